@@ -1,0 +1,291 @@
+#include "Zor.Label.h"
+#include "Zor.Utils.h"
+#include "Zor.Vcl.Codes.h"
+#include "drawing/Zor.Vcl.Types.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using zor::Ord;
+using zor::TZORElementPainter;
+using zor::TZORTarget;
+
+// How a filter mixes a pixel: red, green and blue out, each from red, green and blue in; alpha
+// is kept and nothing is added.
+using TColorMatrix = std::array<std::array<float, 3>, 3>;
+
+constexpr TColorMatrix Identity = { { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } } };
+
+constexpr TColorMatrix Mix(float r, float g, float b)
+{
+    return { { { r, g, b }, { r, g, b }, { r, g, b } } };
+}
+
+// The screen and the paper weigh grey slightly differently.
+struct TFilter {
+    TColorMatrix Screen;
+    TColorMatrix Print;
+};
+
+// Indexed by TZORImgFilter: none, grey, black and white.
+constexpr std::array<TFilter, TZORBaseImage::ImgFilterCount> Filters = { {
+    { Identity, Identity },
+    { Mix(0.299f, 0.587f, 0.114f), Mix(0.3f, 0.59f, 0.11f) },
+    { Mix(1.5f, 1.5f, 1.5f), Mix(1.5f, 1.5f, 1.5f) },
+} };
+
+constexpr TAlphaColor DesignOutline { 0xFFC0C0C0 };
+constexpr float DesignPenWidth = 0.1f; // millimetres
+
+int Channel(const std::array<float, 3>& row, QRgb px)
+{
+    const float v = row[0] * qRed(px) + row[1] * qGreen(px) + row[2] * qBlue(px);
+    return static_cast<int>(std::clamp<int64_t>(zor::Round(v), 0, 255));
+}
+
+QImage Filtered(const QImage& picture, TZORImgFilter filter, TZORTarget target)
+{
+    if (filter == TZORImgFilter::None)
+        return picture;
+    const TColorMatrix& m
+        = target == TZORTarget::Screen ? Filters[Ord(filter)].Screen : Filters[Ord(filter)].Print;
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = qRgba(
+                Channel(m[0], line[x]), Channel(m[1], line[x]), Channel(m[2], line[x]), qAlpha(line[x]));
+    }
+    return out;
+}
+
+// Quarter turns counter-clockwise on the page, as the element turns.
+QImage Turned(const QImage& picture, TZORAngle angle)
+{
+    const int turns = Ord(angle) & 3;
+    return turns == 0 ? picture : picture.transformed(QTransform().rotate(-90.0 * turns));
+}
+
+QImage Shown(const QImage& picture, const TZORBaseImage& image, TZORTarget target)
+{
+    return Filtered(Turned(picture, image.GetAngle()), image.GetFilter(), target);
+}
+
+QImage Decoded(const QByteArray& encoded)
+{
+    if (encoded.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(encoded);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).read();
+}
+
+// One source for both targets: the embedded picture when there is one, else the file. What
+// does not decode is no picture.
+QImage Picture(const TZORBaseImage& image)
+{
+    if (!image.GetImageBytes().isEmpty())
+        return Decoded(image.GetImageBytes());
+    const QString path = image.PicturePath();
+    return path.isEmpty() ? QImage() : QImageReader(path).read();
+}
+
+QByteArray Png(const QImage& picture)
+{
+    constexpr int Quality = 80;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG", Quality);
+    return buffer.data();
+}
+
+bool IsCircle(TZORFrame frame)
+{
+    return frame == TZORFrame::Circle || frame == TZORFrame::CircleClip;
+}
+
+// Where the frame and the picture go, device pixels.
+struct TImageBoxes {
+    QRectF Frame; // the box, or the circle's square centred on the box's longer side
+    QRectF Inner; // inside the frame's outline and the padding: the circle clip of frame 3
+    QRectF Picture; // where the picture is drawn
+};
+
+QRectF FrameOf(const TZORElementPainter& painter, const TZORBaseImage& image)
+{
+    const QRectF box = painter.Box(image.GetPoint(1), image.GetPoint(2)).normalized();
+    if (!IsCircle(image.GetFrame()))
+        return box;
+    const double side = std::min(box.width(), box.height());
+    QRectF square(0.0, 0.0, side, side);
+    square.moveCenter(box.center());
+    return square;
+}
+
+QRectF InnerOf(const TZORElementPainter& painter, const TZORBaseImage& image, const QRectF& frame)
+{
+    if (image.GetFrame() == TZORFrame::None)
+        return frame;
+    QRectF inner = frame;
+    if (image.GetFrame() == TZORFrame::Circle) {
+        // The square inscribed in the circle.
+        const double side = frame.width() * std::numbers::sqrt2 / 2.0;
+        inner = QRectF(0.0, 0.0, side, side);
+        inner.moveCenter(frame.center());
+    }
+    const TZORDraw& D = painter.Context();
+    const double t = painter.Pixels(image.GetPenWidth()) / 2.0;
+    const double px = t + zor::DrawFromBaseX(image.GetBasePadding(), D);
+    const double py = t + zor::DrawFromBaseY(image.GetBasePadding(), D);
+    return inner.adjusted(px, py, -px, -py);
+}
+
+// A picture of w × h pixels kept in proportion inside the box, placed in the room left by the
+// image's alignment.
+QRectF Fitted(const QRectF& box, int w, int h, const TZORBaseImage& image)
+{
+    if (!image.GetKeepAspect() || box.width() <= 0.0 || box.height() <= 0.0)
+        return box;
+    const double share = image.GetImageAlign() / 2.0; // of the room left: 0, a half or all
+    if (box.width() / box.height() <= double(w) / double(h)) {
+        const double fitted = box.width() * h / w;
+        return { box.left(), box.top() + (box.height() - fitted) * share, box.width(), fitted };
+    }
+    const double fitted = box.height() * w / h;
+    return { box.left() + (box.width() - fitted) * share, box.top(), fitted, box.height() };
+}
+
+TImageBoxes BoxesOf(const TZORElementPainter& painter, const TZORBaseImage& image, const QImage& shown)
+{
+    TImageBoxes boxes;
+    boxes.Frame = FrameOf(painter, image);
+    boxes.Inner = InnerOf(painter, image, boxes.Frame);
+    boxes.Picture = Fitted(boxes.Inner, shown.width(), shown.height(), image);
+    return boxes;
+}
+
+// The editor's light outline of a frameless image, inside its box.
+void DesignFrame(TZORElementPainter& painter, const TZORBaseImage& image, const QRectF& box)
+{
+    if (!painter.InEditor() || image.GetItemState() != TZORItemState::Normal)
+        return;
+    const double half = painter.Pixels(DesignPenWidth) / 2.0;
+    const double r = painter.MMX(image.GetMMRadio());
+    painter.Stroke(
+        zor::RoundedBox(box.adjusted(half, half, -half, -half), r, painter.MMY(image.GetMMRadio())),
+        { DesignOutline, DesignPenWidth, TZORineType::Solid, TZORItemState::Normal, false });
+}
+
+// Circles fill and stroke as the rectangle frame does, on their edge.
+void CircleFrame(TZORElementPainter& painter, const TZORBaseImage& image, const QRectF& box)
+{
+    const zor::TZORFrameLook look = zor::TZORFrameLook::Of(image);
+    zor::TZORFigurePaint how;
+    if (look.Filled && (!painter.OnScreen() || (Ord(look.Back) >> 24) > 0))
+        how.Fill = look.Back;
+    if (look.PenWidth > 0.0f)
+        how.Outline
+            = zor::TZORStroke { look.Line, look.PenWidth, TZORineType::Solid, TZORItemState::Normal, false };
+    TGPGraphicsPath circle;
+    circle.AddEllipse(box.x(), box.y(), box.width(), box.height());
+    painter.FillThenOutline(circle, how);
+}
+
+void PaintFrame(TZORElementPainter& painter, const TZORBaseImage& image, const QRectF& box)
+{
+    switch (image.GetFrame()) {
+    case TZORFrame::None:
+        DesignFrame(painter, image, box);
+        break;
+    case TZORFrame::Rectangle:
+        painter.Frame(box, zor::TZORFrameLook::Of(image, image.GetMMRadio()), zor::BoxFrame);
+        break;
+    case TZORFrame::Circle:
+    case TZORFrame::CircleClip:
+        CircleFrame(painter, image, box);
+        break;
+    }
+}
+
+QPainter* PainterOf(const TZORElementPainter& painter)
+{
+    const TZORDraw& D = painter.Context();
+    if (painter.OnScreen())
+        return D.kC ? &D.kC->Painter() : nullptr;
+    return D.aG ? &D.aG->Painter() : nullptr;
+}
+
+// The frame, then the picture (turned and filtered already) in its box; frame 3 clips it to the
+// circle inside the frame.
+void PaintFramed(TZORElementPainter& painter, const TZORBaseImage& image, const QImage& shown)
+{
+    const TImageBoxes boxes = BoxesOf(painter, image, shown);
+    PaintFrame(painter, image, boxes.Frame);
+    QPainter* p = PainterOf(painter);
+    if (!p || boxes.Picture.width() <= 0.0 || boxes.Picture.height() <= 0.0)
+        return;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (image.GetFrame() == TZORFrame::CircleClip) {
+        QPainterPath clip;
+        clip.addEllipse(boxes.Inner);
+        p->setClipPath(clip, Qt::IntersectClip);
+    }
+    p->drawImage(boxes.Picture, shown);
+    p->restore();
+}
+
+} // namespace
+
+void TZORImage::Reload()
+{
+    if (!LImage.isNull() && !GetReloadImage())
+        return;
+    const bool fromFile = GetImageBytes().isEmpty();
+    LImage = Picture(*this);
+    if (GetEmbedImage() && fromFile && !LImage.isNull())
+        EmbedPicture(Png(LImage));
+    SetImageSize(LImage.width(), LImage.height());
+    SetReloadImage(false);
+    fShownKey = -1;
+}
+
+void TZORImage::Draw(TZORBaseDraw& D)
+{
+    Reload();
+    TZORElementPainter painter(D, TZORTarget::Screen);
+    if (!LImage.isNull()) {
+        const int key = Ord(GetAngle()) + 4 * Ord(GetFilter());
+        if (key != fShownKey) {
+            fShown = Shown(LImage, *this, TZORTarget::Screen);
+            fShownKey = key;
+        }
+        PaintFramed(painter, *this, fShown);
+    }
+    painter.DataMarker(*this, painter.At(GetPoint(1)));
+}
+
+// Every print decodes afresh, so that a bound image prints each record's picture; nothing of it
+// is kept.
+void TZORImage::Print(TZORBaseDraw& D)
+{
+    const TZORBaseLabel* label = GetOwner();
+    const QImage picture
+        = FillType() != 0 ? (label ? Decoded(label->DataGraphic(FillName())) : QImage()) : Picture(*this);
+    if (picture.isNull())
+        return;
+    TZORElementPainter painter(D, TZORTarget::Print);
+    PaintFramed(painter, *this, Shown(picture, *this, TZORTarget::Print));
+}
