@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Zor.Types.h"
+
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <thread>
+
+class TZORBaseLabel;
+class TZORLabelVCL;
+
+namespace zor {
+
+// The settings of one export, as ExportDoc takes them.
+struct TExportOptions {
+    TZORExport kind = TZORExport::PNG;
+    QString fileName;
+    // 0 with fit: the content of the label, cropped; any other value: the current sheet.
+    int32_t page = 1;
+    float scale = 1.0f; // kept within 0.2 to 5.0
+    int16_t quality = 90; // JPEG quality: its low byte, within 0 to 100
+    bool transparent = false; // white becomes transparent in PNG and GIF
+    bool fit = false;
+    // Documents only: every sheet of the prepared run, one page each, instead of the current one.
+    bool allSheets = false;
+};
+
+// Told after each page drawn: pages done and pages in all.
+using TExportProgress = std::function<void(int64_t done, int64_t total)>;
+
+inline constexpr float MinExportScale = 0.2f;
+inline constexpr float MaxExportScale = 5.0f;
+// The smallest side of a cropped export, pixels.
+inline constexpr double MinCropPixels = 10.0;
+
+bool IsRaster(TZORExport kind);
+// Dots per inch the kind is drawn at: 96 for images, 300 for documents.
+int32_t ExportResolution(TZORExport kind);
+// The scale kept within MinExportScale and MaxExportScale (NaN counts as 1).
+float ClampExportScale(float scale);
+// The file name extension of a kind, without the dot; the kind of an extension (any case).
+QString ExportExtension(TZORExport kind);
+bool ExportKindOf(const QString& extension, TZORExport& kind);
+
+// The extent of what the label exports (elements shown and exported on layers shown and
+// exported), base units, -1 on every side when there is none.
+struct TContentBounds {
+    int64_t minX = -1, maxX = -1, minY = -1, maxY = -1;
+};
+TContentBounds ContentBounds(TZORBaseLabel& label);
+
+// The drawn page in device pixels at the kind's resolution: the paper times the scale, or the
+// content widened by a millimetre on every side and at least MinCropPixels each way.
+QSizeF ExportPageSize(TZORBaseLabel& label, const TExportOptions& options);
+
+// Draws and writes the export on the calling thread. The label is the one drawn: its data
+// cursor moves (pass a snapshot when the user may go on editing). The file is written through
+// a temporary and a rename: a failure raises EZORError and leaves no file (an existing file of
+// that name stays as it was).
+void ExportLabel(TZORLabelVCL& label, const TExportOptions& options, const TExportProgress& progress = {});
+
+// The export jobs of one label: each runs on its own thread at a lowered priority; the label
+// waits for them all when it is destroyed. A finished job is reported on the label's thread.
+class TExportJobs : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TExportJobs(TZORLabelVCL& label);
+    ~TExportJobs() override;
+
+    // Runs the export of job (which the thread then owns) and reports it through the label.
+    void Start(std::unique_ptr<TZORLabelVCL> job, const TExportOptions& options);
+    // Waits for every job started so far; their reports stay queued.
+    void WaitAll();
+
+private:
+    void Finished(std::list<std::thread>::iterator it, const QString& fileName, const QString& error);
+
+    TZORLabelVCL& fLabel;
+    std::list<std::thread> fThreads;
+};
+
+} // namespace zor
