@@ -1,4 +1,5 @@
 #include "kit/Growth.h"
+#include "label/Zor.Vcl.Mermaid.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 
@@ -6,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <random>
+#include <utility>
+#include <vector>
 
 // Imports of large diagrams: the elements keep the order by layer, at a cost that grows with
 // the number of elements, not with its square.
@@ -84,4 +90,69 @@ TEST(LargeDiagrams, AnImportKeepsTheOrderByLayer)
     for (int32_t i = 1; i < label.GetItemsCount(); ++i)
         EXPECT_LE(label.GetItem(i)->GetLayerIndex(), label.GetItem(i + 1)->GetLayerIndex()) << i;
     EXPECT_EQ(label.GetItem(101)->GetLayerIndex(), 2);
+}
+
+namespace {
+
+using zor::TRowLink;
+
+// Ends of forward links over one node and backward links over two, overlapping their
+// neighbours: each shares columns with a few others, as in a long flowchart.
+std::vector<std::pair<int64_t, int64_t>> SkipLinks(int count)
+{
+    std::vector<std::pair<int64_t, int64_t>> ends;
+    for (int64_t i = 0; i < count; ++i)
+        ends.emplace_back(i % 2 ? i + 3 : i, i % 2 ? i : i + 2);
+    return ends;
+}
+
+// The rule the lanes follow, link by link against all shorter ones: a link lies above every
+// shorter link (or one as long and earlier) on its side that shares a column with it.
+std::vector<int64_t> LanesByRule(const std::vector<TRowLink>& links)
+{
+    const auto span = [](const TRowLink& l) { return std::abs(l.To - l.From); };
+    std::vector<int64_t> lanes(links.size(), 0);
+    std::vector<size_t> order;
+    for (size_t i = 0; i < links.size(); ++i)
+        if (!links[i].Straight)
+            order.push_back(i);
+    std::stable_sort(
+        order.begin(), order.end(), [&](size_t a, size_t b) { return span(links[a]) < span(links[b]); });
+    for (size_t i = 0; i < order.size(); ++i) {
+        const TRowLink& l = links[order[i]];
+        lanes[order[i]] = 1;
+        for (size_t k = 0; k < i; ++k) {
+            const TRowLink& s = links[order[k]];
+            const bool shares = std::min(s.From, s.To) <= std::max(l.From, l.To)
+                && std::min(l.From, l.To) <= std::max(s.From, s.To);
+            if (s.Above == l.Above && shares)
+                lanes[order[i]] = std::max(lanes[order[i]], lanes[order[k]] + 1);
+        }
+    }
+    return lanes;
+}
+
+} // namespace
+
+TEST(LargeDiagrams, LinkLanesFollowTheirRule)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        std::uniform_int_distribution<int64_t> column(0, 1 + round % 12);
+        std::vector<std::pair<int64_t, int64_t>> ends;
+        for (int i = 0; i < 1 + round % 30; ++i)
+            ends.emplace_back(column(random), column(random));
+        const std::vector<TRowLink> links = zor::RowLinks(ends);
+        const std::vector<int64_t> lanes = LanesByRule(links);
+        for (size_t i = 0; i < links.size(); ++i)
+            EXPECT_EQ(links[i].Lane, lanes[i]) << "round " << round << ", link " << i;
+    }
+}
+
+TEST(LargeDiagrams, LinkLanesGrowWithTheLinksNotTheirSquare)
+{
+    size_t lanes = 0;
+    const auto layOut = [&](int, int count) { lanes += zor::RowLinks(SkipLinks(count)).size(); };
+    EXPECT_TRUE(GrowsLinearly(layOut, 1000, 40000));
+    EXPECT_GT(lanes, 0u);
 }
