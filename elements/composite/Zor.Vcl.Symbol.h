@@ -2,6 +2,7 @@
 
 #include "Zor.LibSymbol.h"
 #include "Zor.Symbol.h"
+#include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
 #include "elements/lines/Zor.Vcl.Lines.Frame.h"
 
@@ -9,12 +10,12 @@ class TZORDraw;
 
 // Library symbol (type code 24): the label's definition of its ID placed at point 1, scaled and
 // turned about it. Screen and paper walk the display list with one interpreter.
-class TZORSymbol : public TZORBaseSymbol, public TZORElementIO<TZORSymbol> {
+class QUINDLE_VCL_EXPORT TZORSymbol : public TZORBaseSymbol, public TZORElementIO<TZORSymbol> {
 public:
     using TZORBaseSymbol::TZORBaseSymbol;
 
-    void Draw(TZORBaseDraw& D) override { Paint(D, zor::TZORTarget::Screen); }
-    void Print(TZORBaseDraw& D) override { Paint(D, zor::TZORTarget::Print); }
+    void Draw(TZORBaseDraw& D) const override { Paint(D, zor::TZORTarget::Screen); }
+    void Print(TZORBaseDraw& D) const override { Paint(D, zor::TZORTarget::Print); }
 
     // Draws aSymbol on the screen canvas of dr, whose transform already puts the symbol's
     // insertion point where it is to appear, with its scale and turn; aScale is the scale the
@@ -27,5 +28,5 @@ public:
     static void PaintSymbol(TZORDraw& dr, const TZORLibSymbol* aSymbol, float aScale, zor::TZORTarget target);
 
 private:
-    void Paint(TZORBaseDraw& D, zor::TZORTarget target);
+    void Paint(TZORBaseDraw& D, zor::TZORTarget target) const;
 };
