@@ -1,6 +1,6 @@
-#include "Zor.Barcode.h"
-#include "Zor.Label.h"
-#include "Zor.Text.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Text.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "Zor.F2d.h"
-#include "Zor.Label.h"
-#include "Zor.Line.h"
+#include "rtl/Zor.F2d.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Line.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #include "SheetRun.h"
-#include "Zor.Act.h"
+#include "rtl/Zor.Act.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "editor/Zor.EditorPaint.h"

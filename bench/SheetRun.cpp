@@ -1,6 +1,6 @@
 #include "SheetRun.h"
 
-#include "Zor.Barcode.h"
+#include "rtl/Zor.Barcode.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "label/Zor.Vcl.Export.h"

@@ -2,7 +2,7 @@
 // label states), one undo and one redo, against the baseline of writing the label to memory
 // once, which is what a save costs.
 
-#include "Zor.Stream.h"
+#include "rtl/Zor.Stream.h"
 #include "label/Zor.Vcl.h"
 
 #include <benchmark/benchmark.h>

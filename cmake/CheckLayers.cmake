@@ -26,15 +26,12 @@ function(layer_rank folder out)
 endfunction()
 
 # The folder of the header an include names, as the compiler finds it: beside the including
-# file, then from the tree's root, then among the model's headers; empty for a header of no
-# folder of ours.
+# file, then from the tree's root; empty for a header of no folder of ours.
 function(included_folder folder name out)
   if(EXISTS "${ROOT}/${folder}/${name}")
     get_filename_component(dir "${folder}/${name}" DIRECTORY)
   elseif(EXISTS "${ROOT}/${name}")
     get_filename_component(dir "${name}" DIRECTORY)
-  elseif(EXISTS "${ROOT}/rtl/${name}")
-    get_filename_component(dir "rtl/${name}" DIRECTORY)
   else()
     set(dir "")
   endif()

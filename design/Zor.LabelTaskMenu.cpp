@@ -1,6 +1,6 @@
 #include "Zor.LabelTaskMenu.h"
 
-#include "Zor.Measure.h"
+#include "rtl/Zor.Measure.h"
 #include "dialogs/Zor.DialogService.h"
 #include "dialogs/Zor.Eddata.h"
 #include "dialogs/Zor.Edjson.h"

@@ -1,8 +1,8 @@
 #include "Zor.Back.Margins.h"
 
 #include "Zor.Forms.h"
-#include "Zor.Label.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Msg.h"
 #include "Zor.Spinfloat.h"
 
 #include <QGridLayout>

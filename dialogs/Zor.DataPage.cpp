@@ -1,14 +1,14 @@
 #include "Zor.DataPage.h"
 
-#include "Zor.Data.h"
+#include "rtl/Zor.Data.h"
 #include "Zor.DialogService.h"
 #include "Zor.Edjson.h"
-#include "Zor.Error.h"
+#include "rtl/Zor.Error.h"
 #include "Zor.Forms.h"
-#include "Zor.Label.h"
+#include "rtl/Zor.Label.h"
 #include "Zor.Listask.h"
 #include "Zor.Listval.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "Zor.Dimsample.h"
 
-#include "Zor.Base.h"
-#include "Zor.Format.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Base.h"
+#include "rtl/Zor.Format.h"
+#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.Vcl.Types.h"
 
 #include <QFontMetricsF>

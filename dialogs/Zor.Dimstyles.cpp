@@ -1,10 +1,10 @@
 #include "Zor.Dimstyles.h"
 
-#include "Zor.Base.h"
+#include "rtl/Zor.Base.h"
 #include "Zor.DialogService.h"
 #include "Zor.Dimsample.h"
 #include "Zor.Forms.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "Zor.Selcolor.h"
 #include "Zor.Spinfloat.h"
 #include "drawing/Zor.BackingImage.h"

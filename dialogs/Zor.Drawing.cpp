@@ -1,14 +1,14 @@
 #include "Zor.Drawing.h"
 
 #include "Zor.DialogService.h"
-#include "Zor.Format.h"
+#include "rtl/Zor.Format.h"
 #include "Zor.Forms.h"
 #include "Zor.LengthEdit.h"
 #include "Zor.Mnemonics.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "Zor.PaperBox.h"
 #include "Zor.Spinfloat.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "label/Zor.Vcl.h"
 
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "Zor.Label.h"
+#include "rtl/Zor.Label.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

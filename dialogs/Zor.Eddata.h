@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Data.h"
+#include "rtl/Zor.Data.h"
 #include "dialogs/Zor.WidgetsExport.h"
 
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "Zor.Edjson.h"
 
 #include "Zor.DialogService.h"
-#include "Zor.Error.h"
+#include "rtl/Zor.Error.h"
 #include "Zor.Forms.h"
-#include "Zor.Json.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "Zor.Msg.h"
-#include "Zor.Poly.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Poly.h"
 #include "Zor.Selcolor.h"
 #include "Zor.Spinfloat.h"
 #include "label/Zor.Vcl.h"

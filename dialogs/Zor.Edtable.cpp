@@ -2,10 +2,10 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "Zor.Selcolor.h"
 #include "Zor.Spinfloat.h"
-#include "Zor.Table.h"
+#include "rtl/Zor.Table.h"
 #include "label/Zor.Vcl.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "Zor.Forms.h"
 
 #include "Zor.DialogService.h"
-#include "Zor.Label.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Msg.h"
 #include "label/Zor.Vcl.Print.h"
 #include "label/Zor.Vcl.h"
 

@@ -4,13 +4,13 @@
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
 #include "Zor.LengthEdit.h"
-#include "Zor.Measure.h"
+#include "rtl/Zor.Measure.h"
 #include "Zor.Mnemonics.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "Zor.PaperBox.h"
 #include "Zor.SheetPicture.h"
 #include "Zor.Spinfloat.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "label/Zor.Vcl.h"
 
 #include <QCheckBox>

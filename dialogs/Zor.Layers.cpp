@@ -3,7 +3,7 @@
 #include "Zor.Back.Margins.h"
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "Zor.Selcolor.h"
 #include "Zor.Selmap.h"
 #include "Zor.Spinfloat.h"

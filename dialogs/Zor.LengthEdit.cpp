@@ -1,6 +1,6 @@
 #include "Zor.LengthEdit.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zor.Spinfloat.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.Types.h"
 #include "dialogs/Zor.WidgetsExport.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "Zor.Listask.h"
 
-#include "Zor.Data.h"
+#include "rtl/Zor.Data.h"
 #include "Zor.Forms.h"
-#include "Zor.Label.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "Zor.Mem.h"
 
 #include "Zor.Forms.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>

@@ -2,8 +2,8 @@
 
 #include "Zor.Forms.h"
 #include "Zor.LengthEdit.h"
-#include "Zor.Measure.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Measure.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QComboBox>
 #include <QGridLayout>

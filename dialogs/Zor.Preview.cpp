@@ -1,7 +1,7 @@
 #include "Zor.Preview.h"
 
 #include "Zor.LabelDialogs.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.BackingImage.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.Vcl.Types.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Zor.Observer.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.Observer.h"
+#include "rtl/Zor.Types.h"
 #include "dialogs/Zor.WidgetsExport.h"
 #include "label/Zor.Vcl.h"
 

@@ -2,10 +2,10 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "Zor.Sellisttext.h"
 #include "Zor.Spinfloat.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "label/Zor.Vcl.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "Zor.Sellisttext.h"
 
-#include "Zor.Data.h"
+#include "rtl/Zor.Data.h"
 #include "Zor.Forms.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "label/Zor.Vcl.h"
 
 #include <QComboBox>

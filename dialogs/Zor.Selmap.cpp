@@ -1,10 +1,10 @@
 #include "Zor.Selmap.h"
 
 #include "Zor.DialogService.h"
-#include "Zor.Error.h"
+#include "rtl/Zor.Error.h"
 #include "Zor.Forms.h"
 #include "Zor.Geocoding.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
 

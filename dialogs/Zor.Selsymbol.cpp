@@ -2,7 +2,7 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "Zor.Viewlibrary.h"
 #include "label/Zor.Vcl.h"
 

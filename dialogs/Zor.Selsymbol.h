@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.LibSymbol.h"
+#include "rtl/Zor.LibSymbol.h"
 #include "dialogs/Zor.WidgetsExport.h"
 
 #include <QDialog>

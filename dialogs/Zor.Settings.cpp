@@ -2,8 +2,8 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "Zor.Label.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Msg.h"
 #include "Zor.Spinfloat.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.Vcl.Types.h"

@@ -1,9 +1,9 @@
 #include "Zor.Showpreview.h"
 
 #include "Zor.DialogService.h"
-#include "Zor.Error.h"
+#include "rtl/Zor.Error.h"
 #include "Zor.Forms.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "Zor.Preview.h"
 #include "Zor.Spinfloat.h"
 #include "label/Zor.Vcl.h"

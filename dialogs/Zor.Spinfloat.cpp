@@ -1,8 +1,8 @@
 #include "Zor.Spinfloat.h"
 
 #include "Zor.DialogService.h"
-#include "Zor.Format.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Format.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #include "Zor.Vcl.Component.h"
 
-#include "Zor.Json.h"
+#include "rtl/Zor.Json.h"
 #include "Zor.LabelDialogs.h"
 #include "label/Zor.Vcl.h"
 

@@ -1,7 +1,7 @@
 #include "Zor.Viewlibrary.h"
 
-#include "Zor.Error.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Msg.h"
 #include "drawing/Zor.BackingImage.h"
 #include "drawing/Zor.Paint.h"
 #include "drawing/Zor.Vcl.Types.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Zor.LibSymbol.h"
-#include "Zor.Library.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.LibSymbol.h"
+#include "rtl/Zor.Library.h"
+#include "rtl/Zor.Types.h"
 #include "dialogs/Zor.WidgetsExport.h"
 #include "label/Zor.Vcl.h"
 

@@ -1,6 +1,6 @@
 #include "Zor.BarcodeLayout.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 
 namespace zor {
 

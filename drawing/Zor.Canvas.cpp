@@ -1,7 +1,7 @@
 #include "Zor.Canvas.h"
 
 #include "Zor.PainterState.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>

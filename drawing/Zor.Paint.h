@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zor.Fonts.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.Types.h"
 #include "drawing/Zor.VclExport.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "Zor.TermGeometry.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 
 namespace zor {
 

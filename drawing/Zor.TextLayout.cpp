@@ -1,6 +1,6 @@
 #include "Zor.TextLayout.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Types.h"
+#include "rtl/Zor.Types.h"
 #include "drawing/Zor.VclExport.h"
 
 #include <QStringView>

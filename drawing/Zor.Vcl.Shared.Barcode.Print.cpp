@@ -1,6 +1,6 @@
-#include "Zor.Barcode.h"
+#include "rtl/Zor.Barcode.h"
 #include "Zor.BarcodeLayout.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Shared.Barcode.h"
 #include "Zor.Vcl.Types.h"
 

@@ -1,8 +1,8 @@
 #include "Zor.Vcl.Shared.Barcode.h"
 
-#include "Zor.Barcode.h"
+#include "rtl/Zor.Barcode.h"
 #include "Zor.BarcodeLayout.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Shared.Screen.h"
 #include "Zor.Vcl.Types.h"
 

@@ -1,7 +1,7 @@
 #include "Zor.Vcl.Shared.Terms.h"
 
 #include "Zor.TermGeometry.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Shared.Screen.h"
 #include "Zor.Vcl.Types.h"
 

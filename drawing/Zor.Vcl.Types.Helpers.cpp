@@ -1,5 +1,5 @@
 #include "Zor.Fonts.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Types.h"
 
 #include <array>

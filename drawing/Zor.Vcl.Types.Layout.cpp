@@ -1,6 +1,6 @@
 #include "Zor.Fonts.h"
 #include "Zor.TextLayout.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Types.h"
 
 #include <cmath>

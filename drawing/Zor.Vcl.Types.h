@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Zor.BaseDraw.h"
+#include "rtl/Zor.BaseDraw.h"
 #include "Zor.Canvas.h"
 #include "Zor.GdiPlus.h"
 #include "Zor.Paint.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.Types.h"
 #include "drawing/Zor.VclExport.h"
 
 #include <QIODevice>

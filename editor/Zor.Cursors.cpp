@@ -1,6 +1,6 @@
 #include "Zor.Cursors.h"
 
-#include "Zor.Act.h"
+#include "rtl/Zor.Act.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Zor.EditorGeometry.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Zor.Snap.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.Snap.h"
+#include "rtl/Zor.Types.h"
 #include "dialogs/Zor.WidgetsExport.h"
 
 #include <QPoint>

@@ -1,6 +1,6 @@
 #include "Zor.EditorOptions.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Editor.h"
 
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "Zor.EditorPaint.h"
 
-#include "Zor.Act.h"
+#include "rtl/Zor.Act.h"
 #include "Zor.EditorInput.h"
 #include "Zor.EditorRefLines.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Editor.h"
 #include "drawing/Zor.BackingImage.h"
 #include "drawing/Zor.Canvas.h"

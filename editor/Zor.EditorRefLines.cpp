@@ -1,7 +1,7 @@
 #include "Zor.EditorRefLines.h"
 
 #include "Zor.EditorGeometry.h"
-#include "Zor.Label.h"
+#include "rtl/Zor.Label.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,6 +1,6 @@
 #include "Zor.EditorRuler.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Editor.h"
 #include "drawing/Zor.Canvas.h"
 

@@ -2,7 +2,7 @@
 // symbol the symbol tool places.
 #include "Zor.Vcl.Editor.h"
 
-#include "Zor.Edit.h"
+#include "rtl/Zor.Edit.h"
 #include "Zor.EditorInput.h"
 #include "Zor.EditorText.h"
 #include "dialogs/Zor.DialogService.h"

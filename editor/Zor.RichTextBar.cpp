@@ -1,8 +1,8 @@
 #include "Zor.RichTextBar.h"
 
 #include "Zor.EditorText.h"
-#include "Zor.Msg.h"
-#include "Zor.Text.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Text.h"
 #include "Zor.Vcl.Editor.h"
 #include "dialogs/Zor.DialogService.h"
 

@@ -4,8 +4,8 @@
 #include "Zor.EditorGeometry.h"
 #include "Zor.EditorOptions.h"
 #include "Zor.EditorState.h"
-#include "Zor.Observer.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.Observer.h"
+#include "rtl/Zor.Types.h"
 #include "dialogs/Zor.WidgetsExport.h"
 #include "label/Zor.Vcl.h"
 

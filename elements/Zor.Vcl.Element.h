@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Label.h"
+#include "rtl/Zor.Label.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The caret editor of text and number slots: keys, character filters, spin steps, Alt-codes and
 // paste. Every accepted change is sent to the label at once.
 
-#include "Zor.Barcode.h"
+#include "rtl/Zor.Barcode.h"
 #include "Zor.Inspector.Draw.h"
 #include "Zor.Inspector.h"
 #include "label/Zor.Vcl.h"

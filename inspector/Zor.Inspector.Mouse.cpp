@@ -3,7 +3,7 @@
 
 #include "Zor.Inspector.Draw.h"
 #include "Zor.Inspector.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "dialogs/Zor.DialogService.h"
 #include "dialogs/Zor.Edpolytext.h"
 #include "dialogs/Zor.Edtable.h"

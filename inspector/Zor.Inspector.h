@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Zor.Json.h"
-#include "Zor.Observer.h"
-#include "Zor.Props.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Observer.h"
+#include "rtl/Zor.Props.h"
 #include "dialogs/Zor.WidgetsExport.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "Zor.ExportBudget.h"
 
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QLocale>
 

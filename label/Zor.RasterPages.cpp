@@ -1,6 +1,6 @@
 #include "Zor.RasterPages.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QPageSize>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Zor.StagedFiles.h"
 
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QDir>
 #include <QFile>

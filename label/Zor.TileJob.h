@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Mapping.h"
+#include "rtl/Zor.Mapping.h"
 #include "drawing/Zor.VclExport.h"
 
 #include <QByteArray>

@@ -1,5 +1,5 @@
-#include "Zor.Msg.h"
-#include "Zor.Stream.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Stream.h"
 #include "Zor.TileJob.h"
 #include "Zor.Vcl.Background.h"
 #include "Zor.Vcl.h"

@@ -1,6 +1,6 @@
 #include "Zor.Vcl.Background.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Zor.Layer.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.Layer.h"
+#include "rtl/Zor.Types.h"
 #include "drawing/Zor.VclExport.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 #include "Zor.Vcl.DialogHelpers.h"
 
-#include "Zor.Base.h"
-#include "Zor.Data.h"
-#include "Zor.Msg.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Base.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QDir>
 #include <QStringList>

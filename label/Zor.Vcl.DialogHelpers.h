@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Error.h"
+#include "rtl/Zor.Error.h"
 #include "drawing/Zor.VclExport.h"
 
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "Zor.ExportBudget.h"
 #include "Zor.GifWriter.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 #include "Zor.StagedFiles.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Sheet.h"
 #include "Zor.Vcl.SheetPainter.h"
 #include "Zor.Vcl.h"

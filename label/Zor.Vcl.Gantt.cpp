@@ -1,9 +1,9 @@
 #include "Zor.Vcl.Gantt.h"
 
-#include "Zor.Label.h"
-#include "Zor.Layer.h"
-#include "Zor.Msg.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Layer.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Shared.Factory.h"
 #include "elements/text/Zor.Vcl.Text.h"
 

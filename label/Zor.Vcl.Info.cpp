@@ -1,6 +1,6 @@
 #include "Zor.Vcl.Info.h"
 
-#include "Zor.LibVersion.h"
+#include "rtl/Zor.LibVersion.h"
 
 #include <QImageReader>
 

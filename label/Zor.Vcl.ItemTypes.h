@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Item.h"
+#include "rtl/Zor.Item.h"
 #include "drawing/Zor.VclExport.h"
 
 #include <cstdint>

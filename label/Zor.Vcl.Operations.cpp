@@ -1,5 +1,5 @@
-#include "Zor.Msg.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.DialogHelpers.h"
 #include "Zor.Vcl.h"
 #include "elements/composite/Zor.Vcl.Link.h"

@@ -1,8 +1,8 @@
 #include "Zor.Vcl.Shared.Factory.h"
 
-#include "Zor.Label.h"
-#include "Zor.Msg.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Codes.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Zor.Barcode.h"
-#include "Zor.F2d.h"
-#include "Zor.Flow.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.F2d.h"
+#include "rtl/Zor.Flow.h"
+#include "rtl/Zor.Types.h"
 #include "drawing/Zor.VclExport.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "Zor.Vcl.Shared.Label.h"
 
-#include "Zor.Json.h"
-#include "Zor.Msg.h"
-#include "Zor.Stream.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Stream.h"
 
 using zor::TBinaryWriter;
 

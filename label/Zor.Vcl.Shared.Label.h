@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Zor.Label.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Types.h"
 #include "Zor.Vcl.Shared.Factory.h"
 #include "drawing/Zor.VclExport.h"
 

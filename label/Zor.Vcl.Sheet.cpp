@@ -1,7 +1,7 @@
 #include "Zor.Vcl.Sheet.h"
 
-#include "Zor.Label.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QString>
 

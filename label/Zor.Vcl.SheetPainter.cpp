@@ -1,6 +1,6 @@
 #include "Zor.Vcl.SheetPainter.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Sheet.h"
 #include "Zor.Vcl.h"
 #include "drawing/Zor.Vcl.Types.h"

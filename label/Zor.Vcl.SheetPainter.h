@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Data.h"
+#include "rtl/Zor.Data.h"
 #include "drawing/Zor.VclExport.h"
 
 #include <QPointF>

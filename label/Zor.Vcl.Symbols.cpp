@@ -1,7 +1,7 @@
-#include "Zor.Json.h"
-#include "Zor.LibSymbol.h"
-#include "Zor.Msg.h"
-#include "Zor.Symbol.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.LibSymbol.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Symbol.h"
 #include "Zor.Vcl.h"
 
 #include <QUuid>

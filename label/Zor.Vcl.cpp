@@ -1,11 +1,11 @@
 #include "Zor.Vcl.h"
 
-#include "Zor.Json.h"
-#include "Zor.Msg.h"
-#include "Zor.Stream.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Stream.h"
 #include "Zor.Vcl.DialogHelpers.h"
 #include "Zor.Vcl.ItemTypes.h"
-#include "Zor.Version.h"
+#include "rtl/Zor.Version.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "Zor.XpsWriter.h"
 
 #include "Zor.LazyLibrary.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QBuffer>
 #include <QPaintEngine>

@@ -2,7 +2,7 @@
 
 #include "Zor.Fields.h"
 #include "Zor.Item.h"
-#include "Zor.RtlExport.h"
+#include "rtl/Zor.RtlExport.h"
 #include "Zor.Types.h"
 #include "Zor.Utils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.RtlExport.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QString>
 

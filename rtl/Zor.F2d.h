@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zor.Line.h"
-#include "Zor.RtlExport.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QByteArray>
 #include <QPointF>

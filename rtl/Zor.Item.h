@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zor.Fields.h"
-#include "Zor.RtlExport.h"
+#include "rtl/Zor.RtlExport.h"
 #include "Zor.Types.h"
 
 #include <QString>

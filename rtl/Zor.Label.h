@@ -13,7 +13,7 @@
 #include "Zor.Observer.h"
 #include "Zor.PrintInfo.h"
 #include "Zor.RefLine.h"
-#include "Zor.RtlExport.h"
+#include "rtl/Zor.RtlExport.h"
 #include "Zor.Settings.h"
 #include "Zor.Snap.h"
 #include "Zor.Types.h"

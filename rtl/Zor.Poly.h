@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zor.Barcode.h"
-#include "Zor.RtlExport.h"
+#include "rtl/Zor.RtlExport.h"
 #include "Zor.Text.h"
 
 #include <QByteArray>

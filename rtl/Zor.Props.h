@@ -2,7 +2,7 @@
 
 #include "Zor.Fields.h"
 #include "Zor.Json.h"
-#include "Zor.RtlExport.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zor.F2d.h"
-#include "Zor.RtlExport.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QLatin1StringView>
 #include <QString>

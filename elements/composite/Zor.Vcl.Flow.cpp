@@ -1,6 +1,6 @@
 #include "Zor.Vcl.Flow.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "elements/text/Zor.Vcl.Text.h"
 
 #include <algorithm>

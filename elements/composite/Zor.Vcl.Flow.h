@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Flow.h"
+#include "rtl/Zor.Flow.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"

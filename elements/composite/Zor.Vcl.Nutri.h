@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Rank.h"
+#include "rtl/Zor.Rank.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
 #include "elements/lines/Zor.Vcl.Lines.Frame.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Poly.h"
+#include "rtl/Zor.Poly.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
 

@@ -1,7 +1,7 @@
 #include "Zor.Vcl.Symbol.h"
 
-#include "Zor.Layer.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Layer.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Composite.Text.h"
 #include "drawing/Zor.Vcl.Types.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Zor.LibSymbol.h"
-#include "Zor.Symbol.h"
+#include "rtl/Zor.LibSymbol.h"
+#include "rtl/Zor.Symbol.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
 #include "elements/lines/Zor.Vcl.Lines.Frame.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Table.h"
+#include "rtl/Zor.Table.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
 

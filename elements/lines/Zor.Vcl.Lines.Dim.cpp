@@ -1,5 +1,5 @@
-#include "Zor.Base.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Base.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Lines.h"
 #include "drawing/Zor.Vcl.Shared.Terms.h"
 

@@ -1,6 +1,6 @@
 #include "Zor.Vcl.Lines.Frame.h"
 
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.Vcl.Shared.Screen.h"
 #include "drawing/Zor.Vcl.Shared.Terms.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Zor.Item.h"
-#include "Zor.Line.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.Item.h"
+#include "rtl/Zor.Line.h"
+#include "rtl/Zor.Types.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "drawing/Zor.VclExport.h"
 

@@ -1,8 +1,8 @@
-#include "Zor.Json.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Lines.PackageGeometry.h"
 #include "Zor.Vcl.Lines.h"
-#include "Zor.Version.h"
+#include "rtl/Zor.Version.h"
 
 #include <array>
 #include <span>

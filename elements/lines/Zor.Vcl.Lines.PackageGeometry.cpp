@@ -1,7 +1,7 @@
 #include "Zor.Vcl.Lines.PackageGeometry.h"
 
-#include "Zor.Format.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Format.h"
+#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.Vcl.Types.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.F2d.h"
+#include "rtl/Zor.F2d.h"
 #include "Zor.Vcl.Lines.Frame.h"
 #include "drawing/Zor.VclExport.h"
 

@@ -1,4 +1,4 @@
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Lines.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Zor.F2d.h"
-#include "Zor.Line.h"
+#include "rtl/Zor.F2d.h"
+#include "rtl/Zor.Line.h"
 #include "Zor.Vcl.Lines.Frame.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"

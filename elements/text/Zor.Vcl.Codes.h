@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Zor.Barcode.h"
-#include "Zor.F2d.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.F2d.h"
 #include "Zor.Vcl.Text.Frame.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"

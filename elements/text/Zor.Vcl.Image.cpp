@@ -1,8 +1,8 @@
 #include "Zor.Vcl.Image.h"
 
-#include "Zor.Label.h"
-#include "Zor.Msg.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Text.Frame.h"
 #include "drawing/Zor.Vcl.Types.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.F2d.h"
+#include "rtl/Zor.F2d.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
 

@@ -1,6 +1,6 @@
 #include "Zor.Vcl.Text.Caret.h"
 
-#include "Zor.Text.h"
+#include "rtl/Zor.Text.h"
 #include "Zor.Vcl.Text.Frame.h"
 #include "Zor.Vcl.Text.h"
 

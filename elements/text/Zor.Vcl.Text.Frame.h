@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Zor.Item.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.Item.h"
+#include "rtl/Zor.Types.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/lines/Zor.Vcl.Lines.Frame.h"
 

@@ -1,7 +1,7 @@
 #include "Zor.Vcl.Text.h"
 
-#include "Zor.Label.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.TextLayout.h"
 #include "drawing/Zor.Vcl.Shared.Screen.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Text.h"
+#include "rtl/Zor.Text.h"
 #include "Zor.Vcl.Text.Frame.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"

@@ -1,9 +1,9 @@
 #include "DesignerWindow.h"
 
 #include "ExportDialog.h"
-#include "Zor.Act.h"
-#include "Zor.Error.h"
-#include "Zor.Mermaid.h"
+#include "rtl/Zor.Act.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Mermaid.h"
 #include "dialogs/Zor.DataPage.h"
 #include "dialogs/Zor.DialogService.h"
 #include "dialogs/Zor.Forms.h"

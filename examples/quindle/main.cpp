@@ -1,6 +1,6 @@
 #include "Reference.h"
-#include "Zor.Data.h"
-#include "Zor.Error.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Error.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.Info.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Zor.Item.h"
-#include "Zor.Label.h"
+#include "rtl/Zor.Item.h"
+#include "rtl/Zor.Label.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Zor.Item.h"
-#include "Zor.Stream.h"
+#include "rtl/Zor.Item.h"
+#include "rtl/Zor.Stream.h"
 
 #include <QByteArray>
 

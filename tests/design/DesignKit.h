@@ -3,7 +3,7 @@
 // What the Designer plugin's tests share: the plugin as Designer loads it, a Designer core
 // with an extension manager, and a data set a host form holds.
 
-#include "Zor.Data.h"
+#include "rtl/Zor.Data.h"
 
 #include <QObject>
 #include <QtDesigner/QDesignerFormEditorInterface>

@@ -1,5 +1,5 @@
 #include "DesignKit.h"
-#include "Zor.Act.h"
+#include "rtl/Zor.Act.h"
 #include "dialogs/Zor.Preview.h"
 #include "dialogs/Zor.Vcl.Component.h"
 #include "editor/Zor.Vcl.Editor.h"

@@ -1,4 +1,4 @@
-#include "Zor.Base.h"
+#include "rtl/Zor.Base.h"
 #include "dialogs/Zor.Dimsample.h"
 #include "dialogs/Zor.Dimstyles.h"
 #include "dialogs/Zor.Selcolor.h"

@@ -1,4 +1,4 @@
-#include "Zor.Measure.h"
+#include "rtl/Zor.Measure.h"
 #include "dialogs/Zor.Drawing.h"
 #include "dialogs/Zor.LengthEdit.h"
 #include "dialogs/Zor.Spinfloat.h"

@@ -1,4 +1,4 @@
-#include "Zor.LibSymbol.h"
+#include "rtl/Zor.LibSymbol.h"
 #include "dialogs/Zor.Edjson.h"
 #include "dialogs/Zor.Mem.h"
 #include "kit/Dialogs.h"

@@ -1,5 +1,5 @@
-#include "Zor.Data.h"
-#include "Zor.Measure.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Measure.h"
 #include "dialogs/Zor.Labelling.h"
 #include "dialogs/Zor.LengthEdit.h"
 #include "dialogs/Zor.SheetPicture.h"

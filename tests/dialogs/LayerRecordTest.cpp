@@ -1,4 +1,4 @@
-#include "Zor.Json.h"
+#include "rtl/Zor.Json.h"
 #include "kit/LabelStreams.h"
 #include "label/Zor.Vcl.h"
 

@@ -1,8 +1,8 @@
 // The table and poly-text editors: every control writes its member of the selected part at once,
 // parts are added, deleted and moved at both ends, and the whole session is one undo step.
 
-#include "Zor.Poly.h"
-#include "Zor.Table.h"
+#include "rtl/Zor.Poly.h"
+#include "rtl/Zor.Table.h"
 #include "dialogs/Zor.Edpolytext.h"
 #include "dialogs/Zor.Edtable.h"
 #include "dialogs/Zor.Selcolor.h"

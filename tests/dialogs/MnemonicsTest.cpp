@@ -2,7 +2,7 @@
 // each underlined letter reaches its control (an edit takes the focus, a button acts, a tab
 // opens its page).
 
-#include "Zor.Data.h"
+#include "rtl/Zor.Data.h"
 #include "dialogs/Zor.Back.Margins.h"
 #include "dialogs/Zor.Dimstyles.h"
 #include "dialogs/Zor.Drawing.h"

@@ -1,4 +1,4 @@
-#include "Zor.Label.h"
+#include "rtl/Zor.Label.h"
 #include "dialogs/Zor.Settings.h"
 #include "dialogs/Zor.Spinfloat.h"
 #include "kit/Dialogs.h"

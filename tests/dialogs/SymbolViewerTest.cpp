@@ -1,7 +1,7 @@
 // The symbol library viewer (grid layout, pointer reports, selection) and the symbol picker
 // (the tree of a folder's library files).
 
-#include "Zor.Library.h"
+#include "rtl/Zor.Library.h"
 #include "dialogs/Zor.Selsymbol.h"
 #include "dialogs/Zor.Viewlibrary.h"
 #include "kit/Dialogs.h"

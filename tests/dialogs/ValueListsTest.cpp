@@ -1,4 +1,4 @@
-#include "Zor.Data.h"
+#include "rtl/Zor.Data.h"
 #include "dialogs/Zor.Listask.h"
 #include "dialogs/Zor.Listval.h"
 #include "kit/Widgets.h"

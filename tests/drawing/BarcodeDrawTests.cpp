@@ -1,5 +1,5 @@
-#include "Zor.Barcode.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.Vcl.Shared.Barcode.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "kit/Barcodes.h"

@@ -1,4 +1,4 @@
-#include "Zor.Utils.h"
+#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "kit/Pixels.h"
 

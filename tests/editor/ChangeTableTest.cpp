@@ -1,7 +1,7 @@
 // The editor's answers to the label's change notifications.
 
 #include "ShownEditor.h"
-#include "Zor.Act.h"
+#include "rtl/Zor.Act.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "label/Zor.Vcl.h"

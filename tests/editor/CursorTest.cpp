@@ -1,8 +1,8 @@
 // The tool cursors: each drawn with its own picture and hot spot, the tool table that picks them,
 // and the editor's surface taking them from the label's tool changes.
 
-#include "Zor.Act.h"
-#include "Zor.Edit.h"
+#include "rtl/Zor.Act.h"
+#include "rtl/Zor.Edit.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "editor/Zor.Cursors.h"
 #include "ShownEditor.h"

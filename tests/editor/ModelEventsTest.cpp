@@ -3,7 +3,7 @@
 // own turn reported and marked.
 
 #include "ShownEditor.h"
-#include "Zor.Observer.h"
+#include "rtl/Zor.Observer.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "label/Zor.Vcl.h"

@@ -4,9 +4,9 @@
 // values worked out by hand.
 
 #include "ShownEditor.h"
-#include "Zor.Line.h"
-#include "Zor.Stream.h"
-#include "Zor.Version.h"
+#include "rtl/Zor.Line.h"
+#include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Version.h"
 #include "editor/Zor.EditorInput.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/lines/Zor.Vcl.Lines.h"

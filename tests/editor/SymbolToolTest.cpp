@@ -2,8 +2,8 @@
 // page places the symbol chosen there.
 
 #include "ShownEditor.h"
-#include "Zor.Act.h"
-#include "Zor.Library.h"
+#include "rtl/Zor.Act.h"
+#include "rtl/Zor.Library.h"
 #include "dialogs/Zor.Selsymbol.h"
 #include "dialogs/Zor.Viewlibrary.h"
 #include "editor/Zor.Vcl.Editor.h"

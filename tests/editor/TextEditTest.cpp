@@ -4,7 +4,7 @@
 // PDF export.
 
 #include "ShownEditor.h"
-#include "Zor.Edit.h"
+#include "rtl/Zor.Edit.h"
 #include "editor/Zor.EditorText.h"
 #include "editor/Zor.RichTextBar.h"
 #include "editor/Zor.Vcl.Editor.h"

@@ -1,7 +1,7 @@
 #include "RenderHarness.h"
 
-#include "Zor.Item.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Item.h"
+#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "kit/Pixels.h"
 

@@ -1,6 +1,6 @@
 #include "FuzzLabel.h"
-#include "Zor.Csv.h"
-#include "Zor.Data.h"
+#include "rtl/Zor.Csv.h"
+#include "rtl/Zor.Data.h"
 
 // The first byte chooses the separator, the quote and whether a header names the fields; the
 // rest is the file. A file the check accepts is walked record by record, as a print run does.

@@ -1,5 +1,5 @@
 #include "FuzzLabel.h"
-#include "Zor.Data.h"
+#include "rtl/Zor.Data.h"
 
 // JSON data sets: a text the label takes is walked record by record in every set.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)

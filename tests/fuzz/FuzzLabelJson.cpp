@@ -1,5 +1,5 @@
 #include "FuzzLabel.h"
-#include "Zor.Json.h"
+#include "rtl/Zor.Json.h"
 
 using zor::TJsonObject;
 

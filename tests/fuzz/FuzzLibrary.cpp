@@ -1,5 +1,5 @@
 #include "FuzzLabel.h"
-#include "Zor.Library.h"
+#include "rtl/Zor.Library.h"
 
 // Symbol library files (.lyp): every symbol read is copied out as a label would take it.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)

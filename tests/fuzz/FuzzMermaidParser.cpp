@@ -1,5 +1,5 @@
 #include "FuzzText.h"
-#include "Zor.Mermaid.h"
+#include "rtl/Zor.Mermaid.h"
 
 #include <cstdlib>
 

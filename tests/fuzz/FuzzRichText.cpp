@@ -1,5 +1,5 @@
 #include "FuzzLabel.h"
-#include "Zor.Text.h"
+#include "rtl/Zor.Text.h"
 
 using zor::TAlphaColor;
 using zor::TRichTextFormat;

@@ -2,10 +2,10 @@
 // keys and clicks sent back as undoable steps, lists and dialogs answered through the dialog
 // service, scrolling, and an editor on the same label staying in step.
 
-#include "Zor.Barcode.h"
-#include "Zor.F2d.h"
-#include "Zor.Msg.h"
-#include "Zor.Text.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.F2d.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Text.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/composite/Zor.Vcl.Flow.h"
 #include "elements/composite/Zor.Vcl.Link.h"

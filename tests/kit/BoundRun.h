@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zor.Data.h"
+#include "rtl/Zor.Data.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "kit/Barcodes.h"
 #include "kit/TempDir.h"

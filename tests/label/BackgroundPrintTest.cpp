@@ -1,4 +1,4 @@
-#include "Zor.Layer.h"
+#include "rtl/Zor.Layer.h"
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"

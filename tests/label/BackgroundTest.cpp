@@ -1,4 +1,4 @@
-#include "Zor.Layer.h"
+#include "rtl/Zor.Layer.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "drawing/Zor.Paint.h"

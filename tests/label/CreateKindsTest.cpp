@@ -1,11 +1,11 @@
 // Every element kind made by its tool from clicks, as the editor feeds them to the label.
 #include "common/ItemSamples.h"
-#include "Zor.Act.h"
-#include "Zor.Edit.h"
-#include "Zor.Flow.h"
-#include "Zor.Json.h"
-#include "Zor.LibSymbol.h"
-#include "Zor.Stream.h"
+#include "rtl/Zor.Act.h"
+#include "rtl/Zor.Edit.h"
+#include "rtl/Zor.Flow.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.LibSymbol.h"
+#include "rtl/Zor.Stream.h"
 #include "label/Zor.Vcl.h"
 
 #include <QBuffer>

@@ -2,7 +2,7 @@
 // allow, a sheet image too large for the memory refused, the files' modes, staging files a
 // stopped or killed export left, and a picture too large to decode reported.
 
-#include "Zor.Error.h"
+#include "rtl/Zor.Error.h"
 #include "elements/text/Zor.Vcl.Image.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"

@@ -1,5 +1,5 @@
-#include "Zor.Data.h"
-#include "Zor.Error.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Error.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Image.h"

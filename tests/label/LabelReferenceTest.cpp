@@ -1,7 +1,7 @@
 // The reference of the label file (docs/LABEL-FILE.md) taken at its word: labels written from
 // what it says, read back through the reader and exported.
-#include "Zor.Item.h"
-#include "Zor.Json.h"
+#include "rtl/Zor.Item.h"
+#include "rtl/Zor.Json.h"
 #include "kit/Barcodes.h"
 #include "kit/Documents.h"
 #include "kit/TempDir.h"

@@ -1,4 +1,4 @@
-#include "Zor.Error.h"
+#include "rtl/Zor.Error.h"
 #include "drawing/Zor.Paint.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "kit/HttpServer.h"

@@ -1,8 +1,8 @@
 // The label's operations that open dialogs, each answered by a hook of the test in place of the
 // dialog layer's, and what the label writes back.
 
-#include "Zor.Error.h"
-#include "Zor.Measure.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Measure.h"
 #include "elements/composite/Zor.Vcl.Link.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Image.h"

@@ -1,4 +1,4 @@
-#include "Zor.Data.h"
+#include "rtl/Zor.Data.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "drawing/Zor.Vcl.Types.h"

@@ -1,5 +1,5 @@
-#include "Zor.Barcode.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.Utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Zor.Barcode.h"
-#include "Zor.BaseDraw.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.BaseDraw.h"
+#include "rtl/Zor.Utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Zor.BaseDraw.h"
-#include "Zor.Utils.h"
+#include "rtl/Zor.BaseDraw.h"
+#include "rtl/Zor.Utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "KindStubs.h"
-#include "Zor.Barcode.h"
-#include "Zor.Json.h"
-#include "Zor.Version.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Version.h"
 #include "kit/Barcodes.h"
 
 #include <QImage>

@@ -1,12 +1,12 @@
 #include "KindStubs.h"
-#include "Zor.Error.h"
-#include "Zor.Flow.h"
-#include "Zor.Json.h"
-#include "Zor.LibSymbol.h"
-#include "Zor.Rank.h"
-#include "Zor.Symbol.h"
-#include "Zor.Table.h"
-#include "Zor.Version.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Flow.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.LibSymbol.h"
+#include "rtl/Zor.Rank.h"
+#include "rtl/Zor.Symbol.h"
+#include "rtl/Zor.Table.h"
+#include "rtl/Zor.Version.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ErrorOf.h"
-#include "Zor.Csv.h"
-#include "Zor.Data.h"
+#include "rtl/Zor.Csv.h"
+#include "rtl/Zor.Data.h"
 #include "kit/TempDir.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
-#include "Zor.Data.h"
-#include "Zor.Format.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Format.h"
 
 #include <gtest/gtest.h>
 

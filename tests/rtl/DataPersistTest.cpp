@@ -1,7 +1,7 @@
 #include "ErrorOf.h"
 #include "ModelFixture.h"
-#include "Zor.Json.h"
-#include "Zor.Stream.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Stream.h"
 #include "kit/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "ErrorOf.h"
 #include "KindStubs.h"
-#include "Zor.Barcode.h"
-#include "Zor.Data.h"
-#include "Zor.Format.h"
-#include "Zor.Text.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Format.h"
+#include "rtl/Zor.Text.h"
 #include "kit/TempDir.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "KindStubs.h"
 #include "ModelFixture.h"
 
-#include "Zor.Act.h"
-#include "Zor.Label.h"
+#include "rtl/Zor.Act.h"
+#include "rtl/Zor.Label.h"
 
 #include <gtest/gtest.h>
 

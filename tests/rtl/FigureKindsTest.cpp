@@ -1,7 +1,7 @@
 #include "KindStubs.h"
-#include "Zor.Error.h"
-#include "Zor.Json.h"
-#include "Zor.Version.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Version.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // without changing the link.
 
 #include "KindStubs.h"
-#include "Zor.Flow.h"
-#include "Zor.Json.h"
-#include "Zor.Version.h"
+#include "rtl/Zor.Flow.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Version.h"
 
 #include <gtest/gtest.h>
 

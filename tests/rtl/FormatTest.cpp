@@ -1,4 +1,4 @@
-#include "Zor.Format.h"
+#include "rtl/Zor.Format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ErrorOf.h"
-#include "Zor.Json.h"
-#include "Zor.Msg.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Msg.h"
 #include "kit/TempDir.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "KindStubs.h"
 
-#include "Zor.Stream.h"
+#include "rtl/Zor.Stream.h"
 #include "common/ItemSamples.h"
 
 namespace zor::test {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Zor.F2d.h"
+#include "rtl/Zor.F2d.h"
 #include "common/ItemSamples.h"
-#include "Zor.Label.h"
-#include "Zor.Line.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Line.h"
 
 #include <functional>
 #include <memory>

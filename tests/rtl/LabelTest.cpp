@@ -1,7 +1,7 @@
 #include "ModelFixture.h"
-#include "Zor.Error.h"
-#include "Zor.Json.h"
-#include "Zor.Stream.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Stream.h"
 
 #include <gtest/gtest.h>
 

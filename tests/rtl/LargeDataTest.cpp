@@ -1,7 +1,7 @@
 #include "ErrorOf.h"
-#include "Zor.Csv.h"
-#include "Zor.Data.h"
-#include "Zor.Text.h"
+#include "rtl/Zor.Csv.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Text.h"
 #include "kit/Growth.h"
 #include "kit/TempDir.h"
 

@@ -3,7 +3,7 @@
 
 #include "ErrorOf.h"
 #include "ModelFixture.h"
-#include "Zor.Library.h"
+#include "rtl/Zor.Library.h"
 #include "kit/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "ErrorOf.h"
 #include "KindStubs.h"
-#include "Zor.Json.h"
-#include "Zor.Msg.h"
-#include "Zor.Stream.h"
-#include "Zor.Version.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Version.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Zor.Label.h"
-#include "Zor.Mapping.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Mapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Zor.Mermaid.h"
+#include "rtl/Zor.Mermaid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ModelFixture.h"
 
-#include "Zor.Json.h"
-#include "Zor.Stream.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Stream.h"
 
 namespace zor::test {
 

@@ -1,4 +1,4 @@
-#include "Zor.Msg.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QFile>
 #include <QSet>

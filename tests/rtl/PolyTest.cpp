@@ -1,8 +1,8 @@
 // The poly text's model: the code joined from its items and what an invalid one leaves.
 
 #include "KindStubs.h"
-#include "Zor.BaseDraw.h"
-#include "Zor.Poly.h"
+#include "rtl/Zor.BaseDraw.h"
+#include "rtl/Zor.Poly.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // characters deleted, and the faults the rewriting must not have (a tag rewritten elsewhere, a
 // character lost at a span's edge, a font name that breaks the markup).
 
-#include "Zor.RichEdit.h"
-#include "Zor.Text.h"
+#include "rtl/Zor.RichEdit.h"
+#include "rtl/Zor.Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "KindStubs.h"
-#include "Zor.Json.h"
-#include "Zor.Text.h"
-#include "Zor.Version.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Text.h"
+#include "rtl/Zor.Version.h"
 
 #include <gtest/gtest.h>
 

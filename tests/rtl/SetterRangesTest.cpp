@@ -2,9 +2,9 @@
 // draw or save is clamped, or a value that is no number gives the setter's default.
 
 #include "KindStubs.h"
-#include "Zor.Rank.h"
-#include "Zor.Table.h"
-#include "Zor.Text.h"
+#include "rtl/Zor.Rank.h"
+#include "rtl/Zor.Table.h"
+#include "rtl/Zor.Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ErrorOf.h"
-#include "Zor.Msg.h"
-#include "Zor.Stream.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Stream.h"
 
 #include <QBuffer>
 #include <QFile>

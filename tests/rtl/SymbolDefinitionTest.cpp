@@ -2,9 +2,9 @@
 // point, and malformed items rejected naming the item.
 
 #include "ErrorOf.h"
-#include "Zor.Json.h"
-#include "Zor.LibSymbol.h"
-#include "Zor.Stream.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.LibSymbol.h"
+#include "rtl/Zor.Stream.h"
 
 #include <gtest/gtest.h>
 

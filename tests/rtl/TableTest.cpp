@@ -2,9 +2,9 @@
 // against the room they have, with a measure that stands in for the text metrics.
 
 #include "KindStubs.h"
-#include "Zor.Json.h"
-#include "Zor.Label.h"
-#include "Zor.Table.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Table.h"
 
 #include <QLocale>
 

@@ -1,5 +1,5 @@
-#include "Zor.BaseDraw.h"
-#include "Zor.Types.h"
+#include "rtl/Zor.BaseDraw.h"
+#include "rtl/Zor.Types.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "ErrorOf.h"
 #include "KindStubs.h"
 #include "ModelFixture.h"
-#include "Zor.Msg.h"
-#include "Zor.Stream.h"
-#include "Zor.Symbol.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Symbol.h"
 #include "kit/TempDir.h"
 
 #include <QFile>

@@ -2,10 +2,10 @@
 // fixed flag, travel through both file forms; a file of the version before them reads without
 // them.
 
-#include "Zor.Json.h"
-#include "Zor.Poly.h"
-#include "Zor.Stream.h"
-#include "Zor.Table.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Poly.h"
+#include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Table.h"
 #include "kit/LabelStreams.h"
 #include "label/Zor.Vcl.h"
 
