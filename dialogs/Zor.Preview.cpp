@@ -1,13 +1,13 @@
 #include "Zor.Preview.h"
 
 #include "Zor.LabelDialogs.h"
-#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.BackingImage.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "label/Zor.Vcl.Observe.h"
 #include "label/Zor.Vcl.SheetPainter.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -314,6 +314,7 @@ void TZORBasePreview::Draw()
 void TZORBasePreview::DrawPage()
 {
     TZORLabelVCL& label = *fBaseLab;
+    label.UpdateLayouts();
     const int32_t scale = label.Measure().GetDrawScale();
     QPainter painter(&fBackSurf);
     // Elements bound to data show their record through their print pass; their screen pass shows

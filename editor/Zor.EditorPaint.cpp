@@ -1,14 +1,14 @@
 #include "Zor.EditorPaint.h"
 
-#include "rtl/Zor.Act.h"
 #include "Zor.EditorInput.h"
 #include "Zor.EditorRefLines.h"
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Editor.h"
 #include "drawing/Zor.BackingImage.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "label/Zor.Vcl.Background.h"
+#include "rtl/Zor.Act.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -130,6 +130,9 @@ void TZOREditorPaint::Render(QImage& image)
     }
     fSurface.G.Scale = editor.DrawScale();
     fSurface.G.Units = editor.Units();
+    // Elements changed behind the label's back are laid out before they are placed and drawn.
+    if (label->UpdateLayouts())
+        fStale = true;
     if (fStale || !zor::IsBackingImage(fElements, size, dpr) || fZoom != fSurface.G.ZScale)
         RenderElements(*label);
     else {

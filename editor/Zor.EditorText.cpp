@@ -1,15 +1,15 @@
 #include "Zor.EditorText.h"
 
-#include "rtl/Zor.Act.h"
-#include "rtl/Zor.Edit.h"
-#include "rtl/Zor.RichEdit.h"
 #include "Zor.RichTextBar.h"
-#include "rtl/Zor.Text.h"
 #include "Zor.Vcl.Editor.h"
 #include "dialogs/Zor.DialogService.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "elements/text/Zor.Vcl.Text.Caret.h"
 #include "elements/text/Zor.Vcl.Text.h"
+#include "rtl/Zor.Act.h"
+#include "rtl/Zor.Edit.h"
+#include "rtl/Zor.RichEdit.h"
+#include "rtl/Zor.Text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -110,7 +110,7 @@ void TZOREditorText::LayOut()
 {
     // The caret and the clicks go by the text's layout, which a change of the text leaves stale.
     if (TZORBaseItem* item = Item())
-        item->CalcValues(0);
+        item->UpdateLayout();
 }
 
 void TZOREditorText::Started()

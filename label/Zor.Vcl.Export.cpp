@@ -2,14 +2,14 @@
 
 #include "Zor.ExportBudget.h"
 #include "Zor.GifWriter.h"
-#include "rtl/Zor.Msg.h"
 #include "Zor.StagedFiles.h"
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Sheet.h"
 #include "Zor.Vcl.SheetPainter.h"
 #include "Zor.Vcl.h"
 #include "Zor.XpsWriter.h"
 #include "drawing/Zor.Vcl.Types.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -421,9 +421,9 @@ QSizeF zor::ExportPageSize(const TZORBaseLabel& label, const TExportOptions& opt
     return { std::max(w, MinCropPixels), std::max(h, MinCropPixels) };
 }
 
-void zor::ExportLabel(
-    const TZORLabelVCL& label, const TExportOptions& options, const TExportProgress& progress)
+void zor::ExportLabel(TZORLabelVCL& label, const TExportOptions& options, const TExportProgress& progress)
 {
+    label.UpdateLayouts();
     TExportOptions o = options;
     o.scale = ClampExportScale(o.scale);
     if (!Cropped(o))
@@ -451,9 +451,10 @@ QString zor::SheetFileName(const QString& fileName, int64_t sheet, int64_t sheet
         QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(sheet).arg(info.suffix()));
 }
 
-void zor::ExportSheets(const TZORLabelVCL& label, const TExportOptions& options, int64_t first, int64_t last,
+void zor::ExportSheets(TZORLabelVCL& label, const TExportOptions& options, int64_t first, int64_t last,
     int threads, const TExportProgress& progress)
 {
+    label.UpdateLayouts();
     TExportOptions o = options;
     o.scale = ClampExportScale(o.scale);
     o.fit = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.Types.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.Types.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -59,15 +59,16 @@ QUINDLE_VCL_EXPORT TContentBounds ContentBounds(const TZORBaseLabel& label);
 // content widened by a millimetre on every side and at least MinCropPixels each way.
 QUINDLE_VCL_EXPORT QSizeF ExportPageSize(const TZORBaseLabel& label, const TExportOptions& options);
 
-// Draws and writes the export on the calling thread. The label is only read: its data cursor
-// stays (pass a snapshot when the user may go on editing on another thread). The file is written through
+// Draws and writes the export on the calling thread. The label's layouts are brought up to date
+// (TZORBaseLabel::UpdateLayouts); otherwise it is only read: its data cursor stays (pass a
+// snapshot when the user may go on editing on another thread). The file is written through
 // a temporary and a rename: a failure raises EZORError and leaves no file (an existing file of
 // that name stays as it was). A sheet whose labels do not fit on its paper is refused, naming
 // the sizes, and so is an image larger than ImageBudget. Images state their resolution: 96 dpi
 // times the scale. Files are made with the mode a plain create gives, or keep the mode of the
 // file they replace.
 QUINDLE_VCL_EXPORT void ExportLabel(
-    const TZORLabelVCL& label, const TExportOptions& options, const TExportProgress& progress = {});
+    TZORLabelVCL& label, const TExportOptions& options, const TExportProgress& progress = {});
 
 // The file of one sheet of an image run of `sheets` sheets: name-N.ext when there are several.
 QUINDLE_VCL_EXPORT QString SheetFileName(const QString& fileName, int64_t sheet, int64_t sheets);
@@ -78,11 +79,12 @@ QUINDLE_VCL_EXPORT QString SheetFileName(const QString& fileName, int64_t sheet,
 // stay as they were when anything fails). `threads` sheets are drawn and encoded at a time
 // (0: one for each CPU the process may run on), every thread drawing the one label, and no more
 // than ImageBudget holds images of the sheet: a sheet image larger than the budget is refused,
-// naming its size. The label is only read, from every thread, until the call returns: progress
+// naming its size. The label's layouts are brought up to date on the calling thread first; then
+// the label is only read, from every thread, until the call returns: progress
 // must not change it (pass a snapshot when the user may go on editing). Progress and what the
 // drawing tells OnInfoMsg (each message once) reach the label on the calling thread. Raises
 // EZORError.
-QUINDLE_VCL_EXPORT void ExportSheets(const TZORLabelVCL& label, const TExportOptions& options, int64_t first,
+QUINDLE_VCL_EXPORT void ExportSheets(TZORLabelVCL& label, const TExportOptions& options, int64_t first,
     int64_t last, int threads = 0, const TExportProgress& progress = {});
 
 // The export jobs of one label: each runs on its own thread at a lowered priority; the label

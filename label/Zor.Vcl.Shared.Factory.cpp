@@ -1,13 +1,13 @@
 #include "Zor.Vcl.Shared.Factory.h"
 
-#include "rtl/Zor.Label.h"
-#include "rtl/Zor.Msg.h"
-#include "rtl/Zor.Utils.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Image.h"
 #include "elements/text/Zor.Vcl.Text.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 
 #include <algorithm>
 #include <array>
@@ -326,11 +326,8 @@ int16_t Shifted(int16_t index, int16_t offset)
 
 TZORDim* Dim(TZORBaseLabel& label, TZRDimType type, std::span<const TZORPto> points)
 {
-    // A new dimension shows what it measures; its text and layout are made once its points are.
-    const auto measure = [](TZORDim& d) {
-        d.AssignText();
-        d.CalcValues(0);
-    };
+    // A new dimension shows what it measures; its text is made once its points are.
+    const auto measure = [](TZORDim& d) { d.AssignText(); };
     return Finish<ldCP>(label, std::make_unique<TZORDim>(&label, type, false), points, measure);
 }
 

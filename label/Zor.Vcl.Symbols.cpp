@@ -1,8 +1,8 @@
+#include "Zor.Vcl.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.LibSymbol.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Symbol.h"
-#include "Zor.Vcl.h"
 
 #include <QUuid>
 
@@ -85,9 +85,7 @@ void TZORLabelVCL::EditSymbolDef()
     // The symbols that showed the definition show it as edited, under its new ID and name too.
     for (int32_t i = 1; i <= GetItemsCount(); ++i)
         if (auto* symbol = dynamic_cast<TZORBaseSymbol*>(GetItem(i));
-            symbol && symbol->GetSymbolID() == oldID) {
+            symbol && symbol->GetSymbolID() == oldID)
             symbol->SetSymbol(current);
-            symbol->CalcValues(0);
-        }
     EndUpdate();
 }

@@ -45,36 +45,42 @@ TZORHorzAlign TZORCodeItem::SaneAlign(TZORHorzAlign a)
 
 void TZORCodeItem::SetBarWidth(float w)
 {
+    Invalidate();
     fBarWidth = SaneModule(w);
     UpdateBounds();
 }
 
 void TZORCodeItem::SetBarHeight(float h)
 {
+    Invalidate();
     fBarHeight = SaneModule(h);
     UpdateBounds();
 }
 
 void TZORCodeItem::SetAngle(TZORAngle a)
 {
+    Invalidate();
     fAngle = TZORAngle(zor::Ord(a) & 3);
     UpdateBounds();
 }
 
 void TZORCodeItem::SetPaddingX(float p)
 {
+    Invalidate();
     fPaddingX = SanePadding(p);
     UpdateBounds();
 }
 
 void TZORCodeItem::SetPaddingY(float p)
 {
+    Invalidate();
     fPaddingY = SanePadding(p);
     UpdateBounds();
 }
 
 void TZORCodeItem::SetHorzAlign(TZORHorzAlign a)
 {
+    Invalidate();
     fHorzAlign = SaneAlign(a);
     UpdateBounds();
 }
@@ -168,12 +174,14 @@ void TZORBaseBarcode::Derive()
 
 void TZORBaseBarcode::SetFontHeight(float h)
 {
+    Invalidate();
     TZORFontItem::SetFontHeight(h);
     UpdateBounds();
 }
 
 void TZORBaseBarcode::SetRemoveAccents(bool r)
 {
+    Invalidate();
     fRemoveAccents = r;
     Derive();
 }
@@ -212,6 +220,7 @@ void TZORMatrixCode::CalcValues(int16_t aFlag)
 
 void TZORMatrixCode::SetVertAlign(TZORVertAlign a)
 {
+    Invalidate();
     fVertAlign = std::min(a, TZORVertAlign::Bottom);
     UpdateBounds();
 }
@@ -274,24 +283,28 @@ TZORCodeSymbol TZORBasePDF417::EncodeValue(const QString& value) const
 
 void TZORBasePDF417::SetCorrectionLevel(TZORPdf417CorrectionLevel l)
 {
+    Invalidate();
     fCorrectionLevel = zor::SanePdf417Level(l);
     Encode();
 }
 
 void TZORBasePDF417::SetColumns(uint8_t c)
 {
+    Invalidate();
     fColumns = std::min<uint8_t>(c, zor::Pdf417MaxColumns);
     Encode();
 }
 
 void TZORBasePDF417::SetRows(uint8_t r)
 {
+    Invalidate();
     fRows = std::min<uint8_t>(r, zor::Pdf417MaxRows);
     Encode();
 }
 
 void TZORBasePDF417::SetTruncated(bool t)
 {
+    Invalidate();
     fTruncated = t;
     Encode();
 }
@@ -323,12 +336,14 @@ TZORCodeSymbol TZORBaseDataMatrix::EncodeValue(const QString& value) const
 
 void TZORBaseDataMatrix::SetSize(TECC200Size s)
 {
+    Invalidate();
     fSize = zor::SaneMatrixSize(s);
     Encode();
 }
 
 void TZORBaseDataMatrix::SetShape(TECC200Shape s)
 {
+    Invalidate();
     fShape = zor::SaneMatrixShape(s);
     Encode();
 }
@@ -362,24 +377,28 @@ TZORCodeSymbol TZORBaseQRCode::EncodeValue(const QString& value) const
 
 void TZORBaseQRCode::SetCode(const QString& code)
 {
+    Invalidate();
     fCode = code;
     Encode();
 }
 
 void TZORBaseQRCode::SetLevel(TErrorCorrectionLevel l)
 {
+    Invalidate();
     fLevel = zor::SaneQRLevel(l);
     Encode();
 }
 
 void TZORBaseQRCode::SetEncoding(TZORQREncoding e)
 {
+    Invalidate();
     fEncoding = zor::SaneQREncoding(e);
     Encode();
 }
 
 void TZORBaseQRCode::SetVersion(uint8_t v)
 {
+    Invalidate();
     fVersion = std::min<uint8_t>(v, zor::QRMaxVersion);
     Encode();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Zor.Line.h"
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Types.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QByteArray>
 #include <QRectF>
@@ -366,6 +366,7 @@ public:
     {
         this->fCode = QString::fromLatin1(code);
         this->Derive();
+        this->Invalidate();
     }
 
 protected:
@@ -409,17 +410,20 @@ public:
     {
         fCodeType = t;
         this->Derive();
+        this->Invalidate();
     }
     void SetFactor(float f)
     {
         fFactor = SaneFactor(f);
         this->UpdateBounds();
+        this->Invalidate();
     }
     // The guard bars of the retail codes depend on whether the number is shown.
     void SetShowNumber(bool s)
     {
         fShowNumber = s;
         this->Derive();
+        this->Invalidate();
     }
     // Append the optional check character.
     bool GetAddCheck() const { return fAddCheck; }
@@ -427,6 +431,7 @@ public:
     {
         fAddCheck = a;
         this->Derive();
+        this->Invalidate();
     }
 
     bool GetCodeValid() const { return fCodeValid; }

@@ -127,24 +127,28 @@ int64_t TZORBoxItem::GetBaseCenterY() const
 
 void TZORBoxItem::SetCenterX(float x)
 {
+    Invalidate();
     const int64_t shift = FromUnits(x) - GetBaseCenterX();
     SetBox(GetPoint(1).X + shift, GetPoint(1).Y, GetPoint(2).X + shift, GetPoint(2).Y);
 }
 
 void TZORBoxItem::SetCenterY(float y)
 {
+    Invalidate();
     const int64_t shift = FromUnits(y) - GetBaseCenterY();
     SetBox(GetPoint(1).X, GetPoint(1).Y + shift, GetPoint(2).X, GetPoint(2).Y + shift);
 }
 
 void TZORBoxItem::SetWidth(float w)
 {
+    Invalidate();
     const TZORPto p = GetPoint(1);
     SetBox(p.X, p.Y, p.X + FromUnits(SaneSize(w)), GetPoint(2).Y);
 }
 
 void TZORBoxItem::SetHeight(float h)
 {
+    Invalidate();
     const TZORPto p = GetPoint(1);
     SetBox(p.X, p.Y, GetPoint(2).X, p.Y + FromUnits(SaneSize(h)));
 }
@@ -160,6 +164,7 @@ void TZORBoxItem::UpdatePoints()
 
 void TZORBoxItem::SetBox(int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
+    Invalidate();
     fPoints = { { left, top }, { right, bottom } };
     UpdatePoints();
     UpdateBounds();
@@ -167,6 +172,7 @@ void TZORBoxItem::SetBox(int64_t left, int64_t top, int64_t right, int64_t botto
 
 void TZORRoundItem::SetRadio(float r)
 {
+    Invalidate();
     const int64_t radius = FromUnits(SaneSize(r));
     const int64_t cx = GetBaseCenterX(), cy = GetBaseCenterY();
     SetBox(cx - radius, cy - radius, cx + radius, cy + radius);
@@ -194,6 +200,7 @@ const TZORFields<TZORBaseItem>& TZORBaseRectangle::RectangleFields()
 
 void TZORBaseRectangle::SetRadio(float r)
 {
+    Invalidate();
     SetBaseRadio(zor::ClampToInt32(FromUnits(SaneSize(r))));
 }
 
@@ -219,12 +226,14 @@ TZORBasePolygon::TZORBasePolygon(TZORBaseLabel* aOwner, TZORLayer* aLayer, int32
 
 void TZORBaseEllipse::SetRadioX(float r)
 {
+    Invalidate();
     const int64_t radius = FromUnits(SaneSize(r)), cx = GetBaseCenterX();
     SetBox(cx - radius, GetPoint(1).Y, cx + radius, GetPoint(2).Y);
 }
 
 void TZORBaseEllipse::SetRadioY(float r)
 {
+    Invalidate();
     const int64_t radius = FromUnits(SaneSize(r)), cy = GetBaseCenterY();
     SetBox(GetPoint(1).X, cy - radius, GetPoint(2).X, cy + radius);
 }
@@ -271,6 +280,7 @@ float TZORBaseLevel::DataNumber(const QString& t)
 
 void TZORBaseLevel::SetDataText(const QString& t)
 {
+    Invalidate();
     fDataText = t;
     fDataValue = DataNumber(t);
 }
@@ -391,6 +401,7 @@ void TZORBaseSector::RotateRight()
 
 void TZORBaseSector::SetAngleStart(float a)
 {
+    Invalidate();
     fStartAngle = NormalizeDegrees(a);
 }
 
@@ -466,11 +477,13 @@ bool TZORBasePackage::HasSizeBlock() const
 
 void TZORBasePackage::SetFontHeightSizes(float h)
 {
+    Invalidate();
     fFontHeightSizes = zor::ClampFloat(h, MinFontHeight, MaxFontHeight, DefaultPackageFont);
 }
 
 void TZORBasePackage::SetFontHeightBox(float h)
 {
+    Invalidate();
     fFontHeightBox = zor::ClampFloat(h, MinFontHeight, MaxFontHeight, DefaultPackageFont);
 }
 
@@ -487,17 +500,20 @@ const TSlot& TZORBasePackage::GetSlot(int32_t i) const
 void TZORBasePackage::AddDrill(const TDrillPoint& d)
 {
     fDrills.push_back(CheckedHole(d, DrillMembers));
+    Invalidate();
 }
 
 void TZORBasePackage::AddSlot(const TSlot& s)
 {
     fSlots.push_back(CheckedHole(s, SlotMembers));
+    Invalidate();
 }
 
 void TZORBasePackage::ClearHoles()
 {
     fDrills.clear();
     fSlots.clear();
+    Invalidate();
 }
 
 bool TZORBasePackage::SetDat(const QString& value)
@@ -518,6 +534,7 @@ bool TZORBasePackage::SetDat(const QString& value)
     fSizeWidth = sizes[0];
     fSizeLength = sizes[1];
     fSizeHeight = sizes[2];
+    Invalidate();
     return true;
 }
 
@@ -630,29 +647,34 @@ void TZORBaseImage::AfterRead()
 
 void TZORBaseImage::SetFileName(const QString& n)
 {
+    Invalidate();
     fFileName = n;
     ReloadImage();
 }
 
 void TZORBaseImage::SetImageBytes(const QByteArray& b)
 {
+    Invalidate();
     fImageBytes = b;
     ReloadImage();
 }
 
 void TZORBaseImage::SetEmbedImage(bool e)
 {
+    Invalidate();
     fEmbedImage = e;
     ReloadImage();
 }
 
 void TZORBaseImage::SetFilter(TZORImgFilter f)
 {
+    Invalidate();
     fFilter = zor::Ord(f) < ImgFilterCount ? f : TZORImgFilter::None;
 }
 
 void TZORBaseImage::SetFrame(TZORFrame f)
 {
+    Invalidate();
     fFrame = zor::Ord(f) < FrameCount ? f : TZORFrame::None;
 }
 

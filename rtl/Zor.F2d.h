@@ -78,7 +78,11 @@ public:
     float GetMMRadio() const { return float(double(fRadio) / (1000.0 * DrawScale())); }
     // A radius below 0 counts as 0.
     void SetRadio(float r);
-    void SetBaseRadio(int32_t r) { fRadio = r < 0 ? 0 : r; }
+    void SetBaseRadio(int32_t r)
+    {
+        fRadio = r < 0 ? 0 : r;
+        Invalidate();
+    }
 
 protected:
     static const TZORFields<TZORBaseItem>& RectangleFields();
@@ -150,23 +154,55 @@ public:
     void RotateRight() override;
 
     TZORLevelType GetLevelType() const { return fLevelType; }
-    void SetLevelType(TZORLevelType t) { fLevelType = std::min(t, TZORLevelType::RingRight); }
+    void SetLevelType(TZORLevelType t)
+    {
+        fLevelType = std::min(t, TZORLevelType::RingRight);
+        Invalidate();
+    }
     const QString& GetText() const { return fText; }
-    void SetText(const QString& t) { fText = t; }
+    void SetText(const QString& t)
+    {
+        fText = t;
+        Invalidate();
+    }
     TZORAngle GetAngle() const { return fAngle; }
-    void SetAngle(TZORAngle a) { fAngle = TZORAngle(zor::Ord(a) & 3); }
+    void SetAngle(TZORAngle a)
+    {
+        fAngle = TZORAngle(zor::Ord(a) & 3);
+        Invalidate();
+    }
     // Degrees of the ring left open, 0 to 360.
     float GetAngleGap() const { return fAngleGap; }
-    void SetAngleGap(float g) { fAngleGap = zor::ClampFloat(g, 0.0f, 360.0f, 0.0f); }
+    void SetAngleGap(float g)
+    {
+        fAngleGap = zor::ClampFloat(g, 0.0f, 360.0f, 0.0f);
+        Invalidate();
+    }
     float GetValue() const { return fValue; }
-    void SetValue(float v) { fValue = SaneValue(v); }
+    void SetValue(float v)
+    {
+        fValue = SaneValue(v);
+        Invalidate();
+    }
     // The value of a full gauge; 0 shows every value against a whole gauge.
     float GetMaxValue() const { return fMaxValue; }
-    void SetMaxValue(float m) { fMaxValue = SaneValue(m); }
+    void SetMaxValue(float m)
+    {
+        fMaxValue = SaneValue(m);
+        Invalidate();
+    }
     zor::TAlphaColor GetLevelColor() const { return fLevelColor; }
-    void SetLevelColor(zor::TAlphaColor c) { fLevelColor = c; }
+    void SetLevelColor(zor::TAlphaColor c)
+    {
+        fLevelColor = c;
+        Invalidate();
+    }
     bool GetStrikeout() const { return fStrikeout; }
-    void SetStrikeout(bool s) { fStrikeout = s; }
+    void SetStrikeout(bool s)
+    {
+        fStrikeout = s;
+        Invalidate();
+    }
 
     // The text of the bound data field for the current record, and the value read from it
     // (0 when it holds no number).
@@ -249,7 +285,11 @@ public:
     float GetDrawStart() const { return fStartAngle; }
     void SetAngleStart(float a);
     // The sweep (the sector's own sense of "gap").
-    void SetAngleGap(float sweep) { fSweepAngle = zor::ClampFloat(sweep, -360.0f, 360.0f, 0.0f); }
+    void SetAngleGap(float sweep)
+    {
+        fSweepAngle = zor::ClampFloat(sweep, -360.0f, 360.0f, 0.0f);
+        Invalidate();
+    }
     bool IsFullCircle() const { return double(fSweepAngle) == 360.0; }
 
 protected:
@@ -324,24 +364,60 @@ public:
     float GetSizeWidth() const { return fSizeWidth; }
     float GetSizeLength() const { return fSizeLength; }
     float GetSizeHeight() const { return fSizeHeight; }
-    void SetSizeWidth(float v) { fSizeWidth = SaneSize(v); }
-    void SetSizeLength(float v) { fSizeLength = SaneSize(v); }
-    void SetSizeHeight(float v) { fSizeHeight = SaneSize(v); }
+    void SetSizeWidth(float v)
+    {
+        fSizeWidth = SaneSize(v);
+        Invalidate();
+    }
+    void SetSizeLength(float v)
+    {
+        fSizeLength = SaneSize(v);
+        Invalidate();
+    }
+    void SetSizeHeight(float v)
+    {
+        fSizeHeight = SaneSize(v);
+        Invalidate();
+    }
     // A height of exactly 0 shows the box flat.
     bool IsFlat() const { return fSizeHeight == 0.0f; }
     TZORPackageStyle GetStyle() const { return fStyle; }
-    void SetStyle(TZORPackageStyle s) { fStyle = std::min(s, TZORPackageStyle::HolesCaptions); }
+    void SetStyle(TZORPackageStyle s)
+    {
+        fStyle = std::min(s, TZORPackageStyle::HolesCaptions);
+        Invalidate();
+    }
     bool HasSizeBlock() const;
     const QString& GetNameWidth() const { return fNameWidth; }
     const QString& GetNameLength() const { return fNameLength; }
     const QString& GetNameHeight() const { return fNameHeight; }
-    void SetNameWidth(const QString& n) { fNameWidth = n; }
-    void SetNameLength(const QString& n) { fNameLength = n; }
-    void SetNameHeight(const QString& n) { fNameHeight = n; }
+    void SetNameWidth(const QString& n)
+    {
+        fNameWidth = n;
+        Invalidate();
+    }
+    void SetNameLength(const QString& n)
+    {
+        fNameLength = n;
+        Invalidate();
+    }
+    void SetNameHeight(const QString& n)
+    {
+        fNameHeight = n;
+        Invalidate();
+    }
     zor::TAlphaColor GetBoxColor() const { return fBoxColor; }
-    void SetBoxColor(zor::TAlphaColor c) { fBoxColor = c; }
+    void SetBoxColor(zor::TAlphaColor c)
+    {
+        fBoxColor = c;
+        Invalidate();
+    }
     zor::TAlphaColor GetFontColor() const { return fFontColor; }
-    void SetFontColor(zor::TAlphaColor c) { fFontColor = c; }
+    void SetFontColor(zor::TAlphaColor c)
+    {
+        fFontColor = c;
+        Invalidate();
+    }
     // Font heights in millimetres on paper, and in paper micrometres for the text metrics.
     float GetFontHeightSizes() const { return fFontHeightSizes; }
     float GetFontHeightBox() const { return fFontHeightBox; }
@@ -449,13 +525,25 @@ public:
     void SetEmbedImage(bool e);
     // The picture keeps its proportions inside the box instead of filling it.
     bool GetKeepAspect() const { return fKeepAspect; }
-    void SetKeepAspect(bool k) { fKeepAspect = k; }
+    void SetKeepAspect(bool k)
+    {
+        fKeepAspect = k;
+        Invalidate();
+    }
     // Where a kept-proportion picture lies in the room left: 0 top or left, 1 centred, 2 bottom
     // or right.
     uint8_t GetImageAlign() const { return fImageAlign; }
-    void SetImageAlign(uint8_t a) { fImageAlign = std::min<uint8_t>(a, 2); }
+    void SetImageAlign(uint8_t a)
+    {
+        fImageAlign = std::min<uint8_t>(a, 2);
+        Invalidate();
+    }
     TZORAngle GetAngle() const { return fAngle; }
-    void SetAngle(TZORAngle a) { fAngle = TZORAngle(zor::Ord(a) & 3); }
+    void SetAngle(TZORAngle a)
+    {
+        fAngle = TZORAngle(zor::Ord(a) & 3);
+        Invalidate();
+    }
     TZORImgFilter GetFilter() const { return fFilter; }
     void SetFilter(TZORImgFilter f);
     TZORFrame GetFrame() const { return fFrame; }
@@ -465,11 +553,19 @@ public:
     float GetRadio() const { return ToUnits(fRadio); }
     int32_t GetBaseRadio() const { return fRadio; }
     float GetMMRadio() const { return float(double(fRadio) / (1000.0 * DrawScale())); }
-    void SetRadio(float r) { fRadio = zor::ClampToInt32(FromUnits(SaneSize(r))); }
+    void SetRadio(float r)
+    {
+        fRadio = zor::ClampToInt32(FromUnits(SaneSize(r)));
+        Invalidate();
+    }
     // Room between the frame and the picture: in the label's unit and in base units.
     float GetPadding() const { return ToUnits(fPadding); }
     int32_t GetBasePadding() const { return fPadding; }
-    void SetPadding(float p) { fPadding = zor::ClampToInt32(FromUnits(SaneSize(p))); }
+    void SetPadding(float p)
+    {
+        fPadding = zor::ClampToInt32(FromUnits(SaneSize(p)));
+        Invalidate();
+    }
 
     // The picture's pixel size as the renderer last decoded it (0 without a picture), and the
     // same turned by the angle: swapped for a quarter or three quarters of a turn. The renderer
@@ -482,7 +578,11 @@ public:
     // Asks the renderer to decode the picture again (a changed file on disk is seen only then);
     // every change of the picture's source asks it too. The renderer compares the version it
     // decoded with this one.
-    void ReloadImage() { ++fPictureVersion; }
+    void ReloadImage()
+    {
+        ++fPictureVersion;
+        Invalidate();
+    }
     uint32_t PictureVersion() const { return fPictureVersion; }
 
     // The picture's file: the image folder joined with the file name; empty without a name or

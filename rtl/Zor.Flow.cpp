@@ -390,6 +390,7 @@ float TZORBaseLink::GetTermSize() const
 
 void TZORBaseLink::SetBasePoint(int32_t i, int64_t x, int64_t y, bool aRecalc)
 {
+    Invalidate();
     SetBase(i, x, y);
     if (aRecalc)
         CalcLinkPoints(false);
@@ -397,6 +398,7 @@ void TZORBaseLink::SetBasePoint(int32_t i, int64_t x, int64_t y, bool aRecalc)
 
 void TZORBaseLink::SetLinkPoint(int32_t i, float x, float y)
 {
+    Invalidate();
     SetBasePoint(i, FromUnits(x), FromUnits(y), false);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Zor.F2d.h"
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Text.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QPointF>
 #include <QString>
@@ -39,28 +39,64 @@ public:
     TZORPto GetAnchorAlong(int32_t index, float along) const override;
 
     TZORFlowType GetFlowType() const { return fFlowType; }
-    void SetFlowType(TZORFlowType t) { fFlowType = t; }
+    void SetFlowType(TZORFlowType t)
+    {
+        fFlowType = t;
+        Invalidate();
+    }
     const QString& GetText() const { return fText; }
-    void SetText(const QString& t) { fText = t; }
+    void SetText(const QString& t)
+    {
+        fText = t;
+        Invalidate();
+    }
     // Kept and edited; the node's text is never struck out.
     bool GetStrikeout() const { return fStrikeout; }
-    void SetStrikeout(bool s) { fStrikeout = s; }
+    void SetStrikeout(bool s)
+    {
+        fStrikeout = s;
+        Invalidate();
+    }
 
     // Line spacing: 1.0 is single spacing.
     float GetScaleX() const { return fScaleX; }
-    void SetScaleX(float s) { fScaleX = zor::ClampFloat(s, MinSpacing, MaxSpacing, 1.0f); }
+    void SetScaleX(float s)
+    {
+        fScaleX = zor::ClampFloat(s, MinSpacing, MaxSpacing, 1.0f);
+        Invalidate();
+    }
 
     // Shading and shadow, kept and edited for the hosts that show them.
     TZORGradient GetGradient() const { return fGradient; }
-    void SetGradient(TZORGradient g) { fGradient = g; }
+    void SetGradient(TZORGradient g)
+    {
+        fGradient = g;
+        Invalidate();
+    }
     zor::TAlphaColor GetGradientToColor() const { return fGradientToColor; }
-    void SetGradientToColor(zor::TAlphaColor c) { fGradientToColor = c; }
+    void SetGradientToColor(zor::TAlphaColor c)
+    {
+        fGradientToColor = c;
+        Invalidate();
+    }
     float GetShadowDX() const { return fShadowDX; }
     float GetShadowDY() const { return fShadowDY; }
-    void SetShadowDX(float d) { fShadowDX = SaneShadow(d); }
-    void SetShadowDY(float d) { fShadowDY = SaneShadow(d); }
+    void SetShadowDX(float d)
+    {
+        fShadowDX = SaneShadow(d);
+        Invalidate();
+    }
+    void SetShadowDY(float d)
+    {
+        fShadowDY = SaneShadow(d);
+        Invalidate();
+    }
     zor::TAlphaColor GetShadowColor() const { return fShadowColor; }
-    void SetShadowColor(zor::TAlphaColor c) { fShadowColor = c; }
+    void SetShadowColor(zor::TAlphaColor c)
+    {
+        fShadowColor = c;
+        Invalidate();
+    }
 
     // The box in paper micrometres (base units over the drawing scale), whichever way round
     // its corners lie.
@@ -181,24 +217,52 @@ public:
     void UpdateBounds() override;
 
     TZORinkType GetLinkType() const { return fLinkType; }
-    void SetLinkType(TZORinkType t) { fLinkType = t; }
+    void SetLinkType(TZORinkType t)
+    {
+        fLinkType = t;
+        Invalidate();
+    }
     int32_t GetFromID() const { return fFromID; }
     int32_t GetToID() const { return fToID; }
-    void SetFromID(int32_t id) { fFromID = id; }
-    void SetToID(int32_t id) { fToID = id; }
+    void SetFromID(int32_t id)
+    {
+        fFromID = id;
+        Invalidate();
+    }
+    void SetToID(int32_t id)
+    {
+        fToID = id;
+        Invalidate();
+    }
     // The anchor of each end on its element: the element's reference point of that index.
     int16_t GetFromIndex() const { return fFromIndex; }
     int16_t GetToIndex() const { return fToIndex; }
-    void SetFromIndex(int16_t i) { fFromIndex = i; }
-    void SetToIndex(int16_t i) { fToIndex = i; }
+    void SetFromIndex(int16_t i)
+    {
+        fFromIndex = i;
+        Invalidate();
+    }
+    void SetToIndex(int16_t i)
+    {
+        fToIndex = i;
+        Invalidate();
+    }
     // Where each end lies along the side of its anchor, on elements whose anchors lie on sides
     // (flowchart nodes): 0 the side's left or top end, 1 its other end, 0.5 the anchor itself.
     // It stays at that share of the side when the element moves or changes its size.
     static constexpr float MiddleAlong = 0.5f;
     float GetFromAlong() const { return fFromAlong; }
     float GetToAlong() const { return fToAlong; }
-    void SetFromAlong(float a) { fFromAlong = SaneAlong(a); }
-    void SetToAlong(float a) { fToAlong = SaneAlong(a); }
+    void SetFromAlong(float a)
+    {
+        fFromAlong = SaneAlong(a);
+        Invalidate();
+    }
+    void SetToAlong(float a)
+    {
+        fToAlong = SaneAlong(a);
+        Invalidate();
+    }
 
     // The markers' size, millimetres on paper: the label's line-end size.
     float GetTermSize() const;

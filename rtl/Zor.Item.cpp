@@ -7,6 +7,8 @@
 #include "Zor.Stream.h"
 #include "Zor.Utils.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 
@@ -271,6 +273,7 @@ void TZORBaseItem::SetBase(int32_t i, int64_t x, int64_t y)
         fPoints.resize(size_t(i));
     fPoints[size_t(i - 1)].DefineBase(x, y);
     UpdateBounds();
+    Invalidate();
 }
 
 void TZORBaseItem::SetPointsCount(int32_t n)
@@ -313,6 +316,38 @@ void TZORBaseItem::Update()
 {
     UpdatePoints();
     UpdateBounds();
+    Invalidate();
+}
+
+void TZORBaseItem::Invalidate()
+{
+    if (fLayingOut)
+        return;
+    fLayoutDue = true;
+    if (fOwner)
+        fOwner->LayoutDue();
+}
+
+TZORLayoutInputs TZORBaseItem::LayoutInputs() const
+{
+    return fOwner ? fOwner->LayoutInputs() : TZORLayoutInputs {};
+}
+
+bool TZORBaseItem::IsLayoutDue() const
+{
+    return fLayoutDue || fLaidOutWith != LayoutInputs();
+}
+
+void TZORBaseItem::UpdateLayout(bool aForce)
+{
+    if ((!aForce && !IsLayoutDue()) || fLayingOut)
+        return;
+    // Cleared first: an element whose CalcValues raises is not tried again at every update.
+    fLayoutDue = false;
+    fLaidOutWith = LayoutInputs();
+    fLayingOut = true;
+    const auto done = qScopeGuard([this] { fLayingOut = false; });
+    CalcValues(0);
 }
 
 TZORUnits TZORBaseItem::Units() const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Zor.Fields.h"
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Types.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QString>
 
@@ -20,6 +20,15 @@ class TJsonObject;
 class TZORBaseDraw;
 class TZORBaseLabel;
 class TZORLayer;
+
+// The values of a label that its elements lay out from beside their own: the drawing scale, the
+// label's height (how far a growing element may run) and the size of line ends.
+struct QUINDLE_RTL_EXPORT TZORLayoutInputs {
+    int32_t DrawScale = 1;
+    int64_t LabelHeight = 0;
+    float TermSize = 0.0f;
+    bool operator==(const TZORLayoutInputs&) const = default;
+};
 
 // Element option bits: what the element takes part in. Mirrors the layer's first four options.
 enum TZORItemOption : uint16_t {
@@ -97,7 +106,23 @@ public:
     // Derived points and the bounds, after the points were set one by one.
     void Update();
 
+    // --- Derived layout ---
+    // What an element derives from its values (measured boxes, line breaks, captions, codes) is
+    // kept by CalcValues. A change of any value puts it out of date: every setter calls
+    // Invalidate, and so may a host that changed the element by other means. The label brings
+    // its elements up to date (TZORBaseLabel::UpdateLayouts) before it tells its views of a
+    // change, and before it is painted, printed or exported, so that no caller has to run
+    // CalcValues.
+    void Invalidate();
+    // Out of date: changed, or laid out for other values of its label, since CalcValues ran.
+    bool IsLayoutDue() const;
+    // Runs CalcValues(0) when the layout is out of date, or always with aForce. What CalcValues
+    // sets on its way (derived points, measures) puts nothing out of date.
+    void UpdateLayout(bool aForce = false);
+
     // --- Dispatch used by every paint and print path ---
+    // They draw the layout the element keeps: the label's views and its print and export bring
+    // it up to date first (a host that draws elements itself calls TZORBaseLabel::UpdateLayouts).
     void DrawElement(TZORBaseDraw& D) const { Draw(D); }
     void PrintElement(TZORBaseDraw& D) const { Print(D); }
     // The element's record: its type code as a 32-bit integer, then its data.
@@ -136,20 +161,44 @@ public:
     int16_t GetPreviewRow() const { return fPreviewRow; }
 
     zor::TAlphaColor GetColor() const { return fColor; }
-    void SetColor(zor::TAlphaColor c) { fColor = c; }
+    void SetColor(zor::TAlphaColor c)
+    {
+        fColor = c;
+        Invalidate();
+    }
     float GetPenWidth() const { return fPenWidth; }
-    void SetPenWidth(float w) { fPenWidth = w < 0 ? 0 : w; }
+    void SetPenWidth(float w)
+    {
+        fPenWidth = w < 0 ? 0 : w;
+        Invalidate();
+    }
     TZORineType GetLineType() const { return fLineType; }
-    void SetLineType(TZORineType t) { fLineType = t; }
+    void SetLineType(TZORineType t)
+    {
+        fLineType = t;
+        Invalidate();
+    }
 
     // Data binding: a fill type other than 0 takes the value of field FillName of the current
     // data record, formatted by Format.
     uint8_t FillType() const { return fFillType; }
     const QString& FillName() const { return fFillName; }
     const QString& GetFormat() const { return fFormat; }
-    void SetFillType(uint8_t t) { fFillType = t; }
-    void SetFillName(const QString& n) { fFillName = n; }
-    void SetFormat(const QString& f) { fFormat = f; }
+    void SetFillType(uint8_t t)
+    {
+        fFillType = t;
+        Invalidate();
+    }
+    void SetFillName(const QString& n)
+    {
+        fFillName = n;
+        Invalidate();
+    }
+    void SetFormat(const QString& f)
+    {
+        fFormat = f;
+        Invalidate();
+    }
     // The label's drawing scale (at least 1; 1 without a label).
     int32_t DrawScale() const;
 
@@ -184,6 +233,13 @@ protected:
     QString fFormat;
     std::vector<TZORPto> fPoints;
     TZORRect fBounds;
+
+private:
+    TZORLayoutInputs LayoutInputs() const;
+
+    bool fLayoutDue = true; // made or changed since CalcValues last ran
+    bool fLayingOut = false; // CalcValues runs
+    TZORLayoutInputs fLaidOutWith; // the label's values the layout was made from
 };
 
 // A figure that can be filled: fill flag and fill colour; the fill's opacity is the colour's alpha.
@@ -193,9 +249,17 @@ public:
     const TZORFields<TZORBaseItem>& GetFields() const override;
 
     bool GetFilled() const { return fFilled; }
-    void SetFilled(bool f) { fFilled = f; }
+    void SetFilled(bool f)
+    {
+        fFilled = f;
+        Invalidate();
+    }
     zor::TAlphaColor GetBackColor() const { return fBackColor; }
-    void SetBackColor(zor::TAlphaColor c) { fBackColor = c; }
+    void SetBackColor(zor::TAlphaColor c)
+    {
+        fBackColor = c;
+        Invalidate();
+    }
     uint8_t Alpha() const;
 
 protected:

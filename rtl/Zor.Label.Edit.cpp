@@ -143,10 +143,8 @@ void MovePointOf(TZORBaseItem& item, int32_t index, const TZORPto& p)
     }
     item.SetBase(index, p.X, p.Y);
     item.Update();
-    if (auto* dim = dynamic_cast<TZORBaseDim*>(&item)) {
+    if (auto* dim = dynamic_cast<TZORBaseDim*>(&item))
         dim->AssignText();
-        dim->CalcValues(0);
-    }
 }
 
 } // namespace
@@ -167,7 +165,8 @@ TZORBaseItem* TZORBaseLabel::ItemAt(int64_t x, int64_t y, int32_t tol) const
     return nullptr;
 }
 
-bool TZORBaseLabel::PickItem(const TZORBaseItem* item, int64_t x, int64_t y, int32_t tol, bool aSelected) const
+bool TZORBaseLabel::PickItem(
+    const TZORBaseItem* item, int64_t x, int64_t y, int32_t tol, bool aSelected) const
 {
     return item && IndexOfItem(item) != 0 && item->Pick(x, y, tol, aSelected);
 }
@@ -261,7 +260,6 @@ bool TZORBaseLabel::DeletePoint(int32_t n)
     points.erase(points.begin() + std::ptrdiff_t(from), points.begin() + std::ptrdiff_t(from + count));
     item->AssignPoints(points);
     TAct::fPos1 = 0;
-    FollowLinks();
     Notify(TZRChange::SelectionGeometry);
     EndUpdate();
     return true;
@@ -301,16 +299,8 @@ void TZORBaseLabel::RotateSelection(bool aLeft)
         const TZORPto now = item->CenterPoint();
         item->Move(double(nx - now.X), double(ny - now.Y));
     }
-    FollowLinks();
     Notify(TZRChange::SelectionGeometry);
     EndUpdate();
-}
-
-void TZORBaseLabel::FollowLinks()
-{
-    for (const auto& item : fItems)
-        if (item->TypeCode() == TZORItemType::Link)
-            item->CalcValues(0);
 }
 
 // --- Presses ---
@@ -474,7 +464,6 @@ void TZORBaseLabel::ApplyDrag(const TZORPto& target)
     } else if (TZORBaseItem* item = Select()) {
         DragPoint(*item, target);
     }
-    FollowLinks();
     Notify(TZRChange::SelectionGeometry);
     EndUpdate();
     FireInfoEvent(true);
@@ -493,10 +482,8 @@ void TZORBaseLabel::ResizeFromStart(const TZORRect& box)
             p = { MapAxis(p.X, s.Left, s.Right, box.Left, box.Right),
                 MapAxis(p.Y, s.Top, s.Bottom, box.Top, box.Bottom) };
         item->AssignPoints(points);
-        if (auto* dim = dynamic_cast<TZORBaseDim*>(item)) {
+        if (auto* dim = dynamic_cast<TZORBaseDim*>(item))
             dim->AssignText();
-            dim->CalcValues(0);
-        }
     }
 }
 
@@ -529,7 +516,8 @@ void TZORBaseLabel::DragPoint(TZORBaseItem& item, const TZORPto& p)
         break;
     case mtAngle:
         if (auto* sector = dynamic_cast<TZORBaseSector*>(&item)) {
-            const double a = RadToDeg(TDraw2D::NormalizeAngle(std::atan2(double(p.Y - cy), double(p.X - cx))));
+            const double a
+                = RadToDeg(TDraw2D::NormalizeAngle(std::atan2(double(p.Y - cy), double(p.X - cx))));
             const double start = sector->GetStartAngle();
             const double end = start + sector->GetSweepAngle();
             if (index == 1) {
@@ -591,7 +579,6 @@ void TZORBaseLabel::MoveSelectionBase(int64_t dx, int64_t dy)
     BeginUpdate(true);
     for (TZORBaseItem* item : fSelection)
         item->Move(double(dx), double(dy));
-    FollowLinks();
     Notify(TZRChange::SelectionGeometry);
     EndUpdate();
 }
@@ -625,7 +612,6 @@ void TZORBaseLabel::MoveSize(float amount, TZORMoveOpt option, bool, bool)
     BeginUpdate(true);
     BeginDrag(TZORPto { b.Left, b.Top });
     ResizeFromStart(n);
-    FollowLinks();
     EndDrag();
     Notify(TZRChange::SelectionGeometry);
     EndUpdate();
@@ -642,7 +628,6 @@ void TZORBaseLabel::ResetAction()
         for (const TZOREditState::TDragged& d : e.Start)
             if (TZORBaseItem* item = SearchItem(d.ID))
                 item->AssignPoints(d.Points);
-        FollowLinks();
         EndUpdate();
     }
     EndDrag();
@@ -691,13 +676,8 @@ void TZORBaseLabel::DoDblClick()
 
 void TZORBaseLabel::UpdateEditing(bool aRedraw)
 {
-    if (TZORTextObject* text = GetTextObject()) {
-        // Drawing reads the text's measures and layout, never makes them: they follow the
-        // text here.
-        text->Item()->Update();
-        text->Item()->CalcValues(0);
+    if (GetTextObject())
         fModified = true;
-    }
     Notify(TZRChange::RefreshText);
     if (aRedraw)
         Notify(TZRChange::Redraw);

@@ -422,7 +422,6 @@ void TZORBaseLabel::RadialPress(int64_t x, int64_t y, int32_t tol)
         auto& dim = dynamic_cast<TZORBaseDim&>(made);
         dim.SetDimType(type);
         dim.AssignText();
-        dim.CalcValues(0);
     });
     EndCreation();
     TAct::SetCurAction(action);

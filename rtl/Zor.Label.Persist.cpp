@@ -200,7 +200,7 @@ TZORBaseItem* TZORBaseLabel::AddFinished(std::unique_ptr<TZORBaseItem> item)
 {
     item->AfterRead();
     // Caption and text layouts are derived, not stored: make them for the element as read.
-    item->CalcValues(0);
+    item->UpdateLayout();
     return AddItem(std::move(item));
 }
 

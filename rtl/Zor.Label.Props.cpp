@@ -19,7 +19,7 @@ bool RefreshItem(TZORBaseItem& item)
 {
     try {
         item.AfterRead();
-        item.CalcValues(0);
+        item.UpdateLayout(true);
         return true;
     } catch (const EZORError&) {
         return false;

@@ -344,7 +344,6 @@ TZORBaseItem* TZORBaseLabel::CreateFromTool(std::span<const TZORPto> p)
         if (auto* dim = dynamic_cast<TZORBaseDim*>(&item)) {
             dim->SetDimType(dimType);
             dim->AssignText();
-            dim->CalcValues(0);
         }
         if (auto* l = dynamic_cast<TZORBaseLink*>(&item)) {
             l->SetLinkType(TZORinkType(TAct::fCurLinkType));

@@ -67,6 +67,8 @@ TZORBaseItem* TZORBaseLabel::AddItem(std::unique_ptr<TZORBaseItem> item)
     if (added->GetLayerIndex() < 1 || added->GetLayerIndex() > GetLayersCount())
         added->SetLayerIndex(fActiveLayer);
     fItems.push_back(std::move(item));
+    if (added->IsLayoutDue())
+        LayoutDue();
     if (fReadCount > 0 && fReadPaste)
         Select(added, true);
     fModified = true;
@@ -551,11 +553,38 @@ void TZORBaseLabel::Notify(TZRChange change, const TZRChangeValue& value)
         fPending[change] = value;
         return;
     }
+    // The views are told of what the elements now hold.
+    UpdateLayouts();
     // A copy: an observer may detach itself, or another one, while it is told.
     const std::vector<IZRObserver*> observers = fObservers;
     for (IZRObserver* o : observers)
         if (std::find(fObservers.begin(), fObservers.end(), o) != fObservers.end())
             o->UpdateCtrl(change, value);
+}
+
+TZORLayoutInputs TZORBaseLabel::LayoutInputs() const
+{
+    return { fMeasure.GetDrawScale(), fMeasure.GetSize(TZORSizeKind::LabelHeight), fSettings.GetTermSize() };
+}
+
+bool TZORBaseLabel::UpdateLayouts()
+{
+    const TZORLayoutInputs inputs = LayoutInputs();
+    if (!std::exchange(fLayoutsDue, false) && inputs == fSettledInputs)
+        return false;
+    fSettledInputs = inputs;
+    bool any = false;
+    for (const auto& item : fItems)
+        if (item->IsLayoutDue()) {
+            item->UpdateLayout(true);
+            any = true;
+        }
+    // Links run to where the elements they join now lie.
+    if (any)
+        for (const auto& item : fItems)
+            if (item->TypeCode() == TZORItemType::Link)
+                item->UpdateLayout(true);
+    return any;
 }
 
 void TZORBaseLabel::Refresh()
@@ -568,7 +597,7 @@ void TZORBaseLabel::CalcDimValues()
     for (const auto& item : fItems)
         if (auto* dim = dynamic_cast<TZORBaseDim*>(item.get())) {
             dim->AssignText();
-            dim->CalcValues(0);
+            dim->Invalidate();
         }
 }
 

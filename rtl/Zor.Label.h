@@ -13,11 +13,11 @@
 #include "Zor.Observer.h"
 #include "Zor.PrintInfo.h"
 #include "Zor.RefLine.h"
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Settings.h"
 #include "Zor.Snap.h"
 #include "Zor.Types.h"
 #include "Zor.Undo.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -312,7 +312,6 @@ private:
     void DragPoint(TZORBaseItem& item, const TZORPto& p);
     void MoveSelectionBase(int64_t dx, int64_t dy);
     void RotateSelection(bool aLeft);
-    void FollowLinks();
     void BeginTextEditing(TZORBaseItem* item, bool aNew);
     void EndTextEditing();
     void ToolPress(int64_t x, int64_t y, int32_t tol, zor::TZORShift shift);
@@ -370,6 +369,11 @@ public:
     // Has the views show the label anew, after a change they were not told of (a dialog that
     // changed layers or styles in place).
     void Refresh();
+    // Brings the layout of every element out of date up to date (TZORBaseItem::Invalidate), and
+    // then the links, which run to the elements they join; true when any element was laid out.
+    // The label runs it before it tells its views of a change and before it draws, prints or
+    // exports; a view runs it before it paints.
+    bool UpdateLayouts();
     // The dimensions take their texts (unless their own) and layouts anew from their styles.
     void CalcDimValues();
 
@@ -500,6 +504,10 @@ public:
     void ReadTransaction(const std::function<void()>& read);
 
 private:
+    friend class TZORBaseItem; // tells LayoutDue, asks LayoutInputs
+    // An element of the label is out of date.
+    void LayoutDue() { fLayoutsDue = true; }
+    TZORLayoutInputs LayoutInputs() const;
     void Flush();
     TZORBaseItem* AddFinished(std::unique_ptr<TZORBaseItem> item);
     void ResetLayers();
@@ -548,6 +556,9 @@ private:
     TZORUndo fUndo;
     std::optional<TZORUndoState> fUndoBefore; // the label as the open step found it
     std::pair<bool, bool> fUndoRedoTold { false, false };
+
+    bool fLayoutsDue = false;
+    TZORLayoutInputs fSettledInputs; // the label's values at the last UpdateLayouts
 
     bool fModified = false;
     static constexpr uint32_t StateBit(TZORLabelState s) { return uint32_t(1) << uint8_t(s); }

@@ -138,6 +138,7 @@ void TZORBaseArrowLine::CheckFit(int64_t& minX, int64_t& maxX, int64_t& minY, in
 
 void TZORBaseArrowLine::SetTextPos(TZORTextPos p)
 {
+    Invalidate();
     fTextPos = std::min(p, TZORTextPos::InLineEnd);
 }
 
@@ -230,6 +231,7 @@ const TZORFields<TZORBaseItem>& TZORBaseArc::GetFields() const
 
 void TZORBaseArc::SetAngles(double start, double sweep)
 {
+    Invalidate();
     fStart = TDraw2D::NormalizeAngle(start);
     // More than a whole turn draws nothing more, and keeps the bounds' walk short.
     fSweep = std::isfinite(sweep) ? std::clamp(sweep, -TwoPi, TwoPi) : 0.0;
@@ -238,6 +240,7 @@ void TZORBaseArc::SetAngles(double start, double sweep)
 
 void TZORBaseArc::SetArc(int64_t cx, int64_t cy, int64_t r, double start, double sweep)
 {
+    Invalidate();
     fCx = ClampCoordinate(cx);
     fCy = ClampCoordinate(cy);
     fRadius = std::clamp<int64_t>(r, 0, MaxCoordinate);
@@ -263,11 +266,13 @@ float TZORBaseArc::GetPY(int32_t i) const
 
 void TZORBaseArc::SetPX(int32_t i, float v)
 {
+    Invalidate();
     MoveDefining(i, FromUnits(v), GetPto(i).Y);
 }
 
 void TZORBaseArc::SetPY(int32_t i, float v)
 {
+    Invalidate();
     MoveDefining(i, GetPto(i).X, FromUnits(v));
 }
 
@@ -355,6 +360,7 @@ void TZORBaseArc::Regenerate()
     fPoints = { { fCx - fRadius, fCy - fRadius }, { fCx + fRadius, fCy + fRadius }, OnArc(fStart),
         OnArc(fStart + fSweep / 2.0), OnArc(fStart + fSweep) };
     fBounds = ArcBounds();
+    Invalidate();
 }
 
 void TZORBaseArc::Turn(double radians)
@@ -446,6 +452,7 @@ void TZORBaseDim::SwapLinear()
 
 void TZORBaseDim::SetDimType(TZRDimType t)
 {
+    Invalidate();
     fDimType = t <= TZRDimType::Angle ? t : TZRDimType::Horizontal;
 }
 
@@ -498,7 +505,7 @@ QString TZORBaseDim::DimText(const TZORDimStyle& style, double value)
 void TZORBaseDim::AssignText()
 {
     if (!fDimExt)
-        fText = DimText(GetStyle(), MeasuredValue());
+        SetText(DimText(GetStyle(), MeasuredValue()));
 }
 
 int32_t TZORBaseDim::GetBaseFontHeight() const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Zor.Base.h"
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Utils.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QString>
 
@@ -90,12 +90,28 @@ public:
 
     TZORTermType GetFromType() const { return fFromType; }
     TZORTermType GetToType() const { return fToType; }
-    void SetFromType(TZORTermType t) { fFromType = t; }
-    void SetToType(TZORTermType t) { fToType = t; }
+    void SetFromType(TZORTermType t)
+    {
+        fFromType = t;
+        this->Invalidate();
+    }
+    void SetToType(TZORTermType t)
+    {
+        fToType = t;
+        this->Invalidate();
+    }
     zor::TAlphaColor GetFromColor() const { return fFromColor; }
     zor::TAlphaColor GetToColor() const { return fToColor; }
-    void SetFromColor(zor::TAlphaColor c) { fFromColor = c; }
-    void SetToColor(zor::TAlphaColor c) { fToColor = c; }
+    void SetFromColor(zor::TAlphaColor c)
+    {
+        fFromColor = c;
+        this->Invalidate();
+    }
+    void SetToColor(zor::TAlphaColor c)
+    {
+        fToColor = c;
+        this->Invalidate();
+    }
 
 protected:
     static TZORFields<TZORBaseItem> MarkFields()
@@ -125,8 +141,16 @@ public:
 
     float GetSizeFrom() const { return fSizeFrom; }
     float GetSizeTo() const { return fSizeTo; }
-    void SetSizeFrom(float s) { fSizeFrom = zor::ClampFloat(s, 0.0f, MaxEndSize, DefaultEndSize); }
-    void SetSizeTo(float s) { fSizeTo = zor::ClampFloat(s, 0.0f, MaxEndSize, DefaultEndSize); }
+    void SetSizeFrom(float s)
+    {
+        fSizeFrom = zor::ClampFloat(s, 0.0f, MaxEndSize, DefaultEndSize);
+        this->Invalidate();
+    }
+    void SetSizeTo(float s)
+    {
+        fSizeTo = zor::ClampFloat(s, 0.0f, MaxEndSize, DefaultEndSize);
+        this->Invalidate();
+    }
 
     // The tip of the line end at the first point (aLast: at the last one) and the neighbouring
     // point that gives its direction; false when the element has fewer than two points.
@@ -176,8 +200,16 @@ public:
 
     float GetPaddingX() const { return fPaddingX; }
     float GetPaddingY() const { return fPaddingY; }
-    void SetPaddingX(float p) { fPaddingX = SanePadding(p); }
-    void SetPaddingY(float p) { fPaddingY = SanePadding(p); }
+    void SetPaddingX(float p)
+    {
+        fPaddingX = SanePadding(p);
+        this->Invalidate();
+    }
+    void SetPaddingY(float p)
+    {
+        fPaddingY = SanePadding(p);
+        this->Invalidate();
+    }
     int32_t GetBasePadX() const { return int32_t(zor::Round(double(fPaddingX) * 1000.0)); }
     int32_t GetBasePadY() const { return int32_t(zor::Round(double(fPaddingY) * 1000.0)); }
 
@@ -214,22 +246,43 @@ public:
     static constexpr float DefaultFontHeight = 3.5f;
 
     const QString& GetFontName() const { return fFontName; }
-    void SetFontName(const QString& n) { fFontName = n; }
+    void SetFontName(const QString& n)
+    {
+        fFontName = n;
+        this->Invalidate();
+    }
     float GetFontHeight() const { return fFontHeight; }
     void SetFontHeight(float h)
     {
         fFontHeight = zor::ClampFloat(h, MinFontHeight, MaxFontHeight, DefaultFontHeight);
+        this->Invalidate();
     }
     // The height in paper micrometres, as the text metrics take it.
     int32_t GetBaseFontHeight() const { return int32_t(zor::Round(double(fFontHeight) * 1000.0)); }
     zor::TAlphaColor GetFontColor() const { return fFontColor; }
-    void SetFontColor(zor::TAlphaColor c) { fFontColor = c; }
+    void SetFontColor(zor::TAlphaColor c)
+    {
+        fFontColor = c;
+        this->Invalidate();
+    }
     bool GetBold() const { return fBold; }
-    void SetBold(bool b) { fBold = b; }
+    void SetBold(bool b)
+    {
+        fBold = b;
+        this->Invalidate();
+    }
     bool GetItalic() const { return fItalic; }
-    void SetItalic(bool i) { fItalic = i; }
+    void SetItalic(bool i)
+    {
+        fItalic = i;
+        this->Invalidate();
+    }
     bool GetUnderline() const { return fUnderline; }
-    void SetUnderline(bool u) { fUnderline = u; }
+    void SetUnderline(bool u)
+    {
+        fUnderline = u;
+        this->Invalidate();
+    }
 
 protected:
     static TZORFields<TZORBaseItem> FontFields()
@@ -284,7 +337,11 @@ public:
     void CheckFit(int64_t& minX, int64_t& maxX, int64_t& minY, int64_t& maxY) override;
 
     const QString& GetText() const { return fText; }
-    void SetText(const QString& t) { fText = t; }
+    void SetText(const QString& t)
+    {
+        fText = t;
+        Invalidate();
+    }
     TZORTextPos GetTextPos() const { return fTextPos; }
     void SetTextPos(TZORTextPos p);
     // The line is drawn in two pieces, from point 1 to 3 and from point 4 to 2.
@@ -461,13 +518,25 @@ public:
     void SetDimType(TZRDimType t);
     bool IsLinear() const { return fDimType <= TZRDimType::Aligned; }
     const QString& GetText() const { return fText; }
-    void SetText(const QString& t) { fText = t; }
+    void SetText(const QString& t)
+    {
+        fText = t;
+        Invalidate();
+    }
     // The text is the user's own; otherwise the label fills it in from the measured value.
     bool GetDimExt() const { return fDimExt; }
-    void SetDimExt(bool e) { fDimExt = e; }
+    void SetDimExt(bool e)
+    {
+        fDimExt = e;
+        Invalidate();
+    }
     // The ID of the dimension style.
     int16_t GetDimStyle() const { return fStyleID; }
-    void SetDimStyle(int16_t id) { fStyleID = id; }
+    void SetDimStyle(int16_t id)
+    {
+        fStyleID = id;
+        Invalidate();
+    }
     // The style of that ID; the label's first style when the label has none of that ID, and the
     // library's default look without a label.
     const TZORDimStyle& GetStyle() const;

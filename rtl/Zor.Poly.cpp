@@ -181,6 +181,7 @@ void TZORBasePoly::AddItem(const TZORDataPoly& item)
 
 void TZORBasePoly::SetItem(int32_t i, const TZORDataPoly& item)
 {
+    Invalidate();
     if (i < 1 || i > GetItemCount())
         return;
     fItems[size_t(i - 1)] = item;
@@ -198,18 +199,21 @@ void TZORBasePoly::ClearItems()
 
 void TZORBasePoly::SetOutput(TZORPolyOutput o)
 {
+    Invalidate();
     fOutput = o;
     Derive();
 }
 
 void TZORBasePoly::SetVertAlign(TZORVertAlign a)
 {
+    Invalidate();
     fVertAlign = std::min(a, TZORVertAlign::Bottom);
     UpdateBounds();
 }
 
 void TZORBasePoly::SetFontHeight(float h)
 {
+    Invalidate();
     using F = TZORFontItem<TZORBoxItem>;
     fFontHeight = zor::ClampFloat(h, F::MinFontHeight, F::MaxFontHeight, F::DefaultFontHeight);
     UpdateBounds();
@@ -217,24 +221,28 @@ void TZORBasePoly::SetFontHeight(float h)
 
 void TZORBasePoly::SetLevel(TErrorCorrectionLevel l)
 {
+    Invalidate();
     fLevel = zor::SaneQRLevel(l);
     Derive();
 }
 
 void TZORBasePoly::SetEncoding(TZORQREncoding e)
 {
+    Invalidate();
     fEncoding = zor::SaneQREncoding(e);
     Derive();
 }
 
 void TZORBasePoly::SetMatrixSize(TECC200Size s)
 {
+    Invalidate();
     fMatrixSize = zor::SaneMatrixSize(s);
     Derive();
 }
 
 void TZORBasePoly::SetMatrixShape(TECC200Shape s)
 {
+    Invalidate();
     fMatrixShape = zor::SaneMatrixShape(s);
     Derive();
 }

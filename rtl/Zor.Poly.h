@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Zor.Barcode.h"
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Text.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QByteArray>
 #include <QSizeF>
@@ -92,10 +92,18 @@ public:
     void SetVertAlign(TZORVertAlign a);
     // The frame's corner radius, millimetres on paper.
     float GetRadio() const { return fRadio; }
-    void SetRadio(float r) { fRadio = zor::ClampFloat(r, 0.0f, MaxPadding, 0.0f); }
+    void SetRadio(float r)
+    {
+        fRadio = zor::ClampFloat(r, 0.0f, MaxPadding, 0.0f);
+        Invalidate();
+    }
 
     // The font of the linear code's digits.
-    void SetFontName(const QString& n) { fFontName = n; }
+    void SetFontName(const QString& n)
+    {
+        fFontName = n;
+        Invalidate();
+    }
     void SetFontHeight(float h);
     // The two-dimensional codes.
     zor::TErrorCorrectionLevel GetLevel() const { return fLevel; }

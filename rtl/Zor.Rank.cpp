@@ -23,6 +23,7 @@ const TZORFields<TZORBaseItem>& TZORBaseRank::GetFields() const
 
 void TZORBaseRank::SetRankPos(TZORRankPos p)
 {
+    Invalidate();
     if (zor::Ord(p) <= zor::Ord(TZORRankPos::TopToBottom))
         fRankPos = p;
 }
@@ -101,6 +102,7 @@ TAlphaColor TZORBaseNutri::GetGradeColor(int i) const
 
 void TZORBaseNutri::SetGradeColor(int i, TAlphaColor c)
 {
+    Invalidate();
     TAlphaColor* colors[] = { &fAColor, &fBColor, &fCColor, &fDColor, &fEColor };
     *colors[std::clamp(i, 0, 4)] = c;
 }

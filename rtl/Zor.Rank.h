@@ -45,23 +45,47 @@ public:
     const TZORFields<TZORBaseItem>& GetFields() const override;
 
     uint16_t GetPosition() const { return fPosition; }
-    void SetPosition(uint16_t p) { fPosition = p; }
+    void SetPosition(uint16_t p)
+    {
+        fPosition = p;
+        Invalidate();
+    }
     // At least one cell.
     uint16_t GetMaximum() const { return fMaximum; }
-    void SetMaximum(uint16_t m) { fMaximum = std::max<uint16_t>(m, 1); }
+    void SetMaximum(uint16_t m)
+    {
+        fMaximum = std::max<uint16_t>(m, 1);
+        Invalidate();
+    }
     TZORRankType GetRankType() const { return fRankType; }
-    void SetRankType(TZORRankType t) { fRankType = t; }
+    void SetRankType(TZORRankType t)
+    {
+        fRankType = t;
+        Invalidate();
+    }
     TZORRankPos GetRankPos() const { return fRankPos; }
     // Only the four directions are kept; any other value leaves it.
     void SetRankPos(TZORRankPos p);
     // The gap between cells and around them; below 0 counts as 0.
     int32_t GetBaseGap() const { return fGap; }
-    void SetBaseGap(int32_t g) { fGap = std::max(g, 0); }
+    void SetBaseGap(int32_t g)
+    {
+        fGap = std::max(g, 0);
+        Invalidate();
+    }
     float GetGap() const { return ToUnits(fGap); }
     bool GetDrawEmpty() const { return fDrawEmpty; }
-    void SetDrawEmpty(bool d) { fDrawEmpty = d; }
+    void SetDrawEmpty(bool d)
+    {
+        fDrawEmpty = d;
+        Invalidate();
+    }
     zor::TAlphaColor GetEmptyColor() const { return fEmptyColor; }
-    void SetEmptyColor(zor::TAlphaColor c) { fEmptyColor = c; }
+    void SetEmptyColor(zor::TAlphaColor c)
+    {
+        fEmptyColor = c;
+        Invalidate();
+    }
 
 protected:
     void AfterRead() override;
@@ -104,35 +128,87 @@ public:
     static QChar GradeOf(const QString& text);
 
     TZORNutriType GetNutriType() const { return fNutriType; }
-    void SetNutriType(TZORNutriType t) { fNutriType = t; }
+    void SetNutriType(TZORNutriType t)
+    {
+        fNutriType = t;
+        Invalidate();
+    }
     // Lengths below 0 count as 0.
     int32_t GetBaseGap() const { return fGap; }
-    void SetBaseGap(int32_t v) { fGap = std::max(v, 0); }
+    void SetBaseGap(int32_t v)
+    {
+        fGap = std::max(v, 0);
+        Invalidate();
+    }
     int32_t GetBaseGapValue() const { return fGapValue; }
-    void SetBaseGapValue(int32_t v) { fGapValue = std::max(v, 0); }
+    void SetBaseGapValue(int32_t v)
+    {
+        fGapValue = std::max(v, 0);
+        Invalidate();
+    }
     int32_t GetBaseMargin() const { return fMargin; }
-    void SetBaseMargin(int32_t v) { fMargin = std::max(v, 0); }
+    void SetBaseMargin(int32_t v)
+    {
+        fMargin = std::max(v, 0);
+        Invalidate();
+    }
     int32_t GetBaseRadio() const { return fRadio; }
-    void SetBaseRadio(int32_t v) { fRadio = std::max(v, 0); }
+    void SetBaseRadio(int32_t v)
+    {
+        fRadio = std::max(v, 0);
+        Invalidate();
+    }
     int32_t GetBaseInnerRadio() const { return fInnerRadio; }
-    void SetBaseInnerRadio(int32_t v) { fInnerRadio = std::max(v, 0); }
+    void SetBaseInnerRadio(int32_t v)
+    {
+        fInnerRadio = std::max(v, 0);
+        Invalidate();
+    }
     const QString& GetTitle() const { return fTitle; }
-    void SetTitle(const QString& t) { fTitle = t; }
+    void SetTitle(const QString& t)
+    {
+        fTitle = t;
+        Invalidate();
+    }
     bool GetShowTitle() const { return fShowTitle; }
-    void SetShowTitle(bool s) { fShowTitle = s; }
+    void SetShowTitle(bool s)
+    {
+        fShowTitle = s;
+        Invalidate();
+    }
     // The fill of grade i (0 for A to 4 for E); i beyond E gives E's.
     zor::TAlphaColor GetGradeColor(int i) const;
     void SetGradeColor(int i, zor::TAlphaColor c);
     zor::TAlphaColor GetTitleColor() const { return fTitleColor; }
-    void SetTitleColor(zor::TAlphaColor c) { fTitleColor = c; }
+    void SetTitleColor(zor::TAlphaColor c)
+    {
+        fTitleColor = c;
+        Invalidate();
+    }
     zor::TAlphaColor GetCharColor() const { return fCharColor; }
-    void SetCharColor(zor::TAlphaColor c) { fCharColor = c; }
+    void SetCharColor(zor::TAlphaColor c)
+    {
+        fCharColor = c;
+        Invalidate();
+    }
     zor::TAlphaColor GetValueColor() const { return fValueColor; }
-    void SetValueColor(zor::TAlphaColor c) { fValueColor = c; }
+    void SetValueColor(zor::TAlphaColor c)
+    {
+        fValueColor = c;
+        Invalidate();
+    }
     TZORAngle GetAngle() const { return fAngle; }
-    void SetAngle(TZORAngle a) { fAngle = TZORAngle(zor::Ord(a) & 3); }
+    void SetAngle(TZORAngle a)
+    {
+        fAngle = TZORAngle(zor::Ord(a) & 3);
+        Invalidate();
+    }
     bool GetMonochrome() const { return fMonochrome; }
-    void SetMonochrome(bool m) { fMonochrome = m; }
+    void SetMonochrome(bool m)
+    {
+        fMonochrome = m;
+        Invalidate();
+    }
 
 protected:
     // A grade read that is not one of A to E becomes A.

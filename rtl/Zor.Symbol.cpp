@@ -23,6 +23,7 @@ const TZORFields<TZORBaseItem>& TZORBaseSymbol::GetFields() const
 
 void TZORBaseSymbol::SetSymbol(const TZORLibSymbol* symbol)
 {
+    Invalidate();
     fSymbolID = symbol ? symbol->GetID() : QString();
     fSymbolName = symbol ? symbol->GetName() : QString();
 }
@@ -39,6 +40,7 @@ const TZORLibSymbol* TZORBaseSymbol::GetSymbol() const
 
 void TZORBaseSymbol::SetAngleDeg(float a)
 {
+    Invalidate();
     const float kept = std::fmod(zor::ClampFloat(a, -1e6f, 1e6f, 0.0f), 360.0f);
     fAngle = kept < 0.0f ? kept + 360.0f : kept;
     if (fAngle >= 360.0f)

@@ -27,7 +27,11 @@ public:
     const QString& GetSymbolName() const { return fSymbolName; }
     // 1.0 draws the definition at its own size.
     float GetScale() const { return fScale; }
-    void SetScale(float s) { fScale = zor::ClampFloat(s, MinScale, MaxScale, 1.0f); }
+    void SetScale(float s)
+    {
+        fScale = zor::ClampFloat(s, MinScale, MaxScale, 1.0f);
+        Invalidate();
+    }
     // The turn of the symbol about its insertion point, degrees, clockwise on the page; kept in
     // [0, 360).
     float GetAngleDeg() const { return fAngle; }

@@ -238,6 +238,7 @@ void TZORBaseTable::AfterRead()
 
 void TZORBaseTable::SetColumns(int32_t n)
 {
+    Invalidate();
     n = std::clamp(n, 1, MaxColumns);
     const size_t old = fColumns.size();
     if (size_t(n) <= old) {
@@ -255,6 +256,8 @@ void TZORBaseTable::SetColumns(int32_t n)
 
 TZORColumn* TZORBaseTable::GetColumn(int32_t i)
 {
+    // The caller may change the column through it.
+    Invalidate();
     return i >= 1 && i <= GetColumnCount() ? &fColumns[size_t(i - 1)] : nullptr;
 }
 

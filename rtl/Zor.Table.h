@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Zor.F2d.h"
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Text.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QString>
 #include <QStringList>
@@ -174,12 +174,25 @@ public:
 
     // The most data lines read from the data set.
     int32_t GetRows() const { return fRows; }
-    void SetRows(int32_t n) { fRows = std::clamp(n, 0, MaxRows); }
+    void SetRows(int32_t n)
+    {
+        fRows = std::clamp(n, 0, MaxRows);
+        Invalidate();
+    }
     // The data set whose records are the lines; empty for a table without data.
     const QString& GetDataSet() const { return fDataSet; }
-    void SetDataSet(const QString& name) { fDataSet = name; }
+    void SetDataSet(const QString& name)
+    {
+        fDataSet = name;
+        Invalidate();
+    }
 
-    TZORTableCell& Title() { return fTitle; }
+    // The caller may change the title through it.
+    TZORTableCell& Title()
+    {
+        Invalidate();
+        return fTitle;
+    }
     const TZORTableCell& Title() const { return fTitle; }
     bool HasTitle() const { return fTitle.Visible && fTitleHeight > 0.0f; }
     // Heights in millimetres on paper; a header or footer height of 0 leaves the band out.
@@ -187,21 +200,53 @@ public:
     float GetHeaderHeight() const { return fHeaderHeight; }
     float GetLineHeight() const { return fLineHeight; }
     float GetFooterHeight() const { return fFooterHeight; }
-    void SetTitleHeight(float h) { fTitleHeight = SaneLength(h); }
-    void SetHeaderHeight(float h) { fHeaderHeight = SaneLength(h); }
-    void SetLineHeight(float h) { fLineHeight = SaneLength(h); }
-    void SetFooterHeight(float h) { fFooterHeight = SaneLength(h); }
+    void SetTitleHeight(float h)
+    {
+        fTitleHeight = SaneLength(h);
+        Invalidate();
+    }
+    void SetHeaderHeight(float h)
+    {
+        fHeaderHeight = SaneLength(h);
+        Invalidate();
+    }
+    void SetLineHeight(float h)
+    {
+        fLineHeight = SaneLength(h);
+        Invalidate();
+    }
+    void SetFooterHeight(float h)
+    {
+        fFooterHeight = SaneLength(h);
+        Invalidate();
+    }
     // With a fixed height the lines fill the element's box and the footer sits at its bottom;
     // without, they may run on to the label's bottom edge and the footer follows them.
     bool GetFixedHeight() const { return fFixedHeight; }
-    void SetFixedHeight(bool f) { fFixedHeight = f; }
+    void SetFixedHeight(bool f)
+    {
+        fFixedHeight = f;
+        Invalidate();
+    }
     TZORGridType GetGridType() const { return fGridType; }
-    void SetGridType(TZORGridType t) { fGridType = std::min(t, TZORGridType::Both); }
+    void SetGridType(TZORGridType t)
+    {
+        fGridType = std::min(t, TZORGridType::Both);
+        Invalidate();
+    }
     zor::TAlphaColor GetGridColor() const { return fGridColor; }
-    void SetGridColor(zor::TAlphaColor c) { fGridColor = c; }
+    void SetGridColor(zor::TAlphaColor c)
+    {
+        fGridColor = c;
+        Invalidate();
+    }
     // Millimetres on paper.
     float GetGridWidth() const { return fGridWidth; }
-    void SetGridWidth(float w) { fGridWidth = SaneLength(w); }
+    void SetGridWidth(float w)
+    {
+        fGridWidth = SaneLength(w);
+        Invalidate();
+    }
 
     // The box in paper micrometres.
     int64_t BaseScaleWidth() const { return GetBaseWidth() / DrawScale(); }

@@ -576,17 +576,20 @@ void TZORBaseRichText::AfterRead()
 
 void TZORBaseRichText::SetRichText(const QString& t)
 {
+    Invalidate();
     fRichText = t;
     ParseRichText();
 }
 
 void TZORBaseRichText::SetText(const QString& t)
 {
+    Invalidate();
     SetRichText(zor::EscapeRichText(t));
 }
 
 void TZORBaseRichText::SetFontHeight(float h)
 {
+    Invalidate();
     TZORBasePara::SetFontHeight(h);
     ParseRichText();
 }
@@ -599,36 +602,42 @@ void TZORBaseRichText::InsertPlainText(int32_t pos, const QString& plain)
 
 void TZORBaseRichText::SetRichFontName(const QString& n)
 {
+    Invalidate();
     SetFontName(n);
     ParseRichText();
 }
 
 void TZORBaseRichText::SetRichFontColor(TAlphaColor c)
 {
+    Invalidate();
     SetFontColor(c);
     ParseRichText();
 }
 
 void TZORBaseRichText::SetRichBold(bool b)
 {
+    Invalidate();
     SetBold(b);
     ParseRichText();
 }
 
 void TZORBaseRichText::SetRichItalic(bool i)
 {
+    Invalidate();
     SetItalic(i);
     ParseRichText();
 }
 
 void TZORBaseRichText::SetRichUnderline(bool u)
 {
+    Invalidate();
     SetUnderline(u);
     ParseRichText();
 }
 
 void TZORBaseRichText::SetRichStrikeout(bool s)
 {
+    Invalidate();
     fStrikeout = s;
     ParseRichText();
 }

@@ -41,14 +41,30 @@ public:
     using Padded::Padded;
 
     TZORHorzAlign GetHorzAlign() const { return fHorzAlign; }
-    void SetHorzAlign(TZORHorzAlign a) { fHorzAlign = std::min(a, TZORHorzAlign::Justify); }
+    void SetHorzAlign(TZORHorzAlign a)
+    {
+        fHorzAlign = std::min(a, TZORHorzAlign::Justify);
+        this->Invalidate();
+    }
     TZORVertAlign GetVertAlign() const { return fVertAlign; }
-    void SetVertAlign(TZORVertAlign a) { fVertAlign = std::min(a, TZORVertAlign::Bottom); }
+    void SetVertAlign(TZORVertAlign a)
+    {
+        fVertAlign = std::min(a, TZORVertAlign::Bottom);
+        this->Invalidate();
+    }
     TZORAngle GetAngle() const { return fAngle; }
-    void SetAngle(TZORAngle a) { fAngle = TZORAngle(zor::Ord(a) & 3); }
+    void SetAngle(TZORAngle a)
+    {
+        fAngle = TZORAngle(zor::Ord(a) & 3);
+        this->Invalidate();
+    }
     // The frame's corner radius, millimetres on paper; 0 for square corners.
     float GetRadio() const { return fRadio; }
-    void SetRadio(float r) { fRadio = SaneLength(r); }
+    void SetRadio(float r)
+    {
+        fRadio = SaneLength(r);
+        this->Invalidate();
+    }
 
     const TZORFontMetrics& GetMetrics() const { return fMetrics; }
     // A ratio that is not finite and positive counts as 1.
@@ -112,16 +128,28 @@ public:
     void IniText();
 
     const QString& GetText() const { return fText; }
-    void SetText(const QString& t) { fText = t; }
+    void SetText(const QString& t)
+    {
+        fText = t;
+        Invalidate();
+    }
     // What the screen measures and shows: the element's own text, bound or not.
     const QString& GetShownText() const { return fText; }
     // 1.0 is the font's own width.
     float GetScale() const { return fScale; }
-    void SetScale(float s) { fScale = zor::ClampFloat(s, MinScale, MaxScale, 1.0f); }
+    void SetScale(float s)
+    {
+        fScale = zor::ClampFloat(s, MinScale, MaxScale, 1.0f);
+        Invalidate();
+    }
     // The width the editor lets the text take before it clips it, millimetres on paper; 0 for
     // none. Paper and the preview never clip.
     float GetWidthLimit() const { return fWidthLimit; }
-    void SetWidthLimit(float w) { fWidthLimit = SaneLength(w); }
+    void SetWidthLimit(float w)
+    {
+        fWidthLimit = SaneLength(w);
+        Invalidate();
+    }
 
     // The width of the shown text as last measured, paper micrometres, scale included.
     int32_t GetTextWidth() const { return fTextWidth; }
@@ -160,19 +188,39 @@ public:
     const QString& GetText() const { return fText; }
     // Virtual: the kinds built on the paragraph keep their text and their font in forms of
     // their own, and the factory and the diagram imports set both through these two.
-    virtual void SetText(const QString& t) { fText = t; }
-    virtual void SetFontHeight(float h) { TZORFontItem::SetFontHeight(h); }
+    virtual void SetText(const QString& t)
+    {
+        fText = t;
+        Invalidate();
+    }
+    virtual void SetFontHeight(float h)
+    {
+        TZORFontItem::SetFontHeight(h);
+        Invalidate();
+    }
 
     // Line spacing: 1.0 is single spacing.
     float GetScaleX() const { return fScaleX; }
-    void SetScaleX(float s) { fScaleX = zor::ClampFloat(s, MinSpacing, MaxSpacing, 1.0f); }
+    void SetScaleX(float s)
+    {
+        fScaleX = zor::ClampFloat(s, MinSpacing, MaxSpacing, 1.0f);
+        Invalidate();
+    }
     // Print flags of a paragraph bound to data: with grow, lines may run on to the label's edge
     // in the direction in which they advance and the printed frame grows to them; with shrink,
     // the printed frame shrinks to them.
     bool GetGrow() const { return fGrow; }
-    void SetGrow(bool g) { fGrow = g; }
+    void SetGrow(bool g)
+    {
+        fGrow = g;
+        Invalidate();
+    }
     bool GetShrink() const { return fShrink; }
-    void SetShrink(bool s) { fShrink = s; }
+    void SetShrink(bool s)
+    {
+        fShrink = s;
+        Invalidate();
+    }
 
     // The box in paper micrometres (base units over the drawing scale).
     int64_t BaseScaleWidth() const { return GetBaseWidth() / DrawScale(); }
