@@ -1,5 +1,4 @@
 #include "SheetRun.h"
-#include "rtl/Zor.Act.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "editor/Zor.EditorPaint.h"
@@ -8,6 +7,7 @@
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Act.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,10 +1,10 @@
 #include "SheetRun.h"
 
-#include "rtl/Zor.Barcode.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Barcode.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // label states), one undo and one redo, against the baseline of writing the label to memory
 // once, which is what a save costs.
 
-#include "rtl/Zor.Stream.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Stream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 #include "Zor.LabelTaskMenu.h"
 
-#include "rtl/Zor.Measure.h"
 #include "dialogs/Zor.DialogService.h"
 #include "dialogs/Zor.Eddata.h"
 #include "dialogs/Zor.Edjson.h"
 #include "dialogs/Zor.Forms.h"
 #include "dialogs/Zor.Vcl.Component.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Measure.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -29,16 +29,17 @@ TZORLabelTaskMenu::TZORLabelTaskMenu(TZORLabelComponent* component, QObject* par
         if (property.metaType().id() != QMetaType::QString)
             continue;
         const QString name = QString::fromLatin1(property.name());
-        AddAction(QStringLiteral("actFolder") + name, name + QStringLiteral("..."), &TZORLabelTaskMenu::EditFolder,
-            name);
+        AddAction(QStringLiteral("actFolder") + name, name + QStringLiteral("..."),
+            &TZORLabelTaskMenu::EditFolder, name);
     }
     AddAction(QStringLiteral("actJson"), QStringLiteral("DataJson..."), &TZORLabelTaskMenu::EditJson);
     AddAction(QStringLiteral("actPaper"), QStringLiteral("PaperName..."), &TZORLabelTaskMenu::EditPaper);
-    AddAction(QStringLiteral("actDataSettings"), QStringLiteral("DATA SETTINGS"), &TZORLabelTaskMenu::EditData);
+    AddAction(
+        QStringLiteral("actDataSettings"), QStringLiteral("DATA SETTINGS"), &TZORLabelTaskMenu::EditData);
 }
 
-QAction* TZORLabelTaskMenu::AddAction(
-    const QString& name, const QString& text, void (TZORLabelTaskMenu::*run)(const QString&), const QString& argument)
+QAction* TZORLabelTaskMenu::AddAction(const QString& name, const QString& text,
+    void (TZORLabelTaskMenu::*run)(const QString&), const QString& argument)
 {
     auto* action = new QAction(text, this);
     action->setObjectName(name);

@@ -26,8 +26,8 @@ public:
     QList<QAction*> taskActions() const override { return fActions; }
 
 private:
-    QAction* AddAction(const QString& name, const QString& text, void (TZORLabelTaskMenu::*run)(const QString&),
-        const QString& argument = QString());
+    QAction* AddAction(const QString& name, const QString& text,
+        void (TZORLabelTaskMenu::*run)(const QString&), const QString& argument = QString());
     void EditFolder(const QString& property);
     void EditJson(const QString&);
     void EditPaper(const QString&);

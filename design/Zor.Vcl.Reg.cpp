@@ -3,10 +3,10 @@
 #include "Zor.LabelTaskMenu.h"
 #include "dialogs/Zor.Preview.h"
 #include "dialogs/Zor.Spinfloat.h"
+#include "dialogs/Zor.Vcl.Component.h"
 #include "dialogs/Zor.Viewlibrary.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "inspector/Zor.Inspector.h"
-#include "dialogs/Zor.Vcl.Component.h"
 
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QExtensionManager>
@@ -23,7 +23,8 @@ template <class W> QSize DefaultSizeOf()
 }
 
 // A control that is the same in Designer and at run time.
-template <class W> TZORComponentRecord Control(const char* className, const char* includeFile, const char* toolTip)
+template <class W>
+TZORComponentRecord Control(const char* className, const char* includeFile, const char* toolTip)
 {
     return { QString::fromLatin1(className), QString::fromLatin1(includeFile), QString::fromLatin1(toolTip),
         [](QWidget* parent, bool) -> QWidget* { return new W(parent); }, DefaultSizeOf<W>(), QString(), {} };
@@ -45,7 +46,8 @@ TZORComponentRecord LabelComponent()
         "</propertyspecifications></customwidget></customwidgets>");
     record.Initialize = [](QDesignerFormEditorInterface& core) {
         QExtensionManager* manager = core.extensionManager();
-        manager->registerExtensions(new TZORLabelTaskMenuFactory(manager), Q_TYPEID(QDesignerTaskMenuExtension));
+        manager->registerExtensions(
+            new TZORLabelTaskMenuFactory(manager), Q_TYPEID(QDesignerTaskMenuExtension));
     };
     return record;
 }

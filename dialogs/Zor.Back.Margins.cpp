@@ -1,9 +1,9 @@
 #include "Zor.Back.Margins.h"
 
 #include "Zor.Forms.h"
+#include "Zor.Spinfloat.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Msg.h"
-#include "Zor.Spinfloat.h"
 
 #include <QGridLayout>
 #include <QLabel>

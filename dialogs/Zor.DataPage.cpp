@@ -1,13 +1,13 @@
 #include "Zor.DataPage.h"
 
-#include "rtl/Zor.Data.h"
 #include "Zor.DialogService.h"
 #include "Zor.Edjson.h"
-#include "rtl/Zor.Error.h"
 #include "Zor.Forms.h"
-#include "rtl/Zor.Label.h"
 #include "Zor.Listask.h"
 #include "Zor.Listval.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Label.h"
 #include "rtl/Zor.Msg.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "Zor.Dimsample.h"
 
+#include "drawing/Zor.Vcl.Types.h"
 #include "rtl/Zor.Base.h"
 #include "rtl/Zor.Format.h"
 #include "rtl/Zor.Utils.h"
-#include "drawing/Zor.Vcl.Types.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,14 +1,14 @@
 #include "Zor.Dimstyles.h"
 
-#include "rtl/Zor.Base.h"
 #include "Zor.DialogService.h"
 #include "Zor.Dimsample.h"
 #include "Zor.Forms.h"
-#include "rtl/Zor.Msg.h"
 #include "Zor.Selcolor.h"
 #include "Zor.Spinfloat.h"
 #include "drawing/Zor.BackingImage.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Base.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

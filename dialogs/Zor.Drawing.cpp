@@ -1,15 +1,15 @@
 #include "Zor.Drawing.h"
 
 #include "Zor.DialogService.h"
-#include "rtl/Zor.Format.h"
 #include "Zor.Forms.h"
 #include "Zor.LengthEdit.h"
 #include "Zor.Mnemonics.h"
-#include "rtl/Zor.Msg.h"
 #include "Zor.PaperBox.h"
 #include "Zor.Spinfloat.h"
-#include "rtl/Zor.Utils.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Format.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

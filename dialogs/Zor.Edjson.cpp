@@ -1,8 +1,8 @@
 #include "Zor.Edjson.h"
 
 #include "Zor.DialogService.h"
-#include "rtl/Zor.Error.h"
 #include "Zor.Forms.h"
+#include "rtl/Zor.Error.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 

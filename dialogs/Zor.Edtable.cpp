@@ -2,11 +2,11 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "rtl/Zor.Msg.h"
 #include "Zor.Selcolor.h"
 #include "Zor.Spinfloat.h"
-#include "rtl/Zor.Table.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Table.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

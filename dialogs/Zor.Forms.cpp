@@ -1,10 +1,10 @@
 #include "Zor.Forms.h"
 
 #include "Zor.DialogService.h"
-#include "rtl/Zor.Label.h"
-#include "rtl/Zor.Msg.h"
 #include "label/Zor.Vcl.Print.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -112,7 +112,8 @@ TZORPrinterChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label)
     if (printers.isEmpty())
         return TZORPrinterChoice::NoPrinter;
     QPrinter printer;
-    printer.setPrinterName(PrinterForIndex(label.PrintInfo().GetPrinterIndex(), printers, printer.printerName()));
+    printer.setPrinterName(
+        PrinterForIndex(label.PrintInfo().GetPrinterIndex(), printers, printer.printerName()));
     if (!DialogService().PrintSetup(parent, printer))
         return TZORPrinterChoice::Cancelled;
     label.PrintInfo().SetPrinterIndex(int32_t(printers.indexOf(printer.printerName())));

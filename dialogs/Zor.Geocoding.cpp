@@ -84,7 +84,8 @@ QString GeocodingUrl(TGeocoder service, const QString& place, const QString& key
 {
     const TGeocodingSettings& s = GeocodingSettings();
     if (service == TGeocoder::Google)
-        return s.GoogleUrl + QStringLiteral("/maps/api/geocode/json?address=%1&key=%2").arg(Encoded(place), Encoded(key));
+        return s.GoogleUrl
+            + QStringLiteral("/maps/api/geocode/json?address=%1&key=%2").arg(Encoded(place), Encoded(key));
     return s.NominatimUrl + QStringLiteral("/search?q=%1&format=json&limit=1").arg(Encoded(place));
 }
 

@@ -4,14 +4,14 @@
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
 #include "Zor.LengthEdit.h"
-#include "rtl/Zor.Measure.h"
 #include "Zor.Mnemonics.h"
-#include "rtl/Zor.Msg.h"
 #include "Zor.PaperBox.h"
 #include "Zor.SheetPicture.h"
 #include "Zor.Spinfloat.h"
-#include "rtl/Zor.Utils.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Measure.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -3,12 +3,12 @@
 #include "Zor.Back.Margins.h"
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "rtl/Zor.Msg.h"
 #include "Zor.Selcolor.h"
 #include "Zor.Selmap.h"
 #include "Zor.Spinfloat.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

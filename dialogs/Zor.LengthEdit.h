@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Zor.Spinfloat.h"
-#include "rtl/Zor.Types.h"
 #include "dialogs/Zor.WidgetsExport.h"
+#include "rtl/Zor.Types.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "Zor.Listval.h"
 
-#include "rtl/Zor.Data.h"
 #include "Zor.Forms.h"
+#include "rtl/Zor.Data.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Msg.h"
 

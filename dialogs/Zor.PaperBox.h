@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.Types.h"
 #include "dialogs/Zor.WidgetsExport.h"
+#include "rtl/Zor.Types.h"
 
 #include <QGroupBox>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rtl/Zor.Observer.h"
-#include "rtl/Zor.Types.h"
 #include "dialogs/Zor.WidgetsExport.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Observer.h"
+#include "rtl/Zor.Types.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

@@ -2,11 +2,11 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "rtl/Zor.Msg.h"
 #include "Zor.Sellisttext.h"
 #include "Zor.Spinfloat.h"
-#include "rtl/Zor.Utils.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
 #include "Zor.Sellisttext.h"
 
-#include "rtl/Zor.Data.h"
 #include "Zor.Forms.h"
-#include "rtl/Zor.Msg.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QComboBox>
 #include <QLabel>

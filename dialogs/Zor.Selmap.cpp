@@ -1,12 +1,12 @@
 #include "Zor.Selmap.h"
 
 #include "Zor.DialogService.h"
-#include "rtl/Zor.Error.h"
 #include "Zor.Forms.h"
 #include "Zor.Geocoding.h"
-#include "rtl/Zor.Msg.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "rtl/Zor.Msg.h"
 #include "Zor.Viewlibrary.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QDir>
 #include <QGridLayout>

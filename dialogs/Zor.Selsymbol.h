@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.LibSymbol.h"
 #include "dialogs/Zor.WidgetsExport.h"
+#include "rtl/Zor.LibSymbol.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,11 +2,11 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
-#include "rtl/Zor.Label.h"
-#include "rtl/Zor.Msg.h"
 #include "Zor.Spinfloat.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.Vcl.Types.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

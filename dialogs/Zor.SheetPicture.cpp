@@ -98,7 +98,8 @@ std::optional<std::pair<int32_t, int32_t>> TZORSheetPicture::LabelAt(QPoint at) 
     const int pitchY = p.labelHeight + p.gapY;
     const int x = at.x() - p.x0 - p.marginLeft;
     const int y = at.y() - p.y0 - p.marginTop;
-    if (pitchX <= 0 || pitchY <= 0 || x < 0 || y < 0 || x >= fSheet.columns * pitchX || y >= fSheet.rows * pitchY)
+    if (pitchX <= 0 || pitchY <= 0 || x < 0 || y < 0 || x >= fSheet.columns * pitchX
+        || y >= fSheet.rows * pitchY)
         return std::nullopt;
     return std::make_pair(int32_t(y / pitchY + 1), int32_t(x / pitchX + 1));
 }

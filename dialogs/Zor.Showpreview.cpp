@@ -1,12 +1,12 @@
 #include "Zor.Showpreview.h"
 
 #include "Zor.DialogService.h"
-#include "rtl/Zor.Error.h"
 #include "Zor.Forms.h"
-#include "rtl/Zor.Msg.h"
 #include "Zor.Preview.h"
 #include "Zor.Spinfloat.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

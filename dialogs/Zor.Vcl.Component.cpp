@@ -1,8 +1,8 @@
 #include "Zor.Vcl.Component.h"
 
-#include "rtl/Zor.Json.h"
 #include "Zor.LabelDialogs.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Json.h"
 
 #include <QMetaObject>
 #include <QPainter>

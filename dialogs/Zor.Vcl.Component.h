@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.Data.h"
 #include "dialogs/Zor.WidgetsExport.h"
+#include "rtl/Zor.Data.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "Zor.Viewlibrary.h"
 
-#include "rtl/Zor.Error.h"
-#include "rtl/Zor.Msg.h"
 #include "drawing/Zor.BackingImage.h"
 #include "drawing/Zor.Paint.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "elements/composite/Zor.Vcl.Symbol.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "dialogs/Zor.WidgetsExport.h"
+#include "label/Zor.Vcl.h"
 #include "rtl/Zor.LibSymbol.h"
 #include "rtl/Zor.Library.h"
 #include "rtl/Zor.Types.h"
-#include "dialogs/Zor.WidgetsExport.h"
-#include "label/Zor.Vcl.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

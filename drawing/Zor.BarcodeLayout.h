@@ -1,8 +1,8 @@
 #pragma once
 
+#include "drawing/Zor.VclExport.h"
 #include "rtl/Zor.Barcode.h"
 #include "rtl/Zor.Types.h"
-#include "drawing/Zor.VclExport.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

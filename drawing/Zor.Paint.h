@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Zor.Fonts.h"
-#include "rtl/Zor.Types.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.Types.h"
 
 #include <QColor>
 #include <QList>

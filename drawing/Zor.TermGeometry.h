@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.Types.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.Types.h"
 
 #include <QLineF>
 #include <QPointF>

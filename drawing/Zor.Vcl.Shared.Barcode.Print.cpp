@@ -1,8 +1,8 @@
-#include "rtl/Zor.Barcode.h"
 #include "Zor.BarcodeLayout.h"
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Shared.Barcode.h"
 #include "Zor.Vcl.Types.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.Utils.h"
 
 #include <algorithm>
 #include <limits>

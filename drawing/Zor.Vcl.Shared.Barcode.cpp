@@ -1,10 +1,10 @@
 #include "Zor.Vcl.Shared.Barcode.h"
 
-#include "rtl/Zor.Barcode.h"
 #include "Zor.BarcodeLayout.h"
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Shared.Screen.h"
 #include "Zor.Vcl.Types.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.Utils.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "Zor.Vcl.Shared.Terms.h"
 
 #include "Zor.TermGeometry.h"
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Shared.Screen.h"
 #include "Zor.Vcl.Types.h"
+#include "rtl/Zor.Utils.h"
 
 using zor::BuildClosedPath;
 using zor::TSkCanvas;

@@ -1,5 +1,5 @@
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Types.h"
+#include "rtl/Zor.Utils.h"
 
 #include <cmath>
 

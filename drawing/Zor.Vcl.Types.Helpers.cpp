@@ -1,6 +1,6 @@
 #include "Zor.Fonts.h"
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Types.h"
+#include "rtl/Zor.Utils.h"
 
 #include <array>
 #include <cstring>

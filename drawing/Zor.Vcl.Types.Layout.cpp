@@ -1,7 +1,7 @@
 #include "Zor.Fonts.h"
 #include "Zor.TextLayout.h"
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Types.h"
+#include "rtl/Zor.Utils.h"
 
 #include <cmath>
 #include <functional>

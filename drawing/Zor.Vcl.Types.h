@@ -1,11 +1,11 @@
 #pragma once
 
-#include "rtl/Zor.BaseDraw.h"
 #include "Zor.Canvas.h"
 #include "Zor.GdiPlus.h"
 #include "Zor.Paint.h"
-#include "rtl/Zor.Types.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.BaseDraw.h"
+#include "rtl/Zor.Types.h"
 
 #include <QIODevice>
 #include <QRect>

@@ -44,21 +44,25 @@ constexpr std::array<TCursorShape, 44> Shapes = { {
     { 7, "QN_MOVELINE", TLook::Cross, "M 2 13 L 13 2 M 13 2 L 9 2 M 13 2 L 13 6 E 2 13 1 1", nullptr },
     { 8, "QN_TEXT", TLook::Cross, nullptr, "T" },
     { 9, "QN_RECT", TLook::Cross, "R 2 4 12 8", nullptr },
-    { 10, "QN_SYMB", TLook::Cross, "M 8 1 L 10 6 L 15 6 L 11 9 L 13 15 L 8 11 L 3 15 L 5 9 L 1 6 L 6 6 Z", nullptr },
+    { 10, "QN_SYMB", TLook::Cross, "M 8 1 L 10 6 L 15 6 L 11 9 L 13 15 L 8 11 L 3 15 L 5 9 L 1 6 L 6 6 Z",
+        nullptr },
     { 11, "QN_LINE", TLook::Cross, "M 2 14 L 14 2", nullptr },
     { 12, "QN_PARA", TLook::Cross, nullptr, "\xC2\xB6" },
     { 13, "QN_BARC", TLook::Cross,
-        "M 2 3 L 2 13 M 4 3 L 4 13 M 5 3 L 5 13 M 8 3 L 8 13 M 10 3 L 10 13 M 13 3 L 13 13 M 14 3 L 14 13", nullptr },
+        "M 2 3 L 2 13 M 4 3 L 4 13 M 5 3 L 5 13 M 8 3 L 8 13 M 10 3 L 10 13 M 13 3 L 13 13 M 14 3 L 14 13",
+        nullptr },
     { 14, "QN_ADDT", TLook::Cross, nullptr, "+T" },
     { 15, "QN_IMAG", TLook::Cross, "R 1 3 14 10 M 2 12 L 6 7 L 9 10 L 11 8 L 14 12", nullptr },
-    { 16, "QN_TABL", TLook::Cross, "R 1 2 14 12 M 1 6 L 15 6 M 1 10 L 15 10 M 6 2 L 6 14 M 11 2 L 11 14", nullptr },
+    { 16, "QN_TABL", TLook::Cross, "R 1 2 14 12 M 1 6 L 15 6 M 1 10 L 15 10 M 6 2 L 6 14 M 11 2 L 11 14",
+        nullptr },
     { 17, "QN_ASKT", TLook::Cross, nullptr, "?" },
     { 18, "QN_POLT", TLook::Cross, nullptr, "Tt" },
-    { 19, "QN_REFLINE", TLook::Cross, "M 1 8 L 4 8 M 6 8 L 9 8 M 11 8 L 15 8 M 8 1 L 8 4 M 8 12 L 8 15", nullptr },
+    { 19, "QN_REFLINE", TLook::Cross, "M 1 8 L 4 8 M 6 8 L 9 8 M 11 8 L 15 8 M 8 1 L 8 4 M 8 12 L 8 15",
+        nullptr },
     { 22, "QN_LAYOUT", TLook::Cross, "R 1 1 14 14 R 3 3 4 4 R 9 3 4 4 R 3 9 4 4 R 9 9 4 4", nullptr },
     { 23, "QN_PDF", TLook::Cross, nullptr, "PDF" },
-    { 24, "QN_DATMA", TLook::Cross, "M 2 2 L 2 14 L 14 14 R 4 4 2 2 R 8 4 2 2 R 6 8 2 2 R 10 6 2 2 R 12 10 2 2",
-        nullptr },
+    { 24, "QN_DATMA", TLook::Cross,
+        "M 2 2 L 2 14 L 14 14 R 4 4 2 2 R 8 4 2 2 R 6 8 2 2 R 10 6 2 2 R 12 10 2 2", nullptr },
     { 25, "QN_QRCODE", TLook::Cross, nullptr, "QR" },
     { 26, "QN_CIRCLE", TLook::Cross, "E 8 8 6 6", nullptr },
     { 27, "QN_DATETIME", TLook::Cross, "E 8 8 6 6 M 8 8 L 8 4 M 8 8 L 11 8", nullptr },
@@ -80,12 +84,15 @@ constexpr std::array<TCursorShape, 44> Shapes = { {
     { 40, "QN_LINK", TLook::Cross, "R 1 1 5 5 R 10 10 5 5 M 6 3 L 12 3 L 12 10", nullptr },
     { 41, "QN_RANK", TLook::Cross, "R 1 10 3 5 R 6 6 3 9 R 11 2 3 13", nullptr },
     { 42, "QN_ARC3P", TLook::Cross, "A 2 4 12 16 0 180 E 2 12 1 1 E 8 4 1 1 E 14 12 1 1", nullptr },
-    { 43, "QN_POINT", TLook::Cross, "E 8 8 2 2 M 8 2 L 8 5 M 8 11 L 8 14 M 2 8 L 5 8 M 11 8 L 14 8", nullptr },
+    { 43, "QN_POINT", TLook::Cross, "E 8 8 2 2 M 8 2 L 8 5 M 8 11 L 8 14 M 2 8 L 5 8 M 11 8 L 14 8",
+        nullptr },
     { 44, "QN_NUTRI", TLook::Cross, nullptr, "N" },
     { 45, "QN_PACK", TLook::Cross, "R 1 5 10 10 M 1 5 L 5 1 L 15 1 L 11 5 M 15 1 L 15 11 L 11 15", nullptr },
     { 46, "QN_DIM", TLook::Cross,
-        "M 1 2 L 1 14 M 15 2 L 15 14 M 1 8 L 15 8 M 1 8 L 4 6 M 1 8 L 4 10 M 15 8 L 12 6 M 15 8 L 12 10", nullptr },
-    { 47, "QN_DIST", TLook::Cross, "M 2 14 L 14 2 M 2 14 L 2 10 M 2 14 L 6 14 M 14 2 L 10 2 M 14 2 L 14 6", nullptr },
+        "M 1 2 L 1 14 M 15 2 L 15 14 M 1 8 L 15 8 M 1 8 L 4 6 M 1 8 L 4 10 M 15 8 L 12 6 M 15 8 L 12 10",
+        nullptr },
+    { 47, "QN_DIST", TLook::Cross, "M 2 14 L 14 2 M 2 14 L 2 10 M 2 14 L 6 14 M 14 2 L 10 2 M 14 2 L 14 6",
+        nullptr },
     { 48, "QN_EQUI", TLook::Cross, "M 1 5 L 15 5 M 1 11 L 15 11 M 4 5 L 4 11 M 12 5 L 12 11", nullptr },
     { 49, "QN_SIDE", TLook::Cross, "M 1 12 L 15 12 M 8 12 L 8 3 M 8 3 L 6 6 M 8 3 L 10 6", nullptr },
     { 50, "QN_DIMRAD", TLook::Cross, nullptr, "R" },
@@ -278,9 +285,14 @@ TZORToolStep ToolStep(int32_t action, int32_t state)
         return ini(39);
     case acLink:
         return { 7, E::Keep,
-            state == stFirst ? F::ResetPointsKeepLink : state == stSecond ? F::ResetPoints : F::None };
+            state == stFirst        ? F::ResetPointsKeepLink
+                : state == stSecond ? F::ResetPoints
+                                    : F::None };
     case acPolyLink:
-        return { 7, E::Keep, state == stFirst ? F::ResetPointsKeepLink : state == stNext ? F::ResetPoints : F::None };
+        return { 7, E::Keep,
+            state == stFirst      ? F::ResetPointsKeepLink
+                : state == stNext ? F::ResetPoints
+                                  : F::None };
     case acTable:
         return ini(16);
     case acPolyText:
@@ -323,9 +335,10 @@ TZORToolStep ActionStep(int32_t action, int32_t state)
     default:
         break;
     }
-    const bool starts = (action >= acLine && action <= acEllipse) || action == acParagraph || action == acRichText
-        || action == acImage || action == acFlow || action == acTable || (action >= acRank && action <= acNutriScore)
-        || action == acLevel || (action >= acDim && action <= acDimAligned);
+    const bool starts = (action >= acLine && action <= acEllipse) || action == acParagraph
+        || action == acRichText || action == acImage || action == acFlow || action == acTable
+        || (action >= acRank && action <= acNutriScore) || action == acLevel
+        || (action >= acDim && action <= acDimAligned);
     return starts ? TZORToolStep { KeepCursor, E::Start, TZORToolEffect::None } : TZORToolStep {};
 }
 

@@ -10,7 +10,8 @@ namespace {
 int32_t ToPixel(double v)
 {
     const int64_t r = zor::Round(v);
-    return int32_t(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return int32_t(
+        std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace

@@ -1,16 +1,16 @@
 #include "Zor.EditorInput.h"
 
 #include "Zor.Cursors.h"
-#include "rtl/Zor.Edit.h"
 #include "Zor.EditorText.h"
-#include "rtl/Zor.Label.h"
-#include "rtl/Zor.Stream.h"
-#include "rtl/Zor.Text.h"
 #include "Zor.ValueBox.h"
-#include "rtl/Zor.Version.h"
 #include "Zor.Vcl.Editor.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Edit.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Text.h"
+#include "rtl/Zor.Version.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -187,8 +187,8 @@ bool TZOREditorInput::CheckDown(QPoint p)
 {
     TZORBaseLabel* label = Label();
     const TZOREditorGeometry& G = fSurface.G;
-    const bool onPaper = p.x() >= G.X0() && p.x() <= G.X0() + G.D.ZoomW && p.y() >= G.Y0()
-        && p.y() <= G.Y0() + G.D.ZoomH;
+    const bool onPaper
+        = p.x() >= G.X0() && p.x() <= G.X0() + G.D.ZoomW && p.y() >= G.Y0() && p.y() <= G.Y0() + G.D.ZoomH;
     const int32_t count = label->GetSelPointCount();
     auto at = [&](const TZORSelPoint& s) { return QPoint(G.CoordDX(s.X, true), G.CoordDY(s.Y, true)); };
     auto start = [&](int32_t moveType, int32_t index) {
@@ -488,7 +488,8 @@ void TZOREditorInput::Drag(QPoint p)
         fRef.Valid = fRef.Snapped = false;
         if (mt == mtPoint || mt == mtVertex) {
             const TZORBaseItem* item = label->Select();
-            const bool base = mt == mtPoint && label->GetSelectionCount() == 1 && item && item->GetPointsCount() == 2;
+            const bool base
+                = mt == mtPoint && label->GetSelectionCount() == 1 && item && item->GetPointsCount() == 2;
             fRef.BaseX = fRef.BaseY = -1;
             if (base) {
                 const TZORPto other = item->GetPoint(TAct::fPos1 == 1 ? 2 : 1);
@@ -537,7 +538,8 @@ void TZOREditorInput::TrackPointer(QPoint p)
     TZOREditorState& S = fState;
     fRef.Valid = fRef.Snapped = false;
     const int32_t action = TAct::fCurAction, state = TAct::fCurState;
-    const bool base = (OneOf(action, { acLine, acArrowLine, acDim, acDimAligned }) && OneOf(state, { stFirst, stSecond }))
+    const bool base
+        = (OneOf(action, { acLine, acArrowLine, acDim, acDimAligned }) && OneOf(state, { stFirst, stSecond }))
         || (action == acPolyLine && OneOf(state, { stFirst, stNext }));
     fRef.BaseX = base && state != stFirst && fLast ? fLast->X : -1;
     fRef.BaseY = base && state != stFirst && fLast ? fLast->Y : -1;
@@ -608,8 +610,8 @@ void TZOREditorInput::MouseUp(const QMouseEvent& e)
     if (action == acTextSelect && Near(p, fTextClickPos, ClickSlack - 1)) {
         TAct::SetCurAction(acTextEdit);
         label->UpdateEditing(true);
-    } else if ((action == acSelect && TAct::fCurState == stWindow) || action == acMove || action == acTextSelect
-        || TAct::fCurEditor) {
+    } else if ((action == acSelect && TAct::fCurState == stWindow) || action == acMove
+        || action == acTextSelect || TAct::fCurEditor) {
         label->UpEditor(fState.BaseX, fState.BaseY);
     }
     fSurface.DrawEditor();
@@ -722,8 +724,8 @@ void TZOREditorInput::MoveByKeys(int key)
     const int sy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
     if (fEditor.GetSnap() & GridBit) {
         // The model counts keyboard steps against the arrow (old minus new).
-        label->MoveEditor(-sx, -sy, sx != 0 ? fEditor.Grid().BaseIncX() : 0, sy != 0 ? fEditor.Grid().BaseIncY() : 0,
-            refLines, true);
+        label->MoveEditor(-sx, -sy, sx != 0 ? fEditor.Grid().BaseIncX() : 0,
+            sy != 0 ? fEditor.Grid().BaseIncY() : 0, refLines, true);
         return;
     }
     label->MoveSelection(float(sx * fEditor.GetMoveX()), float(sy * fEditor.GetMoveY()), refLines, true);
@@ -737,7 +739,8 @@ void TZOREditorInput::SizeByKeys(int key)
         : key == Qt::Key_Up                        ? TZORMoveOpt::Lower
         : key == Qt::Key_Right                     ? TZORMoveOpt::Wider
                                                    : TZORMoveOpt::Higher;
-    Label()->MoveSize(float(across ? fEditor.GetMoveX() : fEditor.GetMoveY()), option, fEditor.GetShowRefLines(), true);
+    Label()->MoveSize(
+        float(across ? fEditor.GetMoveX() : fEditor.GetMoveY()), option, fEditor.GetShowRefLines(), true);
 }
 
 void TZOREditorInput::KeyPress(const QString& text)
@@ -898,4 +901,3 @@ bool TZOREditorInput::PasteSelection()
     }
     return true;
 }
-

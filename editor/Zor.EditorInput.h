@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dialogs/Zor.WidgetsExport.h"
 #include "rtl/Zor.Snap.h"
 #include "rtl/Zor.Types.h"
-#include "dialogs/Zor.WidgetsExport.h"
 
 #include <QPoint>
 #include <QString>

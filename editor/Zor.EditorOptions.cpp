@@ -1,7 +1,7 @@
 #include "Zor.EditorOptions.h"
 
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Editor.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QPainter>
 

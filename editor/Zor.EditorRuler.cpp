@@ -1,8 +1,8 @@
 #include "Zor.EditorRuler.h"
 
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Editor.h"
 #include "drawing/Zor.Canvas.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -52,8 +52,14 @@ struct Axis {
     int NearT, FarT; // thickness of the near and the far ruler (0 when hidden)
     int StartT, EndT; // thickness of the rulers at the two ends of the pair
 
-    QPointF P(double along, double across) const { return Vertical ? QPointF(across, along) : QPointF(along, across); }
-    QRectF R(double a1, double c1, double a2, double c2) const { return QRectF(P(a1, c1), P(a2, c2)).normalized(); }
+    QPointF P(double along, double across) const
+    {
+        return Vertical ? QPointF(across, along) : QPointF(along, across);
+    }
+    QRectF R(double a1, double c1, double a2, double c2) const
+    {
+        return QRectF(P(a1, c1), P(a2, c2)).normalized();
+    }
 };
 
 QString Number(double v, int decimals)
@@ -114,7 +120,8 @@ private:
         const double paper = Value(A.Vertical ? S.G.D.PaperScaledH : S.G.D.PaperScaledW);
         const double edge = A.Vertical ? S.G.WorldY(A.Along, true) : S.G.WorldX(A.Along, true);
         const double maxUnit = std::min(paper, edge);
-        steps = zor::RulerSteps(S.G.Units, [this](double v) { return Pixels(v); }, steps.Label);
+        steps = zor::RulerSteps(
+            S.G.Units, [this](double v) { return Pixels(v); }, steps.Label);
         const int t = A.NearT > 0 ? A.NearT : A.FarT;
         const int half = t / 2;
         P.setRenderHint(QPainter::Antialiasing, false);
@@ -164,7 +171,8 @@ private:
         P.setPen(Qt::NoPen);
         P.setBrush(zor::ToQColor(E.SelectionColors().fAlign));
         auto triangle = [&](int base, int dir) {
-            P.drawPolygon(QPolygonF({ A.P(a, base + 2 * dir), A.P(a - 4, base + 8 * dir), A.P(a + 4, base + 8 * dir) }));
+            P.drawPolygon(QPolygonF(
+                { A.P(a, base + 2 * dir), A.P(a - 4, base + 8 * dir), A.P(a + 4, base + 8 * dir) }));
         };
         if (A.NearT > 0)
             triangle(A.NearT, -1);
@@ -197,7 +205,8 @@ TRulerSteps RulerSteps(TZORUnits units, const std::function<int32_t(double)>& pi
     if (pixels(row.Fine) >= 5) {
         s.Tick = row.Fine;
     } else {
-        const auto it = std::find_if(row.Coarse.begin(), row.Coarse.end(), [&](double v) { return pixels(v) > 4; });
+        const auto it
+            = std::find_if(row.Coarse.begin(), row.Coarse.end(), [&](double v) { return pixels(v) > 4; });
         s.Tick = it != row.Coarse.end() ? *it : 1000.0;
     }
     for (double v : LabelIntervals) {

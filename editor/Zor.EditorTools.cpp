@@ -1,13 +1,12 @@
 // The editor's side of the label's tools: the tool cursor, starting an edition, and choosing the
 // symbol the symbol tool places.
-#include "Zor.Vcl.Editor.h"
-
-#include "rtl/Zor.Edit.h"
 #include "Zor.EditorInput.h"
 #include "Zor.EditorText.h"
+#include "Zor.Vcl.Editor.h"
 #include "dialogs/Zor.DialogService.h"
 #include "dialogs/Zor.Selsymbol.h"
 #include "drawing/Zor.Vcl.Types.h"
+#include "rtl/Zor.Edit.h"
 
 void TZORBaseEditor::IniEdition(bool inserting)
 {

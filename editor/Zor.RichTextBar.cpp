@@ -1,10 +1,10 @@
 #include "Zor.RichTextBar.h"
 
 #include "Zor.EditorText.h"
-#include "rtl/Zor.Msg.h"
-#include "rtl/Zor.Text.h"
 #include "Zor.Vcl.Editor.h"
 #include "dialogs/Zor.DialogService.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Text.h"
 
 #include <QComboBox>
 #include <QCursor>

@@ -1,11 +1,8 @@
 #include "Zor.Vcl.Editor.h"
 
-#include "rtl/Zor.Edit.h"
 #include "Zor.EditorInput.h"
 #include "Zor.EditorPaint.h"
 #include "Zor.EditorText.h"
-#include "rtl/Zor.Msg.h"
-#include "rtl/Zor.Utils.h"
 #include "dialogs/Zor.DialogService.h"
 #include "dialogs/Zor.LabelDialogs.h"
 #include "dialogs/Zor.Settings.h"
@@ -14,6 +11,9 @@
 #include "drawing/Zor.Vcl.Types.h"
 #include "label/Zor.Vcl.Observe.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
+#include "rtl/Zor.Edit.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "Zor.EditorGeometry.h"
 #include "Zor.EditorOptions.h"
 #include "Zor.EditorState.h"
-#include "rtl/Zor.Observer.h"
-#include "rtl/Zor.Types.h"
 #include "dialogs/Zor.WidgetsExport.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Observer.h"
+#include "rtl/Zor.Types.h"
 
 #include <QFrame>
 #include <QImage>

@@ -1,10 +1,10 @@
 // The caret editor of text and number slots: keys, character filters, spin steps, Alt-codes and
 // paste. Every accepted change is sent to the label at once.
 
-#include "rtl/Zor.Barcode.h"
 #include "Zor.Inspector.Draw.h"
 #include "Zor.Inspector.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Barcode.h"
 
 #include <QApplication>
 #include <QClipboard>

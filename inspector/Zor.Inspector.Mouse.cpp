@@ -3,13 +3,13 @@
 
 #include "Zor.Inspector.Draw.h"
 #include "Zor.Inspector.h"
-#include "rtl/Zor.Msg.h"
 #include "dialogs/Zor.DialogService.h"
 #include "dialogs/Zor.Edpolytext.h"
 #include "dialogs/Zor.Edtable.h"
 #include "dialogs/Zor.Mem.h"
 #include "dialogs/Zor.Selmap.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dialogs/Zor.WidgetsExport.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Observer.h"
 #include "rtl/Zor.Props.h"
-#include "dialogs/Zor.WidgetsExport.h"
 
 #include <QColor>
 #include <QTimer>

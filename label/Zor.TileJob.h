@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.Mapping.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.Mapping.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,11 +1,11 @@
-#include "rtl/Zor.Msg.h"
-#include "rtl/Zor.Stream.h"
 #include "Zor.TileJob.h"
 #include "Zor.Vcl.Background.h"
 #include "Zor.Vcl.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "drawing/Zor.Paint.h"
 #include "drawing/Zor.Vcl.Types.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Stream.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "drawing/Zor.VclExport.h"
 #include "rtl/Zor.Layer.h"
 #include "rtl/Zor.Types.h"
-#include "drawing/Zor.VclExport.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.Error.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.Error.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "Zor.Vcl.Gantt.h"
 
+#include "Zor.Vcl.Shared.Factory.h"
+#include "elements/text/Zor.Vcl.Text.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Layer.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
-#include "Zor.Vcl.Shared.Factory.h"
-#include "elements/text/Zor.Vcl.Text.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.Item.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.Item.h"
 
 #include <cstdint>
 #include <memory>

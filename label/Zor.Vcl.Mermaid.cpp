@@ -1,14 +1,14 @@
 #include "Zor.Vcl.Mermaid.h"
 
+#include "Zor.Vcl.Shared.Factory.h"
+#include "elements/composite/Zor.Vcl.Composite.h"
+#include "elements/lines/Zor.Vcl.Lines.h"
+#include "elements/text/Zor.Vcl.Text.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Layer.h"
 #include "rtl/Zor.Mermaid.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
-#include "Zor.Vcl.Shared.Factory.h"
-#include "elements/composite/Zor.Vcl.Composite.h"
-#include "elements/lines/Zor.Vcl.Lines.h"
-#include "elements/text/Zor.Vcl.Text.h"
 
 #include <QScopeGuard>
 

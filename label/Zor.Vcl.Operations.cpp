@@ -1,9 +1,9 @@
-#include "rtl/Zor.Msg.h"
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.DialogHelpers.h"
 #include "Zor.Vcl.h"
 #include "elements/composite/Zor.Vcl.Link.h"
 #include "elements/text/Zor.Vcl.Image.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QDir>
 #include <QFile>

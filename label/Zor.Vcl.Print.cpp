@@ -1,11 +1,11 @@
 #include "Zor.Vcl.Print.h"
 
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.SheetPainter.h"
 #include "Zor.Vcl.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "drawing/Zor.Vcl.Types.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QPainter>
 

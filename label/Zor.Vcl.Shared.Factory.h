@@ -1,10 +1,10 @@
 #pragma once
 
+#include "drawing/Zor.VclExport.h"
 #include "rtl/Zor.Barcode.h"
 #include "rtl/Zor.F2d.h"
 #include "rtl/Zor.Flow.h"
 #include "rtl/Zor.Types.h"
-#include "drawing/Zor.VclExport.h"
 
 #include <QByteArray>
 #include <QString>

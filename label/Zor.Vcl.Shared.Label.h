@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rtl/Zor.Label.h"
-#include "rtl/Zor.Types.h"
 #include "Zor.Vcl.Shared.Factory.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Types.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "Zor.Vcl.SheetPainter.h"
 
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Sheet.h"
 #include "Zor.Vcl.h"
 #include "drawing/Zor.Vcl.Types.h"
+#include "rtl/Zor.Utils.h"
 
 #include <algorithm>
 

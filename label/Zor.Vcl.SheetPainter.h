@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.Data.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.Data.h"
 
 #include <QPointF>
 

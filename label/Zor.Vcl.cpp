@@ -1,10 +1,10 @@
 #include "Zor.Vcl.h"
 
+#include "Zor.Vcl.DialogHelpers.h"
+#include "Zor.Vcl.ItemTypes.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"
-#include "Zor.Vcl.DialogHelpers.h"
-#include "Zor.Vcl.ItemTypes.h"
 #include "rtl/Zor.Version.h"
 
 #include <QFile>

@@ -102,10 +102,12 @@ int32_t TAct::ToolDrawType(int32_t action, int32_t state)
         return state == stFirst ? dtNone : dtDim;
     if (state == stFirst || state == stCentre)
         return dtNone;
-    if (OneOf(action, { acLine, acArrowLine, acPolyLine, acPolygon, acBezier, acDimRadius, acDimRadiusOut,
-            acDimDiameter, acDimDiameterOut }))
+    if (OneOf(action,
+            { acLine, acArrowLine, acPolyLine, acPolygon, acBezier, acDimRadius, acDimRadiusOut,
+                acDimDiameter, acDimDiameterOut }))
         return dtLine;
-    if (OneOf(action, { acRectangle, acParagraph, acRichText, acImage, acTable, acRank, acNutriScore, acPackage }))
+    if (OneOf(action,
+            { acRectangle, acParagraph, acRichText, acImage, acTable, acRank, acNutriScore, acPackage }))
         return dtRectangle;
     if (action == acFlow)
         return FlowDrawType(fCurFlowType);

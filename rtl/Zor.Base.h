@@ -2,9 +2,9 @@
 
 #include "Zor.Fields.h"
 #include "Zor.Item.h"
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Types.h"
 #include "Zor.Utils.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QString>
 

@@ -14,7 +14,8 @@ using namespace zor;
 
 namespace {
 
-void Add(std::vector<TZORHandle>& out, TZORBaseItem* item, uint8_t kind, int64_t x, int64_t y, int16_t index = 0)
+void Add(
+    std::vector<TZORHandle>& out, TZORBaseItem* item, uint8_t kind, int64_t x, int64_t y, int16_t index = 0)
 {
     out.push_back({ x, y, x, y, kind, index, item });
 }

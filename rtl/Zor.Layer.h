@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Zor.Fields.h"
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Types.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QByteArray>
 #include <QString>

@@ -44,7 +44,8 @@ QString KeyOf(QLatin1StringView name, QStringView value)
 
 TOpen Opening(QLatin1StringView name, const QString& value)
 {
-    const QString text = value.isEmpty() ? u'<' + QString(name) + u'>' : u'<' + QString(name) + u':' + value + u'>';
+    const QString text
+        = value.isEmpty() ? u'<' + QString(name) + u'>' : u'<' + QString(name) + u':' + value + u'>';
     return { text, name, KeyOf(name, value) };
 }
 
@@ -147,8 +148,8 @@ QString Rewrite(const QString& rich, const TKindScan& scan, int32_t a, int32_t b
 {
     const auto [close0, open0] = Transition(scan.AtP, inside);
     const auto [close1, open1] = Transition(inside, scan.AtQ);
-    std::vector<TInsert> inserts = { { p, 0, close0 }, { scan.Start(a), 1, open0 }, { scan.End(b - 1), 2, close1 },
-        { q, 3, open1 } };
+    std::vector<TInsert> inserts
+        = { { p, 0, close0 }, { scan.Start(a), 1, open0 }, { scan.End(b - 1), 2, close1 }, { q, 3, open1 } };
     std::stable_sort(inserts.begin(), inserts.end(),
         [](const TInsert& x, const TInsert& y) { return x.At != y.At ? x.At < y.At : x.Order < y.Order; });
     QString out;
@@ -218,8 +219,8 @@ bool IsStyle(QLatin1StringView name)
 
 bool IsValued(QLatin1StringView name)
 {
-    return name == QLatin1StringView("FN") || name == QLatin1StringView("FS") || name == QLatin1StringView("FC")
-        || name == QLatin1StringView("BC");
+    return name == QLatin1StringView("FN") || name == QLatin1StringView("FS")
+        || name == QLatin1StringView("FC") || name == QLatin1StringView("BC");
 }
 
 } // namespace
@@ -256,8 +257,8 @@ std::optional<QString> SetRichValue(
 
 std::optional<QString> SetRichAlignment(const QString& rich, int32_t pos, uint8_t align)
 {
-    static constexpr QLatin1StringView Names[] = { QLatin1StringView("L"), QLatin1StringView("C"),
-        QLatin1StringView("R") };
+    static constexpr QLatin1StringView Names[]
+        = { QLatin1StringView("L"), QLatin1StringView("C"), QLatin1StringView("R") };
     if (align > 2)
         return std::nullopt;
     const TRichTextParse parse = ParseRichMarkup(rich, TRichTextFormat {}, 0);
@@ -279,10 +280,12 @@ QString DeleteRichText(const QString& rich, int32_t a, int32_t b)
     QString out = rich.left(parse.RichStart[size_t(a)]);
     for (int32_t c = a; c < b; ++c) {
         // The tags between two removed characters stay.
-        const int32_t next = c + 1 < int32_t(parse.Plain.size()) ? parse.RichStart[size_t(c + 1)] : int32_t(rich.size());
+        const int32_t next
+            = c + 1 < int32_t(parse.Plain.size()) ? parse.RichStart[size_t(c + 1)] : int32_t(rich.size());
         out += QStringView(rich).sliced(parse.RichEnd[size_t(c)], next - parse.RichEnd[size_t(c)]);
     }
-    out += QStringView(rich).sliced(b < int32_t(parse.Plain.size()) ? parse.RichStart[size_t(b)] : rich.size());
+    out += QStringView(rich).sliced(
+        b < int32_t(parse.Plain.size()) ? parse.RichStart[size_t(b)] : rich.size());
     return RemoveEmptyRichPairs(out);
 }
 

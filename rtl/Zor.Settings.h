@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Zor.Fields.h"
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Types.h"
+#include "rtl/Zor.RtlExport.h"
 
 // Label-wide drawing settings: the data markers and connection marks the editor shows.
 class QUINDLE_RTL_EXPORT TZORSettings {

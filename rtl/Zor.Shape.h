@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Types.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QPointF>
 

@@ -41,8 +41,8 @@ bool TMouseFilter::FilterMouseMove(int32_t x, int32_t y)
 
 bool TMouseFilter::FilterMouseMoveAt(int32_t x, int32_t y, int64_t msec)
 {
-    const bool pass = !fHasLast || msec - fLastTime >= fInterval
-        || int64_t(std::abs(x - fLastX)) >= fDistance || int64_t(std::abs(y - fLastY)) >= fDistance;
+    const bool pass = !fHasLast || msec - fLastTime >= fInterval || int64_t(std::abs(x - fLastX)) >= fDistance
+        || int64_t(std::abs(y - fLastY)) >= fDistance;
     if (pass) {
         fHasLast = true;
         fLastX = x;
@@ -100,7 +100,8 @@ bool IsRoundKind(TZORItemType t)
 std::array<QPointF, 4> Corners(const TZORRect& r)
 {
     const TZORRect b = r.Normalized();
-    return { QPointF(b.Left, b.Top), QPointF(b.Right, b.Top), QPointF(b.Right, b.Bottom), QPointF(b.Left, b.Bottom) };
+    return { QPointF(b.Left, b.Top), QPointF(b.Right, b.Top), QPointF(b.Right, b.Bottom),
+        QPointF(b.Left, b.Bottom) };
 }
 
 void RunPoints(const TZORBaseItem& item, bool closed, bool middles, TPoints& out)
@@ -388,10 +389,11 @@ bool TZORBaseLabel::SearchPoint(
     return true;
 }
 
-bool TZORBaseLabel::SearchSnap(int64_t x, int64_t y, int32_t tol, uint16_t snaps, TZORRef& ref, bool editing) const
+bool TZORBaseLabel::SearchSnap(
+    int64_t x, int64_t y, int32_t tol, uint16_t snaps, TZORRef& ref, bool editing) const
 {
-    static constexpr TZORSnap order[] = { TZORSnap::End, TZORSnap::Middle, TZORSnap::Centre, TZORSnap::Tangent,
-        TZORSnap::Perpendicular, TZORSnap::Point, TZORSnap::Cross, TZORSnap::RefSymbol };
+    static constexpr TZORSnap order[] = { TZORSnap::End, TZORSnap::Middle, TZORSnap::Centre,
+        TZORSnap::Tangent, TZORSnap::Perpendicular, TZORSnap::Point, TZORSnap::Cross, TZORSnap::RefSymbol };
     for (TZORSnap kind : order)
         if ((snaps & SnapBit(kind)) != 0 && SearchPoint(x, y, tol, kind, ref, editing))
             return true;

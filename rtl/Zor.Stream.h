@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.RtlExport.h"
 #include "Zor.Version.h"
+#include "rtl/Zor.RtlExport.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rtl/Zor.Types.h"
 #include "drawing/Zor.Fonts.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/text/Zor.Vcl.Text.Frame.h"
+#include "rtl/Zor.Types.h"
 
 #include <QPointF>
 #include <QString>

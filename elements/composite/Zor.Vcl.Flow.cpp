@@ -1,7 +1,7 @@
 #include "Zor.Vcl.Flow.h"
 
-#include "rtl/Zor.Utils.h"
 #include "elements/text/Zor.Vcl.Text.h"
+#include "rtl/Zor.Utils.h"
 
 #include <algorithm>
 #include <array>

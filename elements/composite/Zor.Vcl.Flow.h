@@ -1,10 +1,10 @@
 #pragma once
 
-#include "rtl/Zor.Flow.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
 #include "elements/text/Zor.Vcl.Text.Frame.h"
+#include "rtl/Zor.Flow.h"
 
 #include <QRectF>
 

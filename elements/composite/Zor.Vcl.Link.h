@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rtl/Zor.Flow.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
 #include "elements/lines/Zor.Vcl.Lines.Frame.h"
+#include "rtl/Zor.Flow.h"
 
 // Link (type code 18): the course between the anchors of the two joined elements, found afresh
 // on every pass, with a marker at each end pointing along the course. A link whose element is

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rtl/Zor.Rank.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
 #include "elements/lines/Zor.Vcl.Lines.Frame.h"
+#include "rtl/Zor.Rank.h"
 
 // Nutrition score (type code 22).
 class QUINDLE_VCL_EXPORT TZORNutriScore : public TZORBaseNutri, public TZORElementIO<TZORNutriScore> {

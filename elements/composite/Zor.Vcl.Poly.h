@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rtl/Zor.Poly.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
+#include "rtl/Zor.Poly.h"
 
 // Poly text (type code 20). Runs of text show each item's own text on screen and its value on
 // paper; a code joins them. An invalid linear code shows a red cross and prints nothing; outputs

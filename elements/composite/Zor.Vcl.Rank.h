@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rtl/Zor.Rank.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
 #include "elements/lines/Zor.Vcl.Lines.Frame.h"
+#include "rtl/Zor.Rank.h"
 
 // Rating (type code 21).
 class QUINDLE_VCL_EXPORT TZORRank : public TZORBaseRank, public TZORElementIO<TZORRank> {

@@ -1,9 +1,9 @@
 #include "Zor.Vcl.Symbol.h"
 
-#include "rtl/Zor.Layer.h"
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Composite.Text.h"
 #include "drawing/Zor.Vcl.Types.h"
+#include "rtl/Zor.Layer.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QPainter>
 

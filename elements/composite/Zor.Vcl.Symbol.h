@@ -1,10 +1,10 @@
 #pragma once
 
-#include "rtl/Zor.LibSymbol.h"
-#include "rtl/Zor.Symbol.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
 #include "elements/lines/Zor.Vcl.Lines.Frame.h"
+#include "rtl/Zor.LibSymbol.h"
+#include "rtl/Zor.Symbol.h"
 
 class TZORDraw;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rtl/Zor.Table.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
+#include "rtl/Zor.Table.h"
 
 // The table lays its content out once for the screen and the paper (in paper micrometres,
 // measured by the text-metrics service) and paints that one layout on either target.

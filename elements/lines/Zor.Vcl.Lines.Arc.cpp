@@ -1,5 +1,5 @@
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Lines.h"
+#include "rtl/Zor.Utils.h"
 
 using zor::TGPGraphicsPath;
 

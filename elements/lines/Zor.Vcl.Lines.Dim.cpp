@@ -1,7 +1,7 @@
-#include "rtl/Zor.Base.h"
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Lines.h"
 #include "drawing/Zor.Vcl.Shared.Terms.h"
+#include "rtl/Zor.Base.h"
+#include "rtl/Zor.Utils.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "Zor.Vcl.Lines.Frame.h"
 
-#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.Vcl.Shared.Screen.h"
 #include "drawing/Zor.Vcl.Shared.Terms.h"
+#include "rtl/Zor.Utils.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "drawing/Zor.Vcl.Types.h"
+#include "drawing/Zor.VclExport.h"
 #include "rtl/Zor.Item.h"
 #include "rtl/Zor.Line.h"
 #include "rtl/Zor.Types.h"
-#include "drawing/Zor.Vcl.Types.h"
-#include "drawing/Zor.VclExport.h"
 
 #include <QPointF>
 #include <QRectF>

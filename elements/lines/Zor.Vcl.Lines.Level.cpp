@@ -1,6 +1,6 @@
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Lines.h"
 #include "drawing/Zor.Vcl.Shared.Screen.h"
+#include "rtl/Zor.Utils.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
-#include "rtl/Zor.Json.h"
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Lines.PackageGeometry.h"
 #include "Zor.Vcl.Lines.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Utils.h"
 #include "rtl/Zor.Version.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "Zor.Vcl.Lines.PackageGeometry.h"
 
+#include "drawing/Zor.Vcl.Types.h"
 #include "rtl/Zor.Format.h"
 #include "rtl/Zor.Utils.h"
-#include "drawing/Zor.Vcl.Types.h"
 
 #include <algorithm>
 #include <numbers>

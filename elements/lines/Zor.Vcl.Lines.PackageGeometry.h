@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rtl/Zor.F2d.h"
 #include "Zor.Vcl.Lines.Frame.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.F2d.h"
 
 #include <QLineF>
 #include <QPointF>

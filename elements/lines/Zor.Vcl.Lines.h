@@ -1,10 +1,10 @@
 #pragma once
 
-#include "rtl/Zor.F2d.h"
-#include "rtl/Zor.Line.h"
 #include "Zor.Vcl.Lines.Frame.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
+#include "rtl/Zor.F2d.h"
+#include "rtl/Zor.Line.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "rtl/Zor.Barcode.h"
-#include "rtl/Zor.F2d.h"
 #include "Zor.Vcl.Text.Frame.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.F2d.h"
 
 #include <QRectF>
 #include <QSizeF>

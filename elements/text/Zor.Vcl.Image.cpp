@@ -1,10 +1,10 @@
 #include "Zor.Vcl.Image.h"
 
+#include "Zor.Vcl.Text.Frame.h"
+#include "drawing/Zor.Vcl.Types.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
-#include "Zor.Vcl.Text.Frame.h"
-#include "drawing/Zor.Vcl.Types.h"
 
 #include <QBuffer>
 #include <QImageReader>

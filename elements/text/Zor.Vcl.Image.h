@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rtl/Zor.F2d.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
+#include "rtl/Zor.F2d.h"
 
 #include <QImage>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "Zor.Vcl.Text.Caret.h"
 
-#include "rtl/Zor.Text.h"
 #include "Zor.Vcl.Text.Frame.h"
 #include "Zor.Vcl.Text.h"
+#include "rtl/Zor.Text.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "Zor.Vcl.Text.Frame.h"
 
+#include "drawing/Zor.Vcl.Shared.Screen.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Utils.h"
-#include "drawing/Zor.Vcl.Shared.Screen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rtl/Zor.Item.h"
-#include "rtl/Zor.Types.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/lines/Zor.Vcl.Lines.Frame.h"
+#include "rtl/Zor.Item.h"
+#include "rtl/Zor.Types.h"
 
 #include <QPointF>
 #include <QRectF>

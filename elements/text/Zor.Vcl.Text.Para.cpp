@@ -1,5 +1,5 @@
-#include "rtl/Zor.Utils.h"
 #include "Zor.Vcl.Text.h"
+#include "rtl/Zor.Utils.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "Zor.Vcl.Text.h"
 
-#include "rtl/Zor.Label.h"
-#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.TextLayout.h"
 #include "drawing/Zor.Vcl.Shared.Screen.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rtl/Zor.Text.h"
 #include "Zor.Vcl.Text.Frame.h"
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
+#include "rtl/Zor.Text.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,9 +1,6 @@
 #include "DesignerWindow.h"
 
 #include "ExportDialog.h"
-#include "rtl/Zor.Act.h"
-#include "rtl/Zor.Error.h"
-#include "rtl/Zor.Mermaid.h"
 #include "dialogs/Zor.DataPage.h"
 #include "dialogs/Zor.DialogService.h"
 #include "dialogs/Zor.Forms.h"
@@ -12,6 +9,9 @@
 #include "inspector/Zor.Inspector.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Act.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Mermaid.h"
 
 #include <QActionGroup>
 #include <QApplication>

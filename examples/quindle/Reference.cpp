@@ -1,5 +1,6 @@
 #include "Reference.h"
 
+#include "label/Zor.Vcl.h"
 #include "rtl/Zor.Base.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Fields.h"
@@ -14,7 +15,6 @@
 #include "rtl/Zor.Props.h"
 #include "rtl/Zor.Settings.h"
 #include "rtl/Zor.Types.h"
-#include "label/Zor.Vcl.h"
 
 #include <QTextStream>
 

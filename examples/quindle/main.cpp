@@ -1,12 +1,11 @@
+#include "PrintCommands.h"
 #include "Reference.h"
-#include "rtl/Zor.Data.h"
-#include "rtl/Zor.Error.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.Info.h"
 #include "label/Zor.Vcl.h"
-
-#include "PrintCommands.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Error.h"
 
 #include <QCommandLineParser>
 #include <QDir>

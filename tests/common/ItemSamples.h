@@ -4,7 +4,6 @@
 #include "rtl/Zor.Stream.h"
 
 #include <QByteArray>
-
 #include <QString>
 
 // Values away from every default, for the record round trips of the element kinds.
@@ -18,7 +17,6 @@ inline QByteArray Record(const TZORBaseItem& item)
     item.Write(w);
     return bytes;
 }
-
 
 inline void SetCommon(TZORBaseItem& item)
 {

@@ -44,16 +44,16 @@ public:
     QDesignerFormWindowInterface* formWindow() const override;
     bool movePosition(MoveOperation, MoveMode) override { return false; }
     int position() const override { return 0; }
-    void setPosition(int, MoveMode) override {}
+    void setPosition(int, MoveMode) override { }
     QWidget* current() const override { return nullptr; }
     int widgetCount() const override { return 0; }
     QWidget* widget(int) const override { return nullptr; }
     bool hasSelection() const override { return false; }
     int selectedWidgetCount() const override { return 0; }
     QWidget* selectedWidget(int) const override { return nullptr; }
-    void setProperty(const QString&, const QVariant&) override {}
+    void setProperty(const QString&, const QVariant&) override { }
     void setWidgetProperty(QWidget* widget, const QString& name, const QVariant& value) override;
-    void resetWidgetProperty(QWidget*, const QString&) override {}
+    void resetWidgetProperty(QWidget*, const QString&) override { }
 
 private:
     TFakeFormWindow& fForm;
@@ -73,7 +73,7 @@ public:
 
     QDesignerFormWindowCursorInterface* cursor() const override { return const_cast<TFakeCursor*>(&fCursor); }
     QWidget* mainContainer() const override { return fForm; }
-    void setMainContainer(QWidget*) override {}
+    void setMainContainer(QWidget*) override { }
     QWidget* formContainer() const override { return fForm; }
     QUndoStack* commandHistory() const override { return const_cast<QUndoStack*>(&fHistory); }
     bool isDirty() const override { return !fHistory.isClean(); }
@@ -86,48 +86,48 @@ public:
     Feature features() const override { return {}; }
     bool hasFeature(Feature) const override { return false; }
     QString author() const override { return {}; }
-    void setAuthor(const QString&) override {}
+    void setAuthor(const QString&) override { }
     QString comment() const override { return {}; }
-    void setComment(const QString&) override {}
-    void layoutDefault(int*, int*) override {}
-    void setLayoutDefault(int, int) override {}
-    void layoutFunction(QString*, QString*) override {}
-    void setLayoutFunction(const QString&, const QString&) override {}
+    void setComment(const QString&) override { }
+    void layoutDefault(int*, int*) override { }
+    void setLayoutDefault(int, int) override { }
+    void layoutFunction(QString*, QString*) override { }
+    void setLayoutFunction(const QString&, const QString&) override { }
     QString pixmapFunction() const override { return {}; }
-    void setPixmapFunction(const QString&) override {}
+    void setPixmapFunction(const QString&) override { }
     QString exportMacro() const override { return {}; }
-    void setExportMacro(const QString&) override {}
+    void setExportMacro(const QString&) override { }
     QStringList includeHints() const override { return {}; }
-    void setIncludeHints(const QStringList&) override {}
+    void setIncludeHints(const QStringList&) override { }
     ResourceFileSaveMode resourceFileSaveMode() const override { return {}; }
-    void setResourceFileSaveMode(ResourceFileSaveMode) override {}
+    void setResourceFileSaveMode(ResourceFileSaveMode) override { }
     QtResourceSet* resourceSet() const override { return nullptr; }
-    void setResourceSet(QtResourceSet*) override {}
+    void setResourceSet(QtResourceSet*) override { }
     int toolCount() const override { return 0; }
     int currentTool() const override { return 0; }
-    void setCurrentTool(int) override {}
+    void setCurrentTool(int) override { }
     QDesignerFormWindowToolInterface* tool(int) const override { return nullptr; }
-    void registerTool(QDesignerFormWindowToolInterface*) override {}
+    void registerTool(QDesignerFormWindowToolInterface*) override { }
     QPoint grid() const override { return {}; }
     bool isManaged(QWidget*) const override { return true; }
-    void beginCommand(const QString&) override {}
-    void endCommand() override {}
-    void simplifySelection(QList<QWidget*>*) const override {}
-    void emitSelectionChanged() override {}
+    void beginCommand(const QString&) override { }
+    void endCommand() override { }
+    void simplifySelection(QList<QWidget*>*) const override { }
+    void emitSelectionChanged() override { }
     QStringList resourceFiles() const override { return {}; }
-    void addResourceFile(const QString&) override {}
-    void removeResourceFile(const QString&) override {}
-    void ensureUniqueObjectName(QObject*) override {}
-    void manageWidget(QWidget*) override {}
-    void unmanageWidget(QWidget*) override {}
-    void setFeatures(Feature) override {}
-    void setDirty(bool) override {}
-    void clearSelection(bool) override {}
-    void selectWidget(QWidget*, bool) override {}
-    void setGrid(const QPoint&) override {}
-    void setFileName(const QString&) override {}
+    void addResourceFile(const QString&) override { }
+    void removeResourceFile(const QString&) override { }
+    void ensureUniqueObjectName(QObject*) override { }
+    void manageWidget(QWidget*) override { }
+    void unmanageWidget(QWidget*) override { }
+    void setFeatures(Feature) override { }
+    void setDirty(bool) override { }
+    void clearSelection(bool) override { }
+    void selectWidget(QWidget*, bool) override { }
+    void setGrid(const QPoint&) override { }
+    void setFileName(const QString&) override { }
     bool setContents(const QString&) override { return false; }
-    void editWidgets() override {}
+    void editWidgets() override { }
 
 private:
     TFakeCursor fCursor;
@@ -135,7 +135,10 @@ private:
     QWidget* fForm;
 };
 
-inline QDesignerFormWindowInterface* TFakeCursor::formWindow() const { return &fForm; }
+inline QDesignerFormWindowInterface* TFakeCursor::formWindow() const
+{
+    return &fForm;
+}
 
 inline void TFakeCursor::setWidgetProperty(QWidget* widget, const QString& name, const QVariant& value)
 {

@@ -20,8 +20,8 @@ using zor::test::DesignComponents;
 // class it names and included from a header of the installed tree.
 TEST(DesignPlugin, ListsEveryComponentUnderItsGroup)
 {
-    const QStringList expected { "TZORLabelComponent", "TZOREditor", "TZORInspector", "TZORPreview", "TZORViewLibrary",
-        "TZORSpinEditFloat" };
+    const QStringList expected { "TZORLabelComponent", "TZOREditor", "TZORInspector", "TZORPreview",
+        "TZORViewLibrary", "TZORSpinEditFloat" };
     QStringList names;
     for (QDesignerCustomWidgetInterface* component : DesignComponents()) {
         names << component->name();
@@ -47,7 +47,8 @@ TEST(DesignPlugin, DescribesEachComponentInDesignerMarkup)
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("widget"))
                 widgetClass = xml.attributes().value(QStringLiteral("class")).toString();
         }
-        EXPECT_FALSE(xml.hasError()) << component->name().toStdString() << ": " << xml.errorString().toStdString();
+        EXPECT_FALSE(xml.hasError()) << component->name().toStdString() << ": "
+                                     << xml.errorString().toStdString();
         EXPECT_EQ(widgetClass, component->name());
     }
     EXPECT_TRUE(zor::test::DesignComponent(QStringLiteral("TZORLabelComponent"))

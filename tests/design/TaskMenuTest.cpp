@@ -1,7 +1,7 @@
 #include "DesignKit.h"
 #include "FakeFormWindow.h"
-#include "kit/Dialogs.h"
 #include "dialogs/Zor.Vcl.Component.h"
+#include "kit/Dialogs.h"
 #include "label/Zor.Vcl.h"
 
 #include <QAction>
@@ -30,7 +30,8 @@ struct TDesigned {
     TDesigned()
     {
         zor::test::TDesignCore& core = zor::test::DesignCore();
-        QWidget* widget = zor::test::DesignComponent(QStringLiteral("TZORLabelComponent"))->createWidget(Designer.Form());
+        QWidget* widget
+            = zor::test::DesignComponent(QStringLiteral("TZORLabelComponent"))->createWidget(Designer.Form());
         Label = qobject_cast<TZORLabelComponent*>(widget);
         Menu = qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), widget);
     }
@@ -66,7 +67,8 @@ TEST(LabelTaskMenu, OffersAnEditorForEachOfItsSettings)
 
 int TypeJson(QDialog& d)
 {
-    d.findChild<QPlainTextEdit*>(QStringLiteral("MemJson"))->setPlainText(QStringLiteral("{\"Items\": [{\"A\": 1}]}"));
+    d.findChild<QPlainTextEdit*>(QStringLiteral("MemJson"))
+        ->setPlainText(QStringLiteral("{\"Items\": [{\"A\": 1}]}"));
     return TScriptedDialogs::Press(d, QDialogButtonBox::Ok);
 }
 
@@ -81,9 +83,11 @@ int ChooseA5(QDialog& d)
 
 int TickProducts(QDialog& d)
 {
-    auto* sets = qobject_cast<QStandardItemModel*>(d.findChild<QTableView*>(QStringLiteral("DBDatasets"))->model());
+    auto* sets
+        = qobject_cast<QStandardItemModel*>(d.findChild<QTableView*>(QStringLiteral("DBDatasets"))->model());
     sets->item(0, 0)->setCheckState(Qt::Checked);
-    auto* fields = qobject_cast<QStandardItemModel*>(d.findChild<QTableView*>(QStringLiteral("DBFields"))->model());
+    auto* fields
+        = qobject_cast<QStandardItemModel*>(d.findChild<QTableView*>(QStringLiteral("DBFields"))->model());
     fields->item(1, 0)->setCheckState(Qt::Checked);
     return TScriptedDialogs::Press(d, QDialogButtonBox::Ok);
 }
@@ -98,15 +102,16 @@ TEST(LabelTaskMenu, EachActionSetsItsPropertyAsOneUndoableStep)
         const char* property;
         QString expected;
     } table[] = {
-        { "actFolderLanguageFileName", [](TScriptedDialogs& d) { d.AnswerFile("/srv/lang"); }, "LanguageFileName",
-            "/srv/lang" },
+        { "actFolderLanguageFileName", [](TScriptedDialogs& d) { d.AnswerFile("/srv/lang"); },
+            "LanguageFileName", "/srv/lang" },
         { "actFolderImageFolder", [](TScriptedDialogs& d) { d.AnswerFile("/srv/images"); }, "ImageFolder",
             "/srv/images" },
-        { "actFolderOpenImgFolder", [](TScriptedDialogs& d) { d.AnswerFile("/srv/pictures"); }, "OpenImgFolder",
-            "/srv/pictures" },
-        { "actFolderLibraryFolder", [](TScriptedDialogs& d) { d.AnswerFile("/srv/symbols"); }, "LibraryFolder",
-            "/srv/symbols" },
-        { "actJson", [](TScriptedDialogs& d) { d.AnswerDialog(TypeJson); }, "DataJson", R"({"Items":[{"A":1}]})" },
+        { "actFolderOpenImgFolder", [](TScriptedDialogs& d) { d.AnswerFile("/srv/pictures"); },
+            "OpenImgFolder", "/srv/pictures" },
+        { "actFolderLibraryFolder", [](TScriptedDialogs& d) { d.AnswerFile("/srv/symbols"); },
+            "LibraryFolder", "/srv/symbols" },
+        { "actJson", [](TScriptedDialogs& d) { d.AnswerDialog(TypeJson); }, "DataJson",
+            R"({"Items":[{"A":1}]})" },
         { "actPaper", [](TScriptedDialogs& d) { d.AnswerDialog(ChooseA5); }, "PaperName", "A5" },
         { "actDataSettings", [](TScriptedDialogs& d) { d.AnswerDialog(TickProducts); }, "DataSets",
             R"([{"Name":"Products","Alias":"","Fields":[{"Name":"Price","Alias":"","Type":0}]}])" },
@@ -114,7 +119,8 @@ TEST(LabelTaskMenu, EachActionSetsItsPropertyAsOneUndoableStep)
     for (const auto& row : table) {
         SCOPED_TRACE(row.action);
         TDesigned designed;
-        new zor::test::TFormDataSet(designed.Designer.Form(), QStringLiteral("Products"), { "Code", "Price" });
+        new zor::test::TFormDataSet(
+            designed.Designer.Form(), QStringLiteral("Products"), { "Code", "Price" });
         const QVariant before = designed.Label->property(row.property);
         {
             TScriptedDialogs dialogs;
@@ -136,7 +142,8 @@ TEST(LabelTaskMenu, JsonTheDataRefusesIsReported)
     {
         TScriptedDialogs dialogs;
         dialogs.AnswerDialog([](QDialog& d) {
-            d.findChild<QPlainTextEdit*>(QStringLiteral("MemJson"))->setPlainText(QStringLiteral("{\"A\": 1}"));
+            d.findChild<QPlainTextEdit*>(QStringLiteral("MemJson"))
+                ->setPlainText(QStringLiteral("{\"A\": 1}"));
             return TScriptedDialogs::Press(d, QDialogButtonBox::Ok);
         });
         designed.Trigger(QStringLiteral("actJson"));
@@ -154,8 +161,10 @@ TEST(LabelTaskMenu, ACancelChangesNothing)
         std::function<void(TScriptedDialogs&)> answer;
     } table[] = {
         { "actFolderImageFolder", [](TScriptedDialogs& d) { d.AnswerFile(QString()); } },
-        { "actJson", [](TScriptedDialogs& d) { d.AnswerDialog([](QDialog&) { return int(QDialog::Rejected); }); } },
-        { "actPaper", [](TScriptedDialogs& d) { d.AnswerDialog([](QDialog&) { return int(QDialog::Rejected); }); } },
+        { "actJson",
+            [](TScriptedDialogs& d) { d.AnswerDialog([](QDialog&) { return int(QDialog::Rejected); }); } },
+        { "actPaper",
+            [](TScriptedDialogs& d) { d.AnswerDialog([](QDialog&) { return int(QDialog::Rejected); }); } },
         { "actDataSettings",
             [](TScriptedDialogs& d) { d.AnswerDialog([](QDialog&) { return int(QDialog::Rejected); }); } },
     };

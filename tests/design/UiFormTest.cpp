@@ -1,11 +1,11 @@
 #include "DesignKit.h"
-#include "rtl/Zor.Act.h"
 #include "dialogs/Zor.Preview.h"
 #include "dialogs/Zor.Vcl.Component.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "inspector/Zor.Inspector.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Act.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,7 +1,4 @@
 #include "DesignerWindow.h"
-#include "rtl/Zor.Act.h"
-#include "rtl/Zor.Item.h"
-#include "rtl/Zor.Props.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "inspector/Zor.Inspector.h"
 #include "kit/Dialogs.h"
@@ -10,6 +7,9 @@
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Print.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Act.h"
+#include "rtl/Zor.Item.h"
+#include "rtl/Zor.Props.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>

@@ -1,4 +1,3 @@
-#include "rtl/Zor.Base.h"
 #include "dialogs/Zor.Dimsample.h"
 #include "dialogs/Zor.Dimstyles.h"
 #include "dialogs/Zor.Selcolor.h"
@@ -7,6 +6,7 @@
 #include "kit/Pixels.h"
 #include "kit/Widgets.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Base.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

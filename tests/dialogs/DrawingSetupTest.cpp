@@ -1,10 +1,10 @@
-#include "rtl/Zor.Measure.h"
 #include "dialogs/Zor.Drawing.h"
 #include "dialogs/Zor.LengthEdit.h"
 #include "dialogs/Zor.Spinfloat.h"
-#include "kit/Widgets.h"
 #include "kit/Dialogs.h"
+#include "kit/Widgets.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Measure.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -58,7 +58,8 @@ TEST_F(DrawingSetup, TheAreaIsThePaperAtTheScaleHeightFirst)
     label.SetUnits(TZORUnits::Centimetre);
     TfDrawing inCm;
     inCm.Ini(label);
-    EXPECT_EQ(Child<QLabel>(inCm, "labDrawArea").text(), QStringLiteral("Drawing area: 2,970.00 cm x 2,100.00 cm"));
+    EXPECT_EQ(
+        Child<QLabel>(inCm, "labDrawArea").text(), QStringLiteral("Drawing area: 2,970.00 cm x 2,100.00 cm"));
 }
 
 TEST_F(DrawingSetup, AStandardPaperInLandscapeComesTurned)

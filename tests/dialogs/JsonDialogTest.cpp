@@ -1,9 +1,9 @@
-#include "rtl/Zor.LibSymbol.h"
 #include "dialogs/Zor.Edjson.h"
 #include "dialogs/Zor.Mem.h"
 #include "kit/Dialogs.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.LibSymbol.h"
 
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>

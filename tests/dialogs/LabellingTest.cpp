@@ -1,5 +1,3 @@
-#include "rtl/Zor.Data.h"
-#include "rtl/Zor.Measure.h"
 #include "dialogs/Zor.Labelling.h"
 #include "dialogs/Zor.LengthEdit.h"
 #include "dialogs/Zor.SheetPicture.h"
@@ -8,6 +6,8 @@
 #include "kit/TempDir.h"
 #include "kit/Widgets.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Measure.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

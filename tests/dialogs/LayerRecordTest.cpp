@@ -1,6 +1,6 @@
-#include "rtl/Zor.Json.h"
 #include "kit/LabelStreams.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Json.h"
 
 #include <QBuffer>
 

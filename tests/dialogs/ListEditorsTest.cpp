@@ -1,8 +1,6 @@
 // The table and poly-text editors: every control writes its member of the selected part at once,
 // parts are added, deleted and moved at both ends, and the whole session is one undo step.
 
-#include "rtl/Zor.Poly.h"
-#include "rtl/Zor.Table.h"
 #include "dialogs/Zor.Edpolytext.h"
 #include "dialogs/Zor.Edtable.h"
 #include "dialogs/Zor.Selcolor.h"
@@ -10,6 +8,8 @@
 #include "kit/Dialogs.h"
 #include "kit/Widgets.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Poly.h"
+#include "rtl/Zor.Table.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

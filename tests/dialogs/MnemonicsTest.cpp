@@ -2,7 +2,6 @@
 // each underlined letter reaches its control (an edit takes the focus, a button acts, a tab
 // opens its page).
 
-#include "rtl/Zor.Data.h"
 #include "dialogs/Zor.Back.Margins.h"
 #include "dialogs/Zor.Dimstyles.h"
 #include "dialogs/Zor.Drawing.h"
@@ -27,6 +26,7 @@
 #include "kit/Dialogs.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Data.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,3 @@
-#include "rtl/Zor.Data.h"
-#include "rtl/Zor.Error.h"
 #include "dialogs/Zor.Selanswer.h"
 #include "dialogs/Zor.Sellisttext.h"
 #include "dialogs/Zor.Spinfloat.h"
@@ -9,6 +7,8 @@
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Error.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,20 +1,20 @@
 #include "dialogs/Zor.Geocoding.h"
 #include "dialogs/Zor.Selmap.h"
-#include "kit/Widgets.h"
+#include "elements/lines/Zor.Vcl.Lines.h"
 #include "kit/Dialogs.h"
 #include "kit/HttpServer.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
-#include "label/Zor.Vcl.h"
-#include "elements/lines/Zor.Vcl.Lines.h"
+#include "kit/Widgets.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
+#include "label/Zor.Vcl.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -31,7 +31,8 @@ HttpResponse Json(int status, const QByteArray& body, std::chrono::milliseconds 
     return { status, "application/json", body, delay, {} };
 }
 
-const QByteArray MadridNominatim = R"([{"place_id":1,"lat":"40.4168","lon":"-3.7038","display_name":"Madrid"}])";
+const QByteArray MadridNominatim
+    = R"([{"place_id":1,"lat":"40.4168","lon":"-3.7038","display_name":"Madrid"}])";
 const QByteArray MadridGoogle
     = R"({"results":[{"geometry":{"location":{"lat":40.4168,"lng":-3.7038}}}],"status":"OK"})";
 
@@ -72,7 +73,10 @@ protected:
         Child<QPushButton>(form, "butSearch").click();
     }
 
-    bool Finished() { return QTest::qWaitFor([&] { return !form.Searching(); }, 10000); }
+    bool Finished()
+    {
+        return QTest::qWaitFor([&] { return !form.Searching(); }, 10000);
+    }
 
     QString Latitude() { return Child<QLineEdit>(form, "edLatitude").text(); }
     QString Longitude() { return Child<QLineEdit>(form, "edLongitude").text(); }
@@ -336,7 +340,8 @@ TEST_F(SelMap, WithoutAnImageFolderGetMapReportsIt)
     form.Ini(label, false, 64, 64);
     Child<QPushButton>(form, "butGetMap").click();
     ASSERT_EQ(dialogs.Messages.size(), 1);
-    EXPECT_EQ(dialogs.Messages[0], QStringLiteral("Choose an image folder for the label before composing a map"));
+    EXPECT_EQ(
+        dialogs.Messages[0], QStringLiteral("Choose an image folder for the label before composing a map"));
     EXPECT_FALSE(Child<QPushButton>(form, "butOK").isEnabled());
 }
 

@@ -1,8 +1,8 @@
-#include "rtl/Zor.Label.h"
 #include "dialogs/Zor.Settings.h"
 #include "dialogs/Zor.Spinfloat.h"
 #include "kit/Dialogs.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Label.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,13 +1,13 @@
 // The symbol library viewer (grid layout, pointer reports, selection) and the symbol picker
 // (the tree of a folder's library files).
 
-#include "rtl/Zor.Library.h"
 #include "dialogs/Zor.Selsymbol.h"
 #include "dialogs/Zor.Viewlibrary.h"
 #include "kit/Dialogs.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Library.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "rtl/Zor.Data.h"
 #include "dialogs/Zor.Listask.h"
 #include "dialogs/Zor.Listval.h"
-#include "kit/Widgets.h"
 #include "kit/Dialogs.h"
+#include "kit/Widgets.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Data.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "rtl/Zor.Barcode.h"
-#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.Vcl.Shared.Barcode.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "kit/Barcodes.h"
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QImage>
 #include <QPageLayout>

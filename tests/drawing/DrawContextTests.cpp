@@ -1,6 +1,6 @@
-#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "kit/Pixels.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QImage>
 #include <QPainter>

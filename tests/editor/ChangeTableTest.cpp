@@ -1,10 +1,10 @@
 // The editor's answers to the label's change notifications.
 
 #include "ShownEditor.h"
-#include "rtl/Zor.Act.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Act.h"
 
 #include <gtest/gtest.h>
 

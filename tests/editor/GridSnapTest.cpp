@@ -1,9 +1,9 @@
 // Grid snapping in the live editor at two zooms and two drawing scales: a pixel of the page
 // comes back as base units on the scale's grid and snaps to the nearest grid line.
 
-#include "rtl/Zor.Act.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Act.h"
 
 #include <gtest/gtest.h>
 

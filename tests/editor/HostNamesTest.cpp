@@ -2,7 +2,6 @@
 // name, on the class that documents it. The table is checked when this file compiles (a name
 // missing or moved breaks the build); the test reads it back so that the list shows in a run.
 
-#include "rtl/Zor.Label.h"
 #include "dialogs/Zor.Eddata.h"
 #include "dialogs/Zor.Spinfloat.h"
 #include "editor/Zor.EditorInput.h"
@@ -11,6 +10,7 @@
 #include "editor/Zor.Vcl.Editor.h"
 #include "inspector/Zor.Inspector.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Label.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // own turn reported and marked.
 
 #include "ShownEditor.h"
-#include "rtl/Zor.Observer.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Observer.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -4,15 +4,15 @@
 // values worked out by hand.
 
 #include "ShownEditor.h"
-#include "rtl/Zor.Line.h"
-#include "rtl/Zor.Stream.h"
-#include "rtl/Zor.Version.h"
 #include "editor/Zor.EditorInput.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Shared.Label.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Line.h"
+#include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Version.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -2,8 +2,6 @@
 // page places the symbol chosen there.
 
 #include "ShownEditor.h"
-#include "rtl/Zor.Act.h"
-#include "rtl/Zor.Library.h"
 #include "dialogs/Zor.Selsymbol.h"
 #include "dialogs/Zor.Viewlibrary.h"
 #include "editor/Zor.Vcl.Editor.h"
@@ -11,6 +9,8 @@
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Act.h"
+#include "rtl/Zor.Library.h"
 
 #include <QTest>
 

@@ -4,7 +4,6 @@
 // PDF export.
 
 #include "ShownEditor.h"
-#include "rtl/Zor.Edit.h"
 #include "editor/Zor.EditorText.h"
 #include "editor/Zor.RichTextBar.h"
 #include "editor/Zor.Vcl.Editor.h"
@@ -17,6 +16,7 @@
 #include "kit/Widgets.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Edit.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,13 +1,13 @@
-#include "rtl/Zor.Json.h"
-#include "rtl/Zor.LibSymbol.h"
-#include "rtl/Zor.Stream.h"
-#include "rtl/Zor.Version.h"
 #include "common/ItemSamples.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Image.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.LibSymbol.h"
+#include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Version.h"
 
 #include <gtest/gtest.h>
 

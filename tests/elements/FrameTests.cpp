@@ -2,10 +2,10 @@
 // agreement of screen and paper, and the drawing state that one element leaves to the next.
 
 #include "Kinds.h"
+#include "kit/Pixels.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Stream.h"
 #include "rtl/Zor.Version.h"
-#include "kit/Pixels.h"
 
 #include <QPainter>
 

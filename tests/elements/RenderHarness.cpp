@@ -1,9 +1,9 @@
 #include "RenderHarness.h"
 
-#include "rtl/Zor.Item.h"
-#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "kit/Pixels.h"
+#include "rtl/Zor.Item.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QMarginsF>
 #include <QPageSize>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.Types.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Types.h"
 
 #include <QImage>
 #include <QPoint>

@@ -2,8 +2,6 @@
 // and 2. Each control paints into a picture of the screen's device pixels, so that a line one
 // logical pixel wide, or the edge of a letter, stays sharp instead of being scaled up.
 
-#include "rtl/Zor.Base.h"
-#include "rtl/Zor.F2d.h"
 #include "dialogs/Zor.Dimstyles.h"
 #include "dialogs/Zor.Preview.h"
 #include "dialogs/Zor.Viewlibrary.h"
@@ -13,6 +11,8 @@
 #include "inspector/Zor.Inspector.h"
 #include "kit/Pixels.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Base.h"
+#include "rtl/Zor.F2d.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -2,10 +2,6 @@
 // keys and clicks sent back as undoable steps, lists and dialogs answered through the dialog
 // service, scrolling, and an editor on the same label staying in step.
 
-#include "rtl/Zor.Barcode.h"
-#include "rtl/Zor.F2d.h"
-#include "rtl/Zor.Msg.h"
-#include "rtl/Zor.Text.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/composite/Zor.Vcl.Flow.h"
 #include "elements/composite/Zor.Vcl.Link.h"
@@ -18,6 +14,10 @@
 #include "inspector/Zor.Inspector.h"
 #include "kit/Dialogs.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.F2d.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

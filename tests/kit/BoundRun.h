@@ -1,10 +1,10 @@
 #pragma once
 
-#include "rtl/Zor.Data.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "kit/Barcodes.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Data.h"
 
 #include <QRect>
 
@@ -49,7 +49,8 @@ protected:
     static QString Read(const QImage& page, int row, int column, double pixelsPerMm, QPoint origin = {})
     {
         const QRect cell(int(origin.x() + (4 + (column - 1) * 52) * pixelsPerMm),
-            int(origin.y() + (4 + (row - 1) * 32) * pixelsPerMm), int(50 * pixelsPerMm), int(30 * pixelsPerMm));
+            int(origin.y() + (4 + (row - 1) * 32) * pixelsPerMm), int(50 * pixelsPerMm),
+            int(30 * pixelsPerMm));
         const auto found = DecodeBarcodes(page, { ZXing::BarcodeFormat::Code128, cell, 10, true });
         return found.size() == 1 ? found[0].text : QStringLiteral("(%1 found)").arg(found.size());
     }

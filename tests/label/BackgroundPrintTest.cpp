@@ -1,8 +1,8 @@
-#include "rtl/Zor.Layer.h"
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Layer.h"
 
 #include <QBuffer>
 #include <QPainter>

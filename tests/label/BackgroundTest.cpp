@@ -1,4 +1,3 @@
-#include "rtl/Zor.Layer.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "drawing/Zor.Paint.h"
@@ -7,6 +6,7 @@
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Layer.h"
 
 #include <QBuffer>
 #include <QFile>

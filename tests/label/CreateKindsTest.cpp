@@ -1,12 +1,12 @@
 // Every element kind made by its tool from clicks, as the editor feeds them to the label.
 #include "common/ItemSamples.h"
+#include "label/Zor.Vcl.h"
 #include "rtl/Zor.Act.h"
 #include "rtl/Zor.Edit.h"
 #include "rtl/Zor.Flow.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.LibSymbol.h"
 #include "rtl/Zor.Stream.h"
-#include "label/Zor.Vcl.h"
 
 #include <QBuffer>
 
@@ -59,15 +59,21 @@ TEST_F(CreateKinds, EveryKindIsMadeFromItsClicksAndSurvivesSavingAndReading)
     } cases[] = {
         { acPoint, { { 5000, 5000 } }, false, TZORItemType::Point, { 5000, 5000 } },
         { acLine, { { 10000, 10000 }, { 30000, 12000 } }, false, TZORItemType::Line, { 10000, 10000 } },
-        { acArrowLine, { { 10000, 20000 }, { 30000, 20000 } }, false, TZORItemType::ArrowLine, { 10000, 20000 } },
+        { acArrowLine, { { 10000, 20000 }, { 30000, 20000 } }, false, TZORItemType::ArrowLine,
+            { 10000, 20000 } },
         { acPolyLine, { { 0, 0 }, { 5000, 0 }, { 5000, 5000 } }, true, TZORItemType::PolyLine, { 0, 0 } },
-        { acArc3P, { { 40000, 10000 }, { 50000, 20000 }, { 60000, 10000 } }, false, TZORItemType::Arc, { 40000, 0 } },
-        { acRectangle, { { 30000, 40000 }, { 10000, 30000 } }, false, TZORItemType::Rectangle, { 10000, 30000 } },
-        { acPolygon, { { 0, 50000 }, { 10000, 50000 }, { 5000, 60000 } }, true, TZORItemType::Polygon, { 0, 50000 } },
+        { acArc3P, { { 40000, 10000 }, { 50000, 20000 }, { 60000, 10000 } }, false, TZORItemType::Arc,
+            { 40000, 0 } },
+        { acRectangle, { { 30000, 40000 }, { 10000, 30000 } }, false, TZORItemType::Rectangle,
+            { 10000, 30000 } },
+        { acPolygon, { { 0, 50000 }, { 10000, 50000 }, { 5000, 60000 } }, true, TZORItemType::Polygon,
+            { 0, 50000 } },
         { acCircle, { { 70000, 10000 }, { 75000, 10000 } }, false, TZORItemType::Circle, { 65000, 5000 } },
-        { acEllipse, { { 70000, 30000 }, { 78000, 30000 }, { 70000, 34000 } }, false, TZORItemType::Ellipse, { 62000, 26000 } },
+        { acEllipse, { { 70000, 30000 }, { 78000, 30000 }, { 70000, 34000 } }, false, TZORItemType::Ellipse,
+            { 62000, 26000 } },
         { acText, { { 5000, 70000 } }, false, TZORItemType::Text, { 5000, 70000 } },
-        { acParagraph, { { 20000, 70000 }, { 40000, 80000 } }, false, TZORItemType::Paragraph, { 20000, 70000 } },
+        { acParagraph, { { 20000, 70000 }, { 40000, 80000 } }, false, TZORItemType::Paragraph,
+            { 20000, 70000 } },
         { acBarcode, { { 5000, 90000 } }, false, TZORItemType::Barcode, { 5000, 90000 } },
         { acPDF417, { { 30000, 90000 } }, false, TZORItemType::PDF417, { 30000, 90000 } },
         { acDataMatrix, { { 50000, 90000 } }, false, TZORItemType::DataMatrix, { 50000, 90000 } },
@@ -78,14 +84,19 @@ TEST_F(CreateKinds, EveryKindIsMadeFromItsClicksAndSurvivesSavingAndReading)
         { acTable, { { 120000, 0 }, { 150000, 20000 } }, false, TZORItemType::Table, { 120000, 0 } },
         { acPolyText, { { 120000, 30000 } }, false, TZORItemType::PolyText, { 120000, 30000 } },
         { acRank, { { 120000, 50000 }, { 150000, 55000 } }, false, TZORItemType::Rank, { 120000, 50000 } },
-        { acNutriScore, { { 120000, 60000 }, { 150000, 70000 } }, false, TZORItemType::NutriScore, { 120000, 60000 } },
+        { acNutriScore, { { 120000, 60000 }, { 150000, 70000 } }, false, TZORItemType::NutriScore,
+            { 120000, 60000 } },
         { acLevel, { { 130000, 90000 }, { 130000, 95000 } }, false, TZORItemType::Level, { 125000, 85000 } },
         { acSymbol, { { 160000, 10000 } }, false, TZORItemType::Symbol, { 160000, 10000 } },
-        { acBezier, { { 160000, 30000 }, { 170000, 40000 }, { 180000, 30000 } }, true, TZORItemType::Bezier, { 160000, 30000 } },
-        { acDim, { { 160000, 60000 }, { 190000, 60000 }, { 175000, 70000 } }, false, TZORItemType::Dim, { 160000, 60000 } },
-        { acSector, { { 170000, 90000 }, { 176000, 90000 } }, false, TZORItemType::Sector, { 164000, 84000 } },
+        { acBezier, { { 160000, 30000 }, { 170000, 40000 }, { 180000, 30000 } }, true, TZORItemType::Bezier,
+            { 160000, 30000 } },
+        { acDim, { { 160000, 60000 }, { 190000, 60000 }, { 175000, 70000 } }, false, TZORItemType::Dim,
+            { 160000, 60000 } },
+        { acSector, { { 170000, 90000 }, { 176000, 90000 } }, false, TZORItemType::Sector,
+            { 164000, 84000 } },
         { acPackage, { { 200000, 0 }, { 240000, 30000 } }, false, TZORItemType::Package, { 200000, 0 } },
-        { acRichText, { { 200000, 40000 }, { 240000, 60000 } }, false, TZORItemType::RichText, { 200000, 40000 } },
+        { acRichText, { { 200000, 40000 }, { 240000, 60000 } }, false, TZORItemType::RichText,
+            { 200000, 40000 } },
     };
     std::vector<int32_t> flows;
     for (const auto& c : cases) {

@@ -2,7 +2,6 @@
 // allow, a sheet image too large for the memory refused, the files' modes, staging files a
 // stopped or killed export left, and a picture too large to decode reported.
 
-#include "rtl/Zor.Error.h"
 #include "elements/text/Zor.Vcl.Image.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
@@ -11,6 +10,7 @@
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/ErrorOf.h"
+#include "rtl/Zor.Error.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,5 +1,3 @@
-#include "rtl/Zor.Data.h"
-#include "rtl/Zor.Error.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Image.h"
@@ -13,6 +11,8 @@
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/ErrorOf.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Error.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,3 @@
-#include "rtl/Zor.Error.h"
-#include "rtl/Zor.Json.h"
-#include "rtl/Zor.LibSymbol.h"
-#include "rtl/Zor.Msg.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Codes.h"
@@ -9,6 +5,10 @@
 #include "elements/text/Zor.Vcl.Text.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.LibSymbol.h"
+#include "rtl/Zor.Msg.h"
 
 #include <gtest/gtest.h>
 

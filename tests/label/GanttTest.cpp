@@ -1,11 +1,11 @@
-#include "rtl/Zor.Error.h"
-#include "rtl/Zor.Layer.h"
-#include "rtl/Zor.Msg.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "label/Zor.Vcl.Gantt.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Layer.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QLocale>
 

@@ -1,8 +1,3 @@
-#include "rtl/Zor.Error.h"
-#include "rtl/Zor.Json.h"
-#include "rtl/Zor.LibSymbol.h"
-#include "rtl/Zor.Stream.h"
-#include "rtl/Zor.Version.h"
 #include "common/EveryKind.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
@@ -10,6 +5,11 @@
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/ErrorOf.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.LibSymbol.h"
+#include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Version.h"
 
 #include <QBuffer>
 

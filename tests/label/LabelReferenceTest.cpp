@@ -1,12 +1,12 @@
 // The reference of the label file (docs/LABEL-FILE.md) taken at its word: labels written from
 // what it says, read back through the reader and exported.
-#include "rtl/Zor.Item.h"
-#include "rtl/Zor.Json.h"
 #include "kit/Barcodes.h"
 #include "kit/Documents.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Item.h"
+#include "rtl/Zor.Json.h"
 
 #include <QCoreApplication>
 #include <QDir>

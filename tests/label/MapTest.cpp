@@ -1,4 +1,3 @@
-#include "rtl/Zor.Error.h"
 #include "drawing/Zor.Paint.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "kit/HttpServer.h"
@@ -6,6 +5,7 @@
 #include "kit/TempDir.h"
 #include "label/Zor.TileJob.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Error.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,12 +1,12 @@
 // What a Mermaid import draws, checked on the elements it makes: small diagram texts, each with
 // what the drawing must show and the statements it must name as left out.
 
-#include "rtl/Zor.Mermaid.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Mermaid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "rtl/Zor.Layer.h"
-#include "rtl/Zor.Mermaid.h"
-#include "rtl/Zor.Msg.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Layer.h"
+#include "rtl/Zor.Mermaid.h"
+#include "rtl/Zor.Msg.h"
 
 #include <gtest/gtest.h>
 

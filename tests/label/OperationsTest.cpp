@@ -1,13 +1,13 @@
 // The label's operations that open dialogs, each answered by a hook of the test in place of the
 // dialog layer's, and what the label writes back.
 
-#include "rtl/Zor.Error.h"
-#include "rtl/Zor.Measure.h"
 #include "elements/composite/Zor.Vcl.Link.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Image.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Measure.h"
 
 #include <QDir>
 #include <QFile>

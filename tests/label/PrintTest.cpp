@@ -1,5 +1,3 @@
-#include "rtl/Zor.Data.h"
-#include "rtl/Zor.Error.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Text.h"
@@ -9,6 +7,8 @@
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Print.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "rtl/Zor.Data.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "drawing/Zor.Vcl.Types.h"
@@ -12,6 +11,7 @@
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.SheetPainter.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Data.h"
 
 #include <QBuffer>
 #include <QImage>

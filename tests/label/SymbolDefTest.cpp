@@ -1,11 +1,11 @@
 // Symbol definitions added and shown through the label's JSON editor, answered here without a
 // window.
 
+#include "elements/composite/Zor.Vcl.Symbol.h"
+#include "label/Zor.Vcl.h"
 #include "rtl/Zor.Error.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.LibSymbol.h"
-#include "elements/composite/Zor.Vcl.Symbol.h"
-#include "label/Zor.Vcl.h"
 
 #include <QUuid>
 

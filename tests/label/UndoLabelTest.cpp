@@ -2,13 +2,13 @@
 // that gives back the selection it replaced, a failed load leaves the history alone and a load
 // empties it, and the factory places a symbol by library and name.
 
-#include "rtl/Zor.Error.h"
-#include "rtl/Zor.Stream.h"
 #include "common/EveryKind.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Stream.h"
 
 #include <QBuffer>
 

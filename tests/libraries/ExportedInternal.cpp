@@ -7,6 +7,9 @@ public:
     int Pages() const;
 };
 
-int TRasterPages::Pages() const { return 1; }
+int TRasterPages::Pages() const
+{
+    return 1;
+}
 
 } // namespace zor

@@ -1,8 +1,8 @@
 #include "KindStubs.h"
+#include "kit/Barcodes.h"
 #include "rtl/Zor.Barcode.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Version.h"
-#include "kit/Barcodes.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "ErrorOf.h"
+#include "kit/TempDir.h"
 #include "rtl/Zor.Csv.h"
 #include "rtl/Zor.Data.h"
-#include "kit/TempDir.h"
 
 #include <QBuffer>
 #include <QStringList>

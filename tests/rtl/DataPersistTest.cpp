@@ -1,8 +1,8 @@
 #include "ErrorOf.h"
 #include "ModelFixture.h"
+#include "kit/TempDir.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Stream.h"
-#include "kit/TempDir.h"
 
 #include <gtest/gtest.h>
 

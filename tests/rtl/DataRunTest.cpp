@@ -1,10 +1,10 @@
 #include "ErrorOf.h"
 #include "KindStubs.h"
+#include "kit/TempDir.h"
 #include "rtl/Zor.Barcode.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Format.h"
 #include "rtl/Zor.Text.h"
-#include "kit/TempDir.h"
 
 #include <QDir>
 #include <QFile>

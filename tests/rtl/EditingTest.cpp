@@ -1,7 +1,6 @@
 // The model's editing: the select tool, picking, drags, handles, snapping, without any widget.
 #include "KindStubs.h"
 #include "ModelFixture.h"
-
 #include "rtl/Zor.Act.h"
 #include "rtl/Zor.Label.h"
 
@@ -87,17 +86,82 @@ TEST_F(Editing, PickingFollowsTheDrawnOutlineNotTheBox)
         int64_t x, y;
         bool hit;
     } cases[] = {
-        { "diagonal line, on it", [](auto& l) { auto* e = Stub<TZORBaseLine>(l); SetPoints(*e, { { 0, 0 }, { 10000, 10000 } }); return e; }, 5200, 5000, true },
-        { "diagonal line, in its box", [](auto& l) { auto* e = Stub<TZORBaseLine>(l); SetPoints(*e, { { 0, 0 }, { 10000, 10000 } }); return e; }, 9000, 1000, false },
-        { "ring, on the circle", [](auto& l) { auto* e = Stub<TZORBaseCircle>(l); SetPoints(*e, { { 0, 0 }, { 20000, 20000 } }); return e; }, 20000, 10000, true },
-        { "ring, in its hole", [](auto& l) { auto* e = Stub<TZORBaseCircle>(l); SetPoints(*e, { { 0, 0 }, { 20000, 20000 } }); return e; }, 10000, 10000, false },
-        { "ring, box corner", [](auto& l) { auto* e = Stub<TZORBaseCircle>(l); SetPoints(*e, { { 0, 0 }, { 20000, 20000 } }); return e; }, 500, 500, false },
-        { "filled disc, centre", [](auto& l) { auto* e = Stub<TZORBaseCircle>(l); SetPoints(*e, { { 0, 0 }, { 20000, 20000 } }); e->SetFilled(true); return e; }, 10000, 10000, true },
-        { "frame, inside", [](auto& l) { auto* e = Stub<TZORBaseRectangle>(l); SetPoints(*e, { { 0, 0 }, { 20000, 10000 } }); return e; }, 10000, 5000, false },
-        { "frame, near its edge", [](auto& l) { auto* e = Stub<TZORBaseRectangle>(l); SetPoints(*e, { { 0, 0 }, { 20000, 10000 } }); return e; }, 10000, 9600, true },
-        { "polyline, inside its bend", [](auto& l) { auto* e = Stub<TZORBasePolyLine>(l); SetPoints(*e, { { 0, 0 }, { 10000, 0 }, { 10000, 10000 } }); return e; }, 3000, 7000, false },
-        { "arc, beside its circle's other half", [](auto& l) { return static_cast<TZORBaseItem*>(l.AddItem(std::make_unique<TStub<TZORBaseArc>>(&l, 10000, 10000, 10000, 0.0f, 3.14159265f, false))); }, 10000, 500, false },
-        { "arc, on it", [](auto& l) { return static_cast<TZORBaseItem*>(l.AddItem(std::make_unique<TStub<TZORBaseArc>>(&l, 10000, 10000, 10000, 0.0f, 3.14159265f, false))); }, 10000, 19800, true },
+        { "diagonal line, on it",
+            [](auto& l) {
+                auto* e = Stub<TZORBaseLine>(l);
+                SetPoints(*e, { { 0, 0 }, { 10000, 10000 } });
+                return e;
+            },
+            5200, 5000, true },
+        { "diagonal line, in its box",
+            [](auto& l) {
+                auto* e = Stub<TZORBaseLine>(l);
+                SetPoints(*e, { { 0, 0 }, { 10000, 10000 } });
+                return e;
+            },
+            9000, 1000, false },
+        { "ring, on the circle",
+            [](auto& l) {
+                auto* e = Stub<TZORBaseCircle>(l);
+                SetPoints(*e, { { 0, 0 }, { 20000, 20000 } });
+                return e;
+            },
+            20000, 10000, true },
+        { "ring, in its hole",
+            [](auto& l) {
+                auto* e = Stub<TZORBaseCircle>(l);
+                SetPoints(*e, { { 0, 0 }, { 20000, 20000 } });
+                return e;
+            },
+            10000, 10000, false },
+        { "ring, box corner",
+            [](auto& l) {
+                auto* e = Stub<TZORBaseCircle>(l);
+                SetPoints(*e, { { 0, 0 }, { 20000, 20000 } });
+                return e;
+            },
+            500, 500, false },
+        { "filled disc, centre",
+            [](auto& l) {
+                auto* e = Stub<TZORBaseCircle>(l);
+                SetPoints(*e, { { 0, 0 }, { 20000, 20000 } });
+                e->SetFilled(true);
+                return e;
+            },
+            10000, 10000, true },
+        { "frame, inside",
+            [](auto& l) {
+                auto* e = Stub<TZORBaseRectangle>(l);
+                SetPoints(*e, { { 0, 0 }, { 20000, 10000 } });
+                return e;
+            },
+            10000, 5000, false },
+        { "frame, near its edge",
+            [](auto& l) {
+                auto* e = Stub<TZORBaseRectangle>(l);
+                SetPoints(*e, { { 0, 0 }, { 20000, 10000 } });
+                return e;
+            },
+            10000, 9600, true },
+        { "polyline, inside its bend",
+            [](auto& l) {
+                auto* e = Stub<TZORBasePolyLine>(l);
+                SetPoints(*e, { { 0, 0 }, { 10000, 0 }, { 10000, 10000 } });
+                return e;
+            },
+            3000, 7000, false },
+        { "arc, beside its circle's other half",
+            [](auto& l) {
+                return static_cast<TZORBaseItem*>(l.AddItem(
+                    std::make_unique<TStub<TZORBaseArc>>(&l, 10000, 10000, 10000, 0.0f, 3.14159265f, false)));
+            },
+            10000, 500, false },
+        { "arc, on it",
+            [](auto& l) {
+                return static_cast<TZORBaseItem*>(l.AddItem(
+                    std::make_unique<TStub<TZORBaseArc>>(&l, 10000, 10000, 10000, 0.0f, 3.14159265f, false)));
+            },
+            10000, 19800, true },
     };
     for (const auto& c : cases) {
         TKindLabel l;
@@ -205,7 +269,8 @@ TEST_F(Editing, EveryHandleKindChangesItsElementAsItsKindSays)
         { "ellipse radius Y", ellipse, 22, 0, 9, { { 0, -3000 }, { 20000, 13000 } } },
         { "line end", line, 3, 2, 6, { { 0, 0 }, { 15000, 3000 } } },
         { "vertex", poly, 5, 2, 7, { { 0, 0 }, { 15000, 3000 }, { 10000, 10000 } } },
-        { "control point", bezier, 6, 2, 4, { { 0, 0 }, { 10000, 3000 }, { 10000, 5000 }, { 10000, 10000 } } },
+        { "control point", bezier, 6, 2, 4,
+            { { 0, 0 }, { 10000, 3000 }, { 10000, 5000 }, { 10000, 10000 } } },
         { "insertion point", point, 2, 1, 6, { { 6000, 5000 } } },
     };
     for (const auto& c : cases) {
@@ -384,7 +449,8 @@ TEST_F(Editing, AnEndPointBeatsAMiddlePointAtTheSameDistance)
     Line(0, 0, 10000, 0); // middle (5000, 0)
     Line(6000, 0, 6000, 8000); // end (6000, 0)
     TZORRef ref;
-    ASSERT_TRUE(label.SearchSnap(5500, 0, 1000, SnapBit(TZORSnap::End) | SnapBit(TZORSnap::Middle), ref, false));
+    ASSERT_TRUE(
+        label.SearchSnap(5500, 0, 1000, SnapBit(TZORSnap::End) | SnapBit(TZORSnap::Middle), ref, false));
     EXPECT_EQ(ref.X, 6000);
     EXPECT_EQ(ref.Y, 0);
     EXPECT_EQ(ref.Marker, 0);

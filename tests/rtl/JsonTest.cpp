@@ -1,7 +1,7 @@
 #include "ErrorOf.h"
+#include "kit/TempDir.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
-#include "kit/TempDir.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "KindStubs.h"
 
-#include "rtl/Zor.Stream.h"
 #include "common/ItemSamples.h"
+#include "rtl/Zor.Stream.h"
 
 namespace zor::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtl/Zor.F2d.h"
 #include "common/ItemSamples.h"
+#include "rtl/Zor.F2d.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Line.h"
 

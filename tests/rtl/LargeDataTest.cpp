@@ -1,9 +1,9 @@
 #include "ErrorOf.h"
+#include "kit/Growth.h"
+#include "kit/TempDir.h"
 #include "rtl/Zor.Csv.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Text.h"
-#include "kit/Growth.h"
-#include "kit/TempDir.h"
 
 #include <QStringList>
 

@@ -3,8 +3,8 @@
 
 #include "ErrorOf.h"
 #include "ModelFixture.h"
-#include "rtl/Zor.Library.h"
 #include "kit/TempDir.h"
+#include "rtl/Zor.Library.h"
 
 #include <gtest/gtest.h>
 

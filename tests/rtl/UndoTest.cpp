@@ -5,10 +5,10 @@
 #include "ErrorOf.h"
 #include "KindStubs.h"
 #include "ModelFixture.h"
+#include "kit/TempDir.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"
 #include "rtl/Zor.Symbol.h"
-#include "kit/TempDir.h"
 
 #include <QFile>
 

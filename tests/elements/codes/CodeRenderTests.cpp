@@ -1,14 +1,14 @@
 // The code elements on screen and on paper: what a scanner reads from them at every angle, how
 // bound codes print each record, and where their frames and backgrounds go.
 
-#include "rtl/Zor.Json.h"
-#include "rtl/Zor.Version.h"
 #include "elements/RenderHarness.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "kit/Barcodes.h"
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Version.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Library symbols: one display-list interpreter for the screen and paper, the pen-width rule, paths
 // and connection points.
 
-#include "rtl/Zor.Json.h"
-#include "rtl/Zor.Library.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "elements/RenderHarness.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
+#include "rtl/Zor.Json.h"
+#include "rtl/Zor.Library.h"
 
 #include <QPainter>
 

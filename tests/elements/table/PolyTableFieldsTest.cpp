@@ -2,12 +2,12 @@
 // fixed flag, travel through both file forms; a file of the version before them reads without
 // them.
 
+#include "kit/LabelStreams.h"
+#include "label/Zor.Vcl.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Poly.h"
 #include "rtl/Zor.Stream.h"
 #include "rtl/Zor.Table.h"
-#include "kit/LabelStreams.h"
-#include "label/Zor.Vcl.h"
 
 #include <QBuffer>
 

@@ -5,8 +5,8 @@
 #endif
 
 #include "elements/text/Zor.Vcl.Text.h"
-#include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.Info.h"
+#include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.LibVersion.h"
 
