@@ -1,6 +1,6 @@
-#include "rtl/Zor.Utils.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "kit/Pixels.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QImage>
 #include <QPainter>
@@ -156,6 +156,17 @@ TEST(DrawContext, EachTargetSetsItsStateResolutionAndDashUnits)
     EXPECT_EQ(pen.GetEndCap(), TLineCap::Round);
     EXPECT_EQ(pen.GetAlignment(), TPenAlignment::Center);
     EXPECT_TRUE(zor::test::ColourNear(image, { 100, 50 }, Qt::white));
+}
+
+// A print job's own pen and brush are opaque blue: an element that prints without setting its
+// colour shows as such instead of passing for black text.
+TEST(DrawContext, APrintJobsPenAndBrushStartOpaqueBlue)
+{
+    QImage image(10, 10, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    TZORPrintKit kit(painter);
+    EXPECT_EQ(kit.Pen.GetColor(), MakeColor(255, 0, 0, 255));
+    EXPECT_EQ(kit.Brush.GetColor(), MakeColor(255, 0, 0, 255));
 }
 
 TEST(DrawContext, ScreenAndPrintPutAPointOnTheSameDevicePixel)
