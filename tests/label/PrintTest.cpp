@@ -1,5 +1,3 @@
-#include "rtl/Zor.Data.h"
-#include "rtl/Zor.Error.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Text.h"
@@ -9,6 +7,8 @@
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Print.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Error.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +291,24 @@ TEST(PrintTarget, AStoredIndexNamesAPrinterOrTheDefault)
     for (const auto& c : cases)
         EXPECT_EQ(zor::PrinterForIndex(c.index, names, fallback), QString::fromLatin1(c.printer)) << c.index;
     EXPECT_TRUE(zor::PrinterForIndex(-1, names, QString()).isEmpty()) << "no default printer";
+}
+
+// A label holds -1 until someone picks a printer, and keeps it through both file forms: such a
+// label prints on the system's default printer, wherever it is opened.
+TEST_F(Print, ALabelThatChoseNoPrinterPrintsOnTheDefault)
+{
+    TZORLabelVCL fresh;
+    AddBox(fresh);
+    EXPECT_EQ(fresh.PrintInfo().GetPrinterIndex(), -1);
+    for (const auto& [name, kind] : { std::pair { QStringLiteral("a.eti"), TZORExt::Binary },
+             std::pair { QStringLiteral("a.json"), TZORExt::Json } }) {
+        fresh.SaveToFile(Path(name), kind);
+        TZORLabelVCL read;
+        read.LoadFromFile(Path(name));
+        EXPECT_EQ(read.PrintInfo().GetPrinterIndex(), -1) << name.toStdString();
+    }
+    const QString office = QStringLiteral("office");
+    EXPECT_EQ(PrinterForIndex(fresh.PrintInfo().GetPrinterIndex(), { QStringLiteral("a") }, office), office);
 }
 
 TEST_F(Print, TheLabelWaitsForItsJobWhenDestroyed)
