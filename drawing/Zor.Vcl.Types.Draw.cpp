@@ -158,11 +158,13 @@ void TZORDraw::SetupExport(
     UseScreen(canvas, skCanvas);
 }
 
+// Every element sets the colours it draws with; the job's own are opaque blue, so that a
+// drawing that forgot to set one shows as such on paper.
 TZORPrintKit::TZORPrintKit(QPainter& painter)
     : Canvas(painter)
     , Graphics(painter)
-    , Pen(MakeColor(0xFF, 0, 0, 0))
-    , Brush(MakeColor(0xFF, 0, 0, 0))
+    , Pen(MakeColor(0xFF, 0, 0, 0xFF))
+    , Brush(MakeColor(0xFF, 0, 0, 0xFF))
 {
     Canvas.Brush.Style = TBrushStyle::Clear;
 }

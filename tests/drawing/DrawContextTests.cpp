@@ -158,6 +158,17 @@ TEST(DrawContext, EachTargetSetsItsStateResolutionAndDashUnits)
     EXPECT_TRUE(zor::test::ColourNear(image, { 100, 50 }, Qt::white));
 }
 
+// A print job's own pen and brush are opaque blue: an element that prints without setting its
+// colour shows as such instead of passing for black text.
+TEST(DrawContext, APrintJobsPenAndBrushStartOpaqueBlue)
+{
+    QImage image(10, 10, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    TZORPrintKit kit(painter);
+    EXPECT_EQ(kit.Pen.GetColor(), MakeColor(255, 0, 0, 255));
+    EXPECT_EQ(kit.Brush.GetColor(), MakeColor(255, 0, 0, 255));
+}
+
 TEST(DrawContext, ScreenAndPrintPutAPointOnTheSameDevicePixel)
 {
     for (int32_t scale : { 1, 50 }) {

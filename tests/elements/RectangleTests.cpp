@@ -130,4 +130,26 @@ TEST(Rectangle, ARadiusTooLargeForAnOblongKeepsRoundCorners)
         }
 }
 
+// A printer of two resolutions (300 × 600 dpi) converts the corner radius along each axis at its
+// own: the corners stay quarter circles on paper, as on screen. One pixel count for both axes
+// would make them quarter ellipses twice as wide as high.
+TEST(Rectangle, CornersStayRoundOnAPrinterOfTwoResolutions)
+{
+    TScene scene;
+    Box(scene, true, 5).SetPenWidth(0.0f);
+    const QImage image = scene.Print(300, 600);
+    const SaveOnFailure keep(image, QStringLiteral("300x600"));
+    const auto at = [](double x, double y) { return QPoint(Pixel(300, x, 0).x(), Pixel(600, 0, y).y()); };
+    // On the diagonal a corner of radius 5 lies 5·(1 − 1/√2) ≈ 1.46 mm in along each axis.
+    for (QPointF inside : { QPointF(11.76, 11.76), QPointF(28.24, 11.76), QPointF(28.24, 28.24) })
+        EXPECT_TRUE(ColourNear(image, at(inside.x(), inside.y()), zor::ToQColor(Red), 8))
+            << inside.x() << ", " << inside.y();
+    for (QPointF outside : { QPointF(10.6, 10.6), QPointF(29.4, 29.4) })
+        EXPECT_TRUE(ColourNear(image, at(outside.x(), outside.y()), Qt::white, 8))
+            << outside.x() << ", " << outside.y();
+    // The sides between the corners are straight.
+    EXPECT_TRUE(ColourNear(image, at(20, 10.2), zor::ToQColor(Red), 8));
+    EXPECT_TRUE(ColourNear(image, at(10.2, 20), zor::ToQColor(Red), 8));
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "rtl/Zor.Version.h"
 
 #include <QBuffer>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,22 @@ TEST_F(LabelFiles, JsonItemsOfNoKindAreSkipped)
     ASSERT_EQ(label.GetItemsCount(), 2);
     EXPECT_EQ(label.GetItem(1)->TypeCode(), TZORItemType::Rectangle);
     EXPECT_EQ(label.GetItem(2)->TypeCode(), TZORItemType::Line);
+}
+
+// Reading writes nothing: a label file its user may not write (a read-only medium, a shared
+// folder, one installed with a program) still loads.
+TEST_F(LabelFiles, ALabelFileThatMayNotBeWrittenLoads)
+{
+    TZORLabelVCL written;
+    written.Measure().SetLabelName(QStringLiteral("kept"));
+    const QString path = Path(QStringLiteral("read-only.eti"));
+    written.SaveToFile(path, TZORExt::Binary);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (QFile probe(path); probe.open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "this user may write any file";
+    TZORLabelVCL label;
+    label.LoadFromFile(path);
+    EXPECT_EQ(label.Measure().GetLabelName(), QStringLiteral("kept"));
 }
 
 // A hand-written label states the IDs of some elements only: the others get fresh IDs once the

@@ -293,6 +293,24 @@ TEST(PrintTarget, AStoredIndexNamesAPrinterOrTheDefault)
     EXPECT_TRUE(zor::PrinterForIndex(-1, names, QString()).isEmpty()) << "no default printer";
 }
 
+// A label holds -1 until someone picks a printer, and keeps it through both file forms: such a
+// label prints on the system's default printer, wherever it is opened.
+TEST_F(Print, ALabelThatChoseNoPrinterPrintsOnTheDefault)
+{
+    TZORLabelVCL fresh;
+    AddBox(fresh);
+    EXPECT_EQ(fresh.PrintInfo().GetPrinterIndex(), -1);
+    for (const auto& [name, kind] : { std::pair { QStringLiteral("a.eti"), TZORExt::Binary },
+             std::pair { QStringLiteral("a.json"), TZORExt::Json } }) {
+        fresh.SaveToFile(Path(name), kind);
+        TZORLabelVCL read;
+        read.LoadFromFile(Path(name));
+        EXPECT_EQ(read.PrintInfo().GetPrinterIndex(), -1) << name.toStdString();
+    }
+    const QString office = QStringLiteral("office");
+    EXPECT_EQ(PrinterForIndex(fresh.PrintInfo().GetPrinterIndex(), { QStringLiteral("a") }, office), office);
+}
+
 TEST_F(Print, TheLabelWaitsForItsJobWhenDestroyed)
 {
     std::atomic<int> after = 0;

@@ -172,6 +172,25 @@ TEST(Level, ScreenAndPaperDrawTheSameShapes)
         }
 }
 
+// An unfilled vessel lays its level first and its outline over it, on screen as on paper: the
+// outline keeps its whole width where the level meets it.
+TEST(Level, AnUnfilledVesselsOutlineLiesOverItsLevel)
+{
+    for (int scale : Scales)
+        for (TTarget target : BothTargets) {
+            TScene scene(scale);
+            TZORLevel& vessel = Gauge(scene, TZORLevelType::SegmentBottom, 50);
+            vessel.SetFilled(false);
+            vessel.SetPenWidth(1.0f);
+            const QImage image = scene.Render(target, Dpi);
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " " << Name(target));
+            const SaveOnFailure keep(image, Name(target));
+            // The inner half of the outline at the bottom, inside the level.
+            EXPECT_TRUE(Near(image, OnCircle(90, 9.75), Blue));
+            EXPECT_TRUE(Near(image, OnCircle(90, 9.0), Red));
+        }
+}
+
 // The caption stands centred on the circle, turned by its quarter turns on both targets.
 TEST(Level, CaptionsAreCentredAndTurnInQuarterTurns)
 {

@@ -196,6 +196,29 @@ TEST(Package, IsometricBoxesShowFacesOrAWireFrame)
             }
 }
 
+// Style 5 captions an isometric box in its sizes font: on screen the captions hang from their
+// places by that font's ascent, so they stand where paper writes them, however large the box
+// font (which style 5 does not use) is.
+TEST(Package, IsometricCaptionsOfStyle5StandWhereTheyPrint)
+{
+    for (int scale : Scales) {
+        TScene scene(scale);
+        TZORPackage& p = Box(scene, TZORPackageStyle::HolesCaptions, 60.0f);
+        p.SetPenWidth(0.0f);
+        p.SetBoxColor(White); // the wire frame out of sight: only the captions are ink
+        p.SetFontHeightBox(8.0f);
+        p.CalcValues(0);
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const TScreenAndPaper both(scene, Dpi, 3, QStringLiteral("style 5 captions"));
+        ASSERT_GT(InkCount(both.Screen), 0);
+        EXPECT_GT(both.Near, 0.9);
+        const QRect screen = InkBounds(both.Screen), paper = InkBounds(both.Paper);
+        EXPECT_NEAR(screen.top(), paper.top(), 4);
+        EXPECT_NEAR(screen.bottom(), paper.bottom(), 4);
+        EXPECT_NEAR(screen.right(), paper.right(), 4);
+    }
+}
+
 // However the frame is dashed, the box's outline and its holes print solid.
 TEST(Package, TheFramesDashReachesNeitherTheBoxNorItsHoles)
 {
