@@ -671,20 +671,18 @@ void TZORBaseRichText::ParseRichTextInto(const QString& text, std::vector<TRichT
     }
 }
 
+// Where the paddings leave no room, the lines take the box's own width and height, unturned at
+// every angle.
 int64_t TZORBaseRichText::LayoutWidth() const
 {
     const int64_t w = LineWidth();
-    if (w >= 1)
-        return w;
-    return (zor::Ord(GetAngle()) & 1) ? BaseScaleHeight() : BaseScaleWidth();
+    return w >= 1 ? w : BaseScaleWidth();
 }
 
 int64_t TZORBaseRichText::LayoutHeight() const
 {
     const int64_t h = LinesHeight();
-    if (h >= 1)
-        return h;
-    return (zor::Ord(GetAngle()) & 1) ? BaseScaleWidth() : BaseScaleHeight();
+    return h >= 1 ? h : BaseScaleHeight();
 }
 
 void TZORBaseRichText::LayoutSegments(const TZORMeasureTextFunc& measure)

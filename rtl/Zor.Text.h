@@ -415,8 +415,8 @@ public:
         int64_t W, int64_t H, const TZORMeasureTextFunc& measure) const;
     const std::vector<zor::TRichTextDrawSegment>& GetSegments() const { return fSegments; }
     void ClearSegments() { fSegments.clear(); }
-    // The box the layout fills along and across the lines, paper micrometres: the padded box, or
-    // the whole side where the paddings leave no room.
+    // The box the layout fills along and across the lines, paper micrometres: the padded box; where
+    // the paddings leave no room, the box's width (along) or height (across), unturned.
     int64_t LayoutWidth() const;
     int64_t LayoutHeight() const;
 

@@ -54,7 +54,8 @@ public:
 private:
     bool Mono() const { return fScore.GetMonochrome(); }
 
-    // The outer frame: a monochrome score is never filled and outlined in black.
+    // The outer frame: a monochrome score is never filled and outlined in black. An outline
+    // without a fill lies inside the box on screen.
     void Frame(const QRectF& box)
     {
         zor::TZORFigurePaint how;
@@ -65,7 +66,9 @@ private:
             how.Outline = zor::TZORStroke { Mono() ? Black : fScore.GetColor(), fScore.GetPenWidth(),
                 TZORineType::Solid, TZORItemState::Normal, false };
         const double r = fD.GetDrawX(fScore.GetBaseRadio());
-        fP.FillThenOutline(zor::RoundedBox(box, r, r), how);
+        const double inset
+            = how.Outline && !how.Fill && fP.OnScreen() ? fP.Pixels(fScore.GetPenWidth()) / 2.0 : 0.0;
+        fP.FillThenOutline(zor::RoundedBox(box.adjusted(inset, inset, -inset, -inset), r, r), how);
     }
 
     // Text centred on local point (u, v), upright in the frame or a further quarter turn.

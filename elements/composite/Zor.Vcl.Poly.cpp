@@ -108,10 +108,13 @@ QSizeF ContentSize(const TZORBasePoly& poly, const TContent& c)
 }
 
 // The frame, then the content, on either target. An invalid linear code shows a red cross on
-// screen and leaves the paper blank.
+// screen and leaves the paper blank. On paper a code's frame is as long as the code, its paddings
+// only across it; the screen's frame is the element's bounds. The editor's data marker shows
+// with text runs and a linear code only.
 void Paint(TZORElementPainter& P, const TZORBasePoly& poly, const TContent& c)
 {
-    const bool invalidCode = poly.GetOutput() == TZORPolyOutput::Barcode && c.Linear.Pattern.isEmpty();
+    const TZORPolyOutput output = poly.GetOutput();
+    const bool invalidCode = output == TZORPolyOutput::Barcode && c.Linear.Pattern.isEmpty();
     const QSizeF size = ContentSize(poly, c);
     const TZORRect frame = poly.FrameRect(size);
     const QRectF box = zor::FrameBox(P, frame);
@@ -120,9 +123,13 @@ void Paint(TZORElementPainter& P, const TZORBasePoly& poly, const TContent& c)
             RedCross(P, box, poly.GetItemState());
         return;
     }
-    P.Frame(box, zor::TZORFrameLook::Of(poly, poly.GetRadio()), PolyFrame);
-    P.DataMarker(poly, P.At(poly.GetPoint(1)));
-    switch (poly.GetOutput()) {
+    const bool code = output == TZORPolyOutput::Barcode || output == TZORPolyOutput::QRCode
+        || output == TZORPolyOutput::DataMatrix;
+    P.Frame(code && !P.OnScreen() ? zor::WithoutPaddings(P, poly, box, false) : box,
+        zor::TZORFrameLook::Of(poly, poly.GetRadio()), PolyFrame);
+    if (output == TZORPolyOutput::Text || output == TZORPolyOutput::Barcode)
+        P.DataMarker(poly, P.At(poly.GetPoint(1)));
+    switch (output) {
     case TZORPolyOutput::Text:
         PaintRuns(P, poly, c, size);
         break;

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 using zor::TDraw2D;
@@ -163,8 +164,13 @@ private:
         const bool joins = item.Kind == K::Line || item.Kind == K::Polyline || item.Kind == K::Arc
             || item.Kind == K::Bezier;
         if (fPath && joins) {
-            fConf.PathStart = false;
-            AddOpen(*fPath, item);
+            // A line continuing the outline adds only the segment to its point 2.
+            if (item.Kind == K::Line && !std::exchange(fConf.PathStart, false))
+                fPath->AddLines({ At(item.Points[1]) });
+            else {
+                fConf.PathStart = false;
+                AddOpen(*fPath, item);
+            }
             return;
         }
         TGPGraphicsPath shape;
@@ -297,10 +303,12 @@ void TZORSymbol::Paint(TZORBaseDraw& base, TZORTarget target) const
     if (const TZORLayer* layer = GetLayer()) {
         conf.FColor = layer->GetColor();
         conf.BColor = layer->GetBackColor();
+        conf.LineType = layer->GetLineType();
         conf.PenWidth = layer->GetPenWidth();
         conf.FontColor = layer->GetFontColor();
         conf.Bold = layer->GetBold();
         conf.Italic = layer->GetItalic();
+        conf.Underline = layer->GetUnderline();
         conf.FontName = layer->GetFontName();
         conf.FontHeight = layer->GetFontHeight();
     }

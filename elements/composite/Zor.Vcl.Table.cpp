@@ -96,7 +96,8 @@ private:
                 Back(c.Header, QRectF(x, fBox.top() + Y(L.TitleHeight), w, Y(L.HeaderHeight)));
                 Text(c.Header, l.Metrics[0], l.Header, QPointF(x, fBox.top() + Y(L.TitleHeight)));
             }
-            Back(c.Line, QRectF(x, bodyTop, w, footerTop - bodyTop));
+            // The line cells' back reaches the table's bottom; a footer's own back lies over it.
+            Back(c.Line, QRectF(x, bodyTop, w, bottom - bodyTop));
             if (L.Design)
                 Text(c.Line, l.Metrics[1], l.Sample, QPointF(x, bodyTop));
             for (int32_t k = 0; k < int32_t(l.Data.size()); ++k)

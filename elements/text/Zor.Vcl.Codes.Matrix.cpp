@@ -57,6 +57,16 @@ QRectF FrameBox(const TZORElementPainter& painter, const TZORRect& frame)
     return painter.Box({ frame.Left, frame.Top }, { frame.Right, frame.Bottom }).normalized();
 }
 
+QRectF WithoutPaddings(
+    const TZORElementPainter& painter, const TZORCodeItem& code, const QRectF& frame, bool across)
+{
+    const double along = code.GetPaddingX(), side = across ? code.GetPaddingY() : 0.0;
+    // The symbol's length lies along the device's x or y as it turns.
+    const bool upright = Ord(code.GetAngle()) % 2 == 0;
+    const double dx = painter.MMX(upright ? along : side), dy = painter.MMY(upright ? side : along);
+    return frame.adjusted(dx, dy, -dx, -dy);
+}
+
 TZORFrameLook CodeLook(const TZOR2DItem& code)
 {
     // A code's frame is its background alone: its pen width outlines nothing.
@@ -71,13 +81,19 @@ namespace {
 
 using zor::TZORTarget;
 
-// The background over the symbol's frame, the editor's data marker under the symbol, then its
-// modules.
-void PaintSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, TZORTarget target, const TZORCodeSymbol& symbol)
+// Where a code's background lies: over its frame, paddings included, or over the symbol alone.
+enum class TBack { Frame, Symbol };
+
+// The background, the editor's data marker under the symbol, then its modules.
+void PaintSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, TZORTarget target, const TZORCodeSymbol& symbol,
+    TBack back = TBack::Frame)
 {
     zor::TZORElementPainter painter(D, target);
     const QSizeF size = code.GridSize(symbol);
-    painter.Frame(zor::FrameBox(painter, code.FrameRect(size)), zor::CodeLook(code), zor::CodeFrame);
+    QRectF box = zor::FrameBox(painter, code.FrameRect(size));
+    if (back == TBack::Symbol)
+        box = zor::WithoutPaddings(painter, code, box, true);
+    painter.Frame(box, zor::CodeLook(code), zor::CodeFrame);
     painter.DataMarker(code, painter.At(code.GetPoint(1)));
     const zor::TCodePlace place = zor::PlaceSymbol(painter, code, size);
     zor::PaintModules(painter, place.Turn, place.ModuleW, place.ModuleH, symbol, code.GetColor());
@@ -89,11 +105,12 @@ enum class TRefused { Nothing, Background };
 
 // The printed value is encoded into a symbol of this call's own: the screen's symbol stays the
 // own code's.
-void PrintSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, const QString& own, TRefused refused)
+void PrintSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, const QString& own, TRefused refused,
+    TBack back = TBack::Frame)
 {
     const TZORCodeSymbol symbol = code.EncodeValue(zor::PrintedValue(code, own, D));
     if (!symbol.IsEmpty() || refused == TRefused::Background)
-        PaintSymbol(code, D, TZORTarget::Print, symbol);
+        PaintSymbol(code, D, TZORTarget::Print, symbol, back);
 }
 
 } // namespace
@@ -103,9 +120,10 @@ void TZORPDF417::Draw(TZORBaseDraw& D) const
     PaintSymbol(*this, D, TZORTarget::Screen, GetSymbol());
 }
 
+// Paper backs the printed symbol alone, without its paddings.
 void TZORPDF417::Print(TZORBaseDraw& D) const
 {
-    PrintSymbol(*this, D, fCode, TRefused::Nothing);
+    PrintSymbol(*this, D, fCode, TRefused::Nothing, TBack::Symbol);
 }
 
 void TZORDataMatrix::Draw(TZORBaseDraw& D) const

@@ -68,6 +68,10 @@ QUINDLE_VCL_EXPORT TCodePlace PlaceSymbol(
     const TZORElementPainter& painter, const TZORCodeItem& code, const QSizeF& size);
 // A frame in base units as a device box.
 QUINDLE_VCL_EXPORT QRectF FrameBox(const TZORElementPainter& painter, const TZORRect& frame);
+// A code's device frame (FrameBox of TZORCodeItem::FrameRect) less its paddings: along the
+// symbol, and across it too when `across` is set.
+QUINDLE_VCL_EXPORT QRectF WithoutPaddings(
+    const TZORElementPainter& painter, const TZORCodeItem& code, const QRectF& frame, bool across);
 // A code's background: its fill without an outline.
 QUINDLE_VCL_EXPORT TZORFrameLook CodeLook(const TZOR2DItem& code);
 

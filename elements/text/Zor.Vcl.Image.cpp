@@ -195,7 +195,7 @@ bool IsCircle(TZORFrame frame)
 // Where the frame and the picture go, device pixels.
 struct TImageBoxes {
     QRectF Frame; // the box, or the circle's square centred on the box's longer side
-    QRectF Inner; // inside the frame's outline and the padding: the circle clip of frame 3
+    QRectF Inner; // inside the frame's outline and the padding: frame 3's circle clip on paper
     QRectF Picture; // where the picture is drawn
 };
 
@@ -303,8 +303,8 @@ QPainter* PainterOf(const TZORElementPainter& painter)
     return D.aG ? &D.aG->Painter() : nullptr;
 }
 
-// The frame, then the picture (turned and filtered already) in its box; frame 3 clips it to the
-// circle inside the frame.
+// The frame, then the picture (turned and filtered already) in its box. Frame 3 clips it on
+// screen to the oval of the fitted picture, on paper to the circle inside the frame.
 void PaintFramed(TZORElementPainter& painter, const TZORBaseImage& image, const QImage& shown)
 {
     const TImageBoxes boxes = BoxesOf(painter, image, shown);
@@ -317,7 +317,7 @@ void PaintFramed(TZORElementPainter& painter, const TZORBaseImage& image, const 
     p->setRenderHint(QPainter::SmoothPixmapTransform);
     if (image.GetFrame() == TZORFrame::CircleClip) {
         QPainterPath clip;
-        clip.addEllipse(boxes.Inner);
+        clip.addEllipse(painter.OnScreen() ? boxes.Picture : boxes.Inner);
         p->setClipPath(clip, Qt::IntersectClip);
     }
     p->drawImage(boxes.Picture, shown);

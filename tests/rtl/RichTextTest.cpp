@@ -367,12 +367,15 @@ TEST(RichLayout, ModelLayoutFillsThePaddedBoxAtEveryAngle)
     rich.SetAngle(TZORAngle::Angle90);
     EXPECT_EQ(rich.LayoutWidth(), 800);
     EXPECT_EQ(rich.LayoutHeight(), 1600);
-    // Paddings that leave no room give the whole side along the lines.
+    // Paddings that leave no room give the box's own width along the lines, and its own height
+    // across them, unturned: the words of 1700 fit one line.
     rich.SetPaddingY(0.6f);
-    EXPECT_EQ(rich.LayoutWidth(), 1000);
+    EXPECT_EQ(rich.LayoutWidth(), 2000);
     rich.SetFontHeight(0.5f);
     rich.LayoutSegments(Hundred);
-    EXPECT_EQ(Lines(rich.GetSegments()).size(), 2u);
+    EXPECT_EQ(Lines(rich.GetSegments()).size(), 1u);
+    rich.SetPaddingX(1.1f);
+    EXPECT_EQ(rich.LayoutHeight(), 1000);
 }
 
 TEST(RichLayout, ReadElementsParseTheirMarkup)

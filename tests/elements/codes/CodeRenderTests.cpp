@@ -341,6 +341,38 @@ TEST(CodeRender, BackgroundsFrameTheSymbolTheyBack)
     EXPECT_TRUE(ColourNear(bound, Pixel(PrintDpi, 25.7, 25.7), Qt::white, 8));
 }
 
+// A PDF417 backs its whole frame on screen, paddings included, and only the symbol on paper; the
+// printed symbol still reads.
+TEST(CodeRender, APrintedPDF417BacksItsSymbolAlone)
+{
+    TScene scene;
+    auto& pdf = scene.Add<TZORPDF417>();
+    pdf.AssignPoints(std::vector<TZORPto> { scene.Pt(5.0, 5.0) });
+    pdf.SetBarWidth(0.25f);
+    pdf.SetBarHeight(1.5f);
+    pdf.SetColumns(2);
+    pdf.SetCode("PDF417 label");
+    pdf.SetFilled(true);
+    pdf.SetBackColor(TAlphaColor { 0xFFFFFF80 });
+    pdf.SetPaddingX(1.0f);
+    pdf.SetPaddingY(1.0f);
+    const QColor back(0xFF, 0xFF, 0x80);
+    // The start pattern's three light modules, from module 14 of the symbol at (6, 6).
+    const double light = 6.0 + 15.5 * 0.25;
+    for (const TTarget target : Targets) {
+        SCOPED_TRACE(Name(target));
+        const QImage image = scene.Render(target, PrintDpi);
+        const SaveOnFailure keep(image, Name(target));
+        EXPECT_TRUE(ColourNear(image, Pixel(PrintDpi, light, 6.75), back, 8));
+        const QColor padding = target == TTarget::Print ? QColor(Qt::white) : back;
+        EXPECT_TRUE(ColourNear(image, Pixel(PrintDpi, 5.5, 10.0), padding, 8)); // left
+        EXPECT_TRUE(ColourNear(image, Pixel(PrintDpi, 10.0, 5.5), padding, 8)); // top
+        const auto read = ReadCode(image);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->text, "PDF417 label");
+    }
+}
+
 // A record that does not encode prints no modules; a QR code and a DataMatrix still print the
 // background of a symbol of no modules (its paddings), a PDF417 prints nothing.
 TEST(CodeRender, ARefusedRecordPrintsTheBackgroundOfNoModules)

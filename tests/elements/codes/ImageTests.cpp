@@ -238,6 +238,26 @@ TEST(Image, FramesBorderAndHoldThePicture)
         }
 }
 
+// A circle clip around a picture that keeps its proportions: the screen clips the picture to the
+// oval of its fitted box, paper to the circle of the frame. A 400 × 200 picture in a 20 mm square
+// is a band 10 mm high; its left end is cut round on screen and square, up to the circle, on paper.
+TEST(Image, ACircleClipTakesTheFittedPictureOnScreenAndTheCircleOnPaper)
+{
+    for (const TTarget target : Targets) {
+        SCOPED_TRACE(Name(target));
+        TScene scene;
+        TZORImage& image = Framed(scene, Png(TwoColours(400, 200)));
+        image.SetFrame(TZORFrame::CircleClip);
+        image.SetPenWidth(0.0f);
+        const QImage rendered = scene.Render(target, Dpi);
+        const SaveOnFailure keep(rendered, Name(target));
+        EXPECT_TRUE(ColourAt(rendered, 15, 20, Red)); // inside both
+        EXPECT_TRUE(ColourAt(rendered, 20, 14, Qt::white)); // above the band
+        // Inside the frame's circle, outside the band's oval.
+        EXPECT_TRUE(ColourAt(rendered, 11, 16.2, target == TTarget::Print ? Red : Qt::white));
+    }
+}
+
 // A rectangle's border: paper strokes it on the box's edge; the screen too over an opaque fill,
 // but inside the box, inset by half its width, without one.
 TEST(Image, TheScreenInsetsTheBorderOfAnUnfilledRectangle)
@@ -399,9 +419,16 @@ TEST_F(ImageFiles, AnEmbeddingImageKeepsItsPictureOnceShown)
     EXPECT_EQ(Centre(TTarget::Print), Red);
 }
 
-// Embedded bytes win over the file on both targets, embedding wanted or not.
+// Embedded bytes win over the file on both targets, embedding wanted or not. A picture the label
+// took from outside its image folder is held as bytes alone, embedding not asked for: it prints
+// as it shows.
 TEST_F(ImageFiles, ScreenAndPaperShowTheSameSource)
 {
+    TZORImage& held = Framed(*fScene, Png(Plain(Red)));
+    ASSERT_FALSE(held.GetEmbedImage());
+    EXPECT_EQ(Centre(TTarget::Export), Red);
+    EXPECT_EQ(Centre(TTarget::Print), Red);
+
     ASSERT_TRUE(WriteFile(InFolder("blue.png"), Png(Plain(Blue))));
     for (const bool embed : { false, true }) {
         SCOPED_TRACE(embed);

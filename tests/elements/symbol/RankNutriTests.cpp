@@ -204,6 +204,27 @@ TEST(NutriScore, TheMonochromeFormIsBlackAndWhite)
     }
 }
 
+// The frame's outline lies on the box's edge, except on screen without a fill: then it lies inside
+// the box, inset by half its width.
+TEST(NutriScore, AnUnfilledFrameIsOutlinedInsideTheBoxOnScreen)
+{
+    for (const bool filled : { false, true })
+        for (TTarget target : BothTargets) {
+            SCOPED_TRACE(testing::Message() << (filled ? "filled " : "") << Name(target));
+            TScene scene;
+            TZORNutriScore& n = Score(scene, u'A');
+            n.SetPenWidth(1.0f);
+            n.SetFilled(filled);
+            n.SetBackColor(TAlphaColor { 0xFFFFFF80 });
+            const QImage image = scene.Render(target, Dpi);
+            const SaveOnFailure keep(image, Name(target));
+            // The frame's left side, left of the grade boxes.
+            const QRect side = InkBounds(image, {}, QRect(Pixel(Dpi, 0, 7), Pixel(Dpi, 2.8, 9)));
+            const bool inset = target != TTarget::Print && !filled;
+            EXPECT_NEAR(side.left(), Pixel(Dpi, inset ? 2.0 : 1.5, 0).x(), 2.0);
+        }
+}
+
 // Paper shows the bound grade, A for an empty or unknown one; the screen its own.
 TEST(NutriScore, PrintsTheBoundGrade)
 {

@@ -7,11 +7,14 @@
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "rtl/Zor.Json.h"
+#include "rtl/Zor.Layer.h"
 #include "rtl/Zor.Library.h"
 
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using zor::ISkCanvas;
 using zor::TAlphaColor;
@@ -143,26 +146,86 @@ TEST(Symbol, PathsJoinEveryOpenPrimitiveAndRectanglesTakeTheLineType)
     }
 }
 
-// A Bézier curve that continues an outline is joined to it by a straight line to its own start
-// point and then runs through the points it defines, on paper as on screen.
-TEST(Symbol, ACurveContinuingAnOutlineKeepsItsOwnStart)
+// What continues an open outline, on paper as on screen: a Bézier curve is joined to it by a
+// straight line to its own start point and then runs through the points it defines; a line adds
+// only the segment to its point 2, not a turn through its own point 1.
+TEST(Symbol, WhatContinuesAnOutlineJoinsIt)
+{
+    struct TProbe {
+        QPointF at;
+        QColor colour;
+    };
+    const struct {
+        const char* name;
+        const char* second;
+        std::vector<TProbe> probes;
+    } cases[] = {
+        { "curve", R"({"Kind":"Bezier","Points":[[8,4],[8,8],[8,8],[8,12]]})",
+            {
+                { { 16, 12 }, QBlue }, // the join, from (4, 0) to (8, 4)
+                { { 18, 15 }, QBlue }, // the curve's straight run down x = 8
+                { { 18, 20 }, QBlue },
+            } },
+        { "line", R"({"Kind":"Line","Points":[[5,5],[10,10]]})",
+            {
+                { { 17, 15 }, QBlue }, // on from (4, 0) to (10, 10)
+                { { 15, 15 }, QBlue }, // the closing diagonal
+                { { 14.5, 12.5 }, Qt::white }, // no turn through (5, 5)
+            } },
+    };
+    for (const auto& c : cases)
+        for (TTarget target : BothTargets) {
+            const QString def = QStringLiteral(R"([
+                {"Kind":"PenWidth","Value":0.4},{"Kind":"ForeColor","Value":"#0000FF"},
+                {"Kind":"Path","Value":true},{"Kind":"Line","Points":[[0,0],[4,0]]},%1,
+                {"Kind":"Path","Value":false}])")
+                                    .arg(QString::fromLatin1(c.second));
+            TScene scene;
+            Place(scene, Hold(scene, QStringLiteral("joined"), def), 10, 10);
+            const QImage image = Render(scene, target);
+            SCOPED_TRACE(testing::Message() << c.name << " " << Name(target));
+            const SaveOnFailure keep(image, Name(target));
+            EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 12, 10), QBlue, 40)); // the first line
+            for (const TProbe& p : c.probes)
+                EXPECT_TRUE(
+                    ColourNear(image, Pixel(Dpi, p.at.x(), p.at.y()), p.colour, p.colour == QBlue ? 40 : 16));
+        }
+}
+
+// A symbol starts from its layer's line type and underline, as from its colours and pen: its
+// lines are dashed on a dashed layer, and its text is underlined on paper (the screen shows no
+// underline).
+TEST(Symbol, TheLayerGivesItsLineTypeAndUnderline)
 {
     const QString def = QStringLiteral(R"([
-        {"Kind":"PenWidth","Value":0.4},{"Kind":"ForeColor","Value":"#0000FF"},
-        {"Kind":"Path","Value":true},
-        {"Kind":"Line","Points":[[0,0],[4,0]]},
-        {"Kind":"Bezier","Points":[[8,4],[8,8],[8,8],[8,12]]},
-        {"Kind":"Path","Value":false}
+        {"Kind":"PenWidth","Value":0.4},{"Kind":"Line","Points":[[0,0],[20,0]]},
+        {"Kind":"FontHeight","Value":4},{"Kind":"FontName","Value":"DejaVu Sans"},
+        {"Kind":"Text","Text":"nun","At":[0,4]}
     ])");
-    for (TTarget target : BothTargets) {
+    const auto render = [&def](TTarget target, bool layered) {
         TScene scene;
-        Place(scene, Hold(scene, QStringLiteral("joined"), def), 10, 10);
-        const QImage image = Render(scene, target);
+        TZORLayer& layer = *scene.Label().GetLayer(1);
+        layer.SetLineType(layered ? TZORineType::Dash2_1 : TZORineType::Solid);
+        layer.SetUnderline(layered);
+        Place(scene, Hold(scene, QStringLiteral("layer"), def), 5, 5).SetLayerIndex(1);
+        return Render(scene, target);
+    };
+    for (TTarget target : BothTargets) {
         SCOPED_TRACE(Name(target));
-        const SaveOnFailure keep(image, Name(target));
-        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 16, 12), QBlue, 40)); // the join, from (4, 0) to (8, 4)
-        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 18, 15), QBlue, 40)); // the curve's straight run down x = 8
-        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 18, 20), QBlue, 40));
+        const QImage plain = render(target, false), layered = render(target, true);
+        const SaveOnFailure keep(layered, Name(target));
+        const int y = Pixel(Dpi, 0, 5).y();
+        EXPECT_TRUE(GapLengths(RowRuns(plain, y)).empty());
+        EXPECT_GE(GapLengths(RowRuns(layered, y)).size(), 3u) << "the line is not dashed";
+        // Just under the letters ("nun" has no descender): the underline alone.
+        const QRect letters = InkBounds(plain, {}, QRect(Pixel(Dpi, 0, 7), Pixel(Dpi, 30, 20)));
+        ASSERT_FALSE(letters.isNull());
+        const QRect under(letters.left(), letters.bottom() + 2, letters.width(), int(Pixels(Dpi, 1)));
+        EXPECT_EQ(InkCount(plain, {}, under), 0);
+        if (target == TTarget::Print)
+            EXPECT_GT(InkCount(layered, {}, under), Pixels(Dpi, 4));
+        else
+            EXPECT_EQ(InkCount(layered, {}, under), 0);
     }
 }
 

@@ -189,6 +189,75 @@ TEST(PolyTextRender, InvalidCodesAndUnknownOutputs)
     }
 }
 
+// A code's printed frame is as long as the code, its paddings only across it; the screen's is the
+// element's bounds, paddings on every side. The printed code still reads.
+TEST(PolyTextRender, APrintedCodesFrameLeavesItsPaddingsAlongTheCode)
+{
+    constexpr double Pad = 2.0;
+    for (const TZORPolyOutput output :
+        { TZORPolyOutput::Barcode, TZORPolyOutput::QRCode, TZORPolyOutput::DataMatrix })
+        for (const int a : { 0, 1 }) {
+            SCOPED_TRACE(testing::Message() << "output " << int(output) << " angle " << a);
+            TScene scene;
+            TZORPolyText& poly = Centred(scene, output);
+            poly.SetBarWidth(output == TZORPolyOutput::Barcode ? 0.254f : 0.5f);
+            poly.SetBarHeight(output == TZORPolyOutput::Barcode ? 8.0f : 0.5f);
+            poly.SetShowNumber(false);
+            poly.SetFilled(true);
+            poly.SetBackColor(TAlphaColor { 0xFFFFFF80 });
+            poly.SetPaddingX(float(Pad));
+            poly.SetPaddingY(float(Pad));
+            poly.AddItem(Item(QStringLiteral("QDL-42")));
+            poly.SetAngle(TZORAngle(a));
+            poly.CalcValues(0);
+            const QImage screen = scene.Render(TTarget::Export, PrintDpi);
+            const QImage paper = scene.Render(TTarget::Print, PrintDpi);
+            const SaveOnFailure keep(paper, QStringLiteral("paper"));
+            const QSize shown = InkBounds(screen).size(), printed = InkBounds(paper).size();
+            const double pads = Pixels(PrintDpi, 2.0 * Pad);
+            const QSizeF expected = a == 0 ? QSizeF(shown.width() - pads, shown.height())
+                                           : QSizeF(shown.width(), shown.height() - pads);
+            EXPECT_NEAR(printed.width(), expected.width(), 2.0);
+            EXPECT_NEAR(printed.height(), expected.height(), 2.0);
+            const auto read = DecodeOne(paper, { ZXing::BarcodeFormat::Any, InkBounds(paper), 40, true });
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->text, "QDL-42");
+        }
+}
+
+// The editor marks a bound poly text shown as text runs or as a linear code; a QR code or a
+// DataMatrix shows no marker.
+TEST(PolyTextRender, OnlyRunsAndLinearCodesShowTheDataMarker)
+{
+    const struct {
+        TZORPolyOutput output;
+        bool marked;
+    } cases[] = {
+        { TZORPolyOutput::Text, true },
+        { TZORPolyOutput::Barcode, true },
+        { TZORPolyOutput::QRCode, false },
+        { TZORPolyOutput::DataMatrix, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.output));
+        TScene scene;
+        auto& poly = scene.Add<TZORPolyText>();
+        poly.AssignPoints(std::vector<TZORPto> { scene.Pt(5, 5) });
+        poly.SetOutput(c.output);
+        poly.SetPaddingX(3.0f); // the marker lies under the content: keep them apart
+        poly.SetPaddingY(3.0f);
+        poly.SetBarWidth(0.5f);
+        poly.SetBarHeight(c.output == TZORPolyOutput::Barcode ? 8.0f : 0.5f);
+        TZORDataPoly bound = Item(QStringLiteral("own"));
+        bound.FillType = 1;
+        bound.FillName = QStringLiteral("lot");
+        poly.AddItem(bound);
+        poly.CalcValues(0);
+        EXPECT_EQ(ColourNear(scene.Render(TTarget::Editor, 96), Pixel(96, 5, 5), QColor(0x90, 0xEE, 0x90), 8),
+            c.marked);
+    }
+}
+
 // The second run follows the first along the turned line: right, up, left, down.
 TEST(PolyTextRender, TextRunsFollowEachOtherAtEveryAngle)
 {

@@ -202,6 +202,32 @@ TEST_F(TablePrint, TheFooterOfAFixedBoxPrintsAtItsBottom)
     }
 }
 
+// A data column's back reaches the table's bottom: under a footer without a back of its own it
+// shows in the footer band too; a footer's own back lies over it.
+TEST(TableRender, ALineCellsBackReachesTheTablesBottom)
+{
+    const QColor green(0x80, 0xFF, 0x80), blue(0x80, 0x80, 0xFF);
+    for (const TTarget target : BothTargets) {
+        SCOPED_TRACE(Name(target));
+        TScene scene;
+        TZORTable& table = AnimalTable(scene, 36);
+        for (int i : { 1, 2 }) {
+            table.GetColumn(i)->Line.FillBack = true;
+            table.GetColumn(i)->Line.BackColor = TAlphaColor { 0xFF80FF80 };
+        }
+        table.GetColumn(2)->FooterCell.FillBack = true;
+        table.GetColumn(2)->FooterCell.BackColor = TAlphaColor { 0xFF8080FF };
+        table.CalcValues(0);
+        const QImage image = scene.Render(target, Dpi);
+        SaveOnFailure keep(image, QStringLiteral("back"));
+        // Columns of 6.8 mm from x = 2; the header to 6 mm, five lines to 26 mm, the footer to 30.
+        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 8.5, 25.5), green, 8)); // the last line
+        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 8.5, 29.5), green, 8)); // the footer band of column 1
+        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 15.3, 29.5), blue, 8)); // column 2's own footer back
+        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 8.5, 30.5), Qt::white, 8)); // below the table
+    }
+}
+
 // Grid types on both targets: a probe on the column boundary between two separators, and one on
 // a line separator in the middle of a column.
 TEST(TableRender, GridTypesDrawTheirSeparators)

@@ -229,6 +229,26 @@ TEST(RichText, LinesStandWhereTheirAlignmentPutsThem)
         }
 }
 
+// A box whose paddings leave no room along its lines lays them out as wide as the box's own width,
+// unturned: turned a quarter in a box 3 mm high, "ab cd" prints as one line running up (not a
+// word a line), and the screen, clipped to the room left, shows none of it.
+TEST(RichText, ABoxWithoutRoomLaysOutInItsOwnWidth)
+{
+    TScene scene;
+    TZORRichText& rich = AddRichText(scene, QRectF(5, 20, 30, 3), QStringLiteral("ab cd"), 3.0f);
+    rich.SetPaddingY(2.0f);
+    rich.SetAngle(TZORAngle::Angle90);
+    rich.CalcValues(0);
+    ASSERT_LT(rich.LineWidth(), 1);
+    const QImage paper = scene.Render(TTarget::Print, Dpi);
+    const SaveOnFailure keep(paper, QStringLiteral("paper"));
+    const QRect ink = InkBounds(paper);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_LT(ink.width(), Pixels(Dpi, 3.5)); // one line across
+    EXPECT_GT(ink.height(), Pixels(Dpi, 6.0)); // both words along it
+    EXPECT_EQ(InkCount(scene.Render(TTarget::Export, Dpi)), 0);
+}
+
 // The editor's caret: after a character on its line, and after a final line break at the start of
 // the line below; a caret past the end stands at the end.
 TEST(RichText, TheCaretFollowsThePlainPosition)
