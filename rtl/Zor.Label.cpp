@@ -7,6 +7,8 @@
 #include "Zor.Stream.h"
 #include "Zor.Version.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -560,6 +562,22 @@ void TZORBaseLabel::Notify(TZRChange change, const TZRChangeValue& value)
     for (IZRObserver* o : observers)
         if (std::find(fObservers.begin(), fObservers.end(), o) != fObservers.end())
             o->UpdateCtrl(change, value);
+}
+
+void TZORBaseLabel::LayoutDue()
+{
+    fLayoutsDue = true;
+    // A label a worker reads or prints (a snapshot) has no views to tell.
+    if (IsUpdating() || thread() != QThread::currentThread() || std::exchange(fLayoutsTelling, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            fLayoutsTelling = false;
+            if (fLayoutsDue)
+                Notify(TZRChange::Redraw);
+        },
+        Qt::QueuedConnection);
 }
 
 TZORLayoutInputs TZORBaseLabel::LayoutInputs() const

@@ -505,8 +505,9 @@ public:
 
 private:
     friend class TZORBaseItem; // tells LayoutDue, asks LayoutInputs
-    // An element of the label is out of date.
-    void LayoutDue() { fLayoutsDue = true; }
+    // An element of the label is out of date. Changed outside the label's brackets (a host's
+    // setters), it has the views told once the event loop runs again.
+    void LayoutDue();
     TZORLayoutInputs LayoutInputs() const;
     void Flush();
     TZORBaseItem* AddFinished(std::unique_ptr<TZORBaseItem> item);
@@ -558,6 +559,7 @@ private:
     std::pair<bool, bool> fUndoRedoTold { false, false };
 
     bool fLayoutsDue = false;
+    bool fLayoutsTelling = false; // the views are to be told of elements out of date
     TZORLayoutInputs fSettledInputs; // the label's values at the last UpdateLayouts
 
     bool fModified = false;

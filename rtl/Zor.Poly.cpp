@@ -177,6 +177,7 @@ void TZORBasePoly::AddItem(const TZORDataPoly& item)
     fItems.push_back(item);
     fItems.back().Sanitize();
     Derive();
+    Invalidate();
 }
 
 void TZORBasePoly::SetItem(int32_t i, const TZORDataPoly& item)
@@ -193,6 +194,7 @@ void TZORBasePoly::ClearItems()
 {
     fItems.clear();
     Derive();
+    Invalidate();
 }
 
 // --- Settings ---
