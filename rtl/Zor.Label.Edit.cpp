@@ -144,7 +144,7 @@ void MovePointOf(TZORBaseItem& item, int32_t index, const TZORPto& p)
     item.SetBase(index, p.X, p.Y);
     item.Update();
     if (auto* dim = dynamic_cast<TZORBaseDim*>(&item))
-        dim->AssignText();
+        index <= 2 ? dim->FollowMeasuredPoints() : dim->AssignText();
 }
 
 } // namespace

@@ -624,31 +624,38 @@ TZORBaseDim::TCalcGuard::~TCalcGuard()
 TZRDimType TZORBaseDim::CalcDimPoints(const TZORBaseLabel* label, int64_t x1, int64_t y1, int64_t x2,
     int64_t y2, int64_t x3, int64_t y3, std::array<TZORPto, 6>& points)
 {
-    const TZORDimStyle* style = label ? label->GetActiveDimStyle() : nullptr;
+    TZRDimType type = TZRDimType::Aligned;
+    if (y3 < std::min(y1, y2) || y3 > std::max(y1, y2) || (x1 == x2 && y1 == y2))
+        type = TZRDimType::Horizontal;
+    else if (x3 < std::min(x1, x2) || x3 > std::max(x1, x2))
+        type = TZRDimType::Vertical;
+    points = LinearPoints(
+        label, label ? label->GetActiveDimStyle() : nullptr, type, { x1, y1 }, { x2, y2 }, { x3, y3 });
+    return type;
+}
+
+std::array<TZORPto, 6> TZORBaseDim::LinearPoints(const TZORBaseLabel* label, const TZORDimStyle* style,
+    TZRDimType type, const TZORPto& p1, const TZORPto& p2, const TZORPto& through)
+{
     const double scale = 1000.0 * (label ? std::max(label->Measure().GetDrawScale(), 1) : 1);
     const double gap = style ? double(style->fExtGap) * scale : 0.0;
     const double ext = style ? double(style->fExtSize) * scale : 0.0;
 
-    const double dx = double(x2 - x1), dy = double(y2 - y1);
+    TZORPto foot1 { p1.X, through.Y }, foot2 { p2.X, through.Y };
+    const double dx = double(p2.X - p1.X), dy = double(p2.Y - p1.Y);
     const double len = std::hypot(dx, dy);
-    TZRDimType type = TZRDimType::Aligned;
-    if (y3 < std::min(y1, y2) || y3 > std::max(y1, y2) || len == 0.0)
-        type = TZRDimType::Horizontal;
-    else if (x3 < std::min(x1, x2) || x3 > std::max(x1, x2))
-        type = TZRDimType::Vertical;
-
-    TZORPto foot1 { x1, y3 }, foot2 { x2, y3 };
     if (type == TZRDimType::Vertical) {
-        foot1 = { x3, y1 };
-        foot2 = { x3, y2 };
-    } else if (type == TZRDimType::Aligned) {
+        foot1 = { through.X, p1.Y };
+        foot2 = { through.X, p2.Y };
+    } else if (type == TZRDimType::Aligned && len > 0.0) {
         const double nx = -dy / len, ny = dx / len;
-        const double d = double(x3 - x1) * nx + double(y3 - y1) * ny;
-        foot1 = Pto(double(x1) + nx * d, double(y1) + ny * d);
-        foot2 = Pto(double(x2) + nx * d, double(y2) + ny * d);
+        const double d = double(through.X - p1.X) * nx + double(through.Y - p1.Y) * ny;
+        foot1 = Pto(double(p1.X) + nx * d, double(p1.Y) + ny * d);
+        foot2 = Pto(double(p2.X) + nx * d, double(p2.Y) + ny * d);
     }
     // Each extension line runs from its measured point toward the dimension line, leaving the
     // gap at the point and reaching past the line.
+    std::array<TZORPto, 6> points;
     const auto extend = [&](const TZORPto& from, const TZORPto& foot, TZORPto& start, TZORPto& end) {
         const double ex = double(foot.X - from.X), ey = double(foot.Y - from.Y);
         const double el = std::hypot(ex, ey);
@@ -658,9 +665,21 @@ TZRDimType TZORBaseDim::CalcDimPoints(const TZORBaseLabel* label, int64_t x1, in
     };
     points[2] = foot1;
     points[3] = foot2;
-    extend({ x1, y1 }, foot1, points[0], points[4]);
-    extend({ x2, y2 }, foot2, points[1], points[5]);
-    return type;
+    extend(p1, foot1, points[0], points[4]);
+    extend(p2, foot2, points[1], points[5]);
+    return points;
+}
+
+void TZORBaseDim::FollowMeasuredPoints()
+{
+    if (IsLinear() && GetPointsCount() >= 8) {
+        const std::array<TZORPto, 6> derived
+            = LinearPoints(fOwner, &GetStyle(), fDimType, GetPoint(1), GetPoint(2), GetPoint(5));
+        for (size_t i = 0; i < derived.size(); ++i)
+            SetBase(int32_t(i) + 3, derived[i].X, derived[i].Y);
+        Update();
+    }
+    AssignText();
 }
 
 namespace {

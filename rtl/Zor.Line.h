@@ -599,6 +599,13 @@ public:
     // style's gap from the measured points and reach its extension size past the line.
     static TZRDimType CalcDimPoints(const TZORBaseLabel* label, int64_t x1, int64_t y1, int64_t x2,
         int64_t y2, int64_t x3, int64_t y3, std::array<TZORPto, 6>& points);
+    // Points 3 to 8 of a linear dimension of a given type over the measured points p1 and p2,
+    // its dimension line passing through `through`, in a style's gap and extension size.
+    static std::array<TZORPto, 6> LinearPoints(const TZORBaseLabel* label, const TZORDimStyle* style,
+        TZRDimType type, const TZORPto& p1, const TZORPto& p2, const TZORPto& through);
+    // Measured points moved: a linear dimension's extension lines and dimension line follow them,
+    // the line still passing through its first foot (point 5), and the text follows the measure.
+    void FollowMeasuredPoints();
     // The eight points of a radius or diameter dimension (type 3 to 6) of the circle (cx, cy, r),
     // measured in direction angle (radians): the centre C, the point P on the circle in that
     // direction, the point opposite, the leader's bend Q outside the circle (the style's

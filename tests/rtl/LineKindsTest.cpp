@@ -1,5 +1,6 @@
 #include "ErrorOf.h"
 #include "KindStubs.h"
+#include "rtl/Zor.Act.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"
@@ -504,6 +505,49 @@ TEST(Dim, CalcDimPointsChoosesTheTypeAndLaysTheExtensionLinesOut)
     TZORBaseDim::CalcDimPoints(&label, 0, 0, 30000, 5000, 10000, 50000, points);
     EXPECT_EQ(points[0], (TZORPto { 0, 10000 }));
     EXPECT_EQ(points[4], (TZORPto { 0, 70000 }));
+}
+
+// A measured point dragged by its handle takes the extension lines and the dimension line along,
+// whatever the type, and the text follows the new measure.
+TEST(Dim, DraggingAMeasuredPointTakesItsLinesAlong)
+{
+    TKindLabel label;
+    label.GetActiveDimStyle()->fExtGap = 1.0f;
+    label.GetActiveDimStyle()->fExtSize = 2.0f;
+    const struct {
+        const char* name;
+        std::array<int64_t, 6> in;
+        TZORPto to;
+    } cases[] = {
+        { "horizontal", { 0, 0, 30000, 5000, 10000, 20000 }, { 50000, 9000 } },
+        { "vertical", { 0, 0, 30000, 5000, -10000, 2000 }, { 26000, 15000 } },
+        { "aligned", { 0, 0, 30000, 40000, 10000, 10000 }, { 36000, 48000 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAct::Reset();
+        label.Clear({ TZORClear::Items }, true);
+        const auto& v = c.in;
+        std::array<TZORPto, 6> p;
+        const TZRDimType type = TZORBaseDim::CalcDimPoints(&label, v[0], v[1], v[2], v[3], v[4], v[5], p);
+        auto* dim = static_cast<TZORBaseDim*>(
+            label.AddItem(std::make_unique<TStub<TZORBaseDim>>(&label, type, false)));
+        SetPoints(*dim, { { v[0], v[1] }, { v[2], v[3] }, p[0], p[1], p[2], p[3], p[4], p[5] });
+        label.Select(dim);
+        TAct::SetMove(mtPoint, 2);
+        label.MoveEditor(v[2] - c.to.X, v[3] - c.to.Y, -1, -1, false, false);
+        label.UpEditor(c.to.X, c.to.Y);
+
+        // The same as a dimension of its type made over the new point through the old line.
+        const std::array<TZORPto, 6> expected
+            = TZORBaseDim::LinearPoints(&label, label.GetActiveDimStyle(), type, { v[0], v[1] }, c.to, p[2]);
+        EXPECT_EQ(dim->GetDimType(), type);
+        EXPECT_EQ(dim->GetPoint(2), c.to);
+        for (int32_t i = 0; i < 6; ++i)
+            EXPECT_EQ(dim->GetPoint(i + 3), expected[size_t(i)]) << "point " << i + 3;
+        EXPECT_EQ(dim->GetText(), TZORBaseDim::DimText(dim->GetStyle(), dim->MeasuredValue()));
+    }
+    TAct::Reset();
 }
 
 TEST(Dim, LinearTextBreaksTheLineOnItsStylesInLinePositions)
