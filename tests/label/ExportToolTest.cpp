@@ -1,6 +1,11 @@
+#include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Barcodes.h"
 #include "kit/Documents.h"
 #include "kit/TempDir.h"
+#include "label/Zor.Vcl.Export.h"
+#include "label/Zor.Vcl.h"
+#include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.Measure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -223,6 +228,43 @@ TEST_F(ExportTool, ImagesHaveTheResolutionAsked)
 }
 
 // The QR sample beside the products: every code on the sheet decodes to its record.
+// A host builds a label in code with the creators and setters alone and exports it: the page is
+// the one the tool writes for the same label saved to a file.
+TEST_F(ExportTool, ALabelBuiltInCodeExportsAsTheToolExportsItsFile)
+{
+    TZORLabelVCL label;
+    label.Measure().SetPaperWidth(100000);
+    label.Measure().SetPaperHeight(50000);
+    label.Measure().SetWidth(100000);
+    label.Measure().SetHeight(50000);
+    TZORText* text = label.AddBaseText(10000, 8000);
+    text->SetText(QStringLiteral("Built in code"));
+    text->SetFontHeight(5.0f);
+    text->SetPenWidth(0.4f);
+    label.AddBaseBarcode(10000, 20000, QByteArrayLiteral("HOST-42"), TZORBarType::Code128);
+
+    zor::TExportOptions o;
+    o.kind = TZORExport::PNG;
+    o.scale = 2.0f;
+    o.fileName = Path(QStringLiteral("host.png"));
+    zor::ExportLabel(label, o);
+    const QString saved = Path(QStringLiteral("host.json"));
+    label.SaveToFile(saved, TZORExt::Json);
+    const QString tool = Path(QStringLiteral("tool.png"));
+    const TRun run = Run({ QStringLiteral("export"), saved, QStringLiteral("-o"), tool,
+        QStringLiteral("--scale"), QStringLiteral("2") });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const QImage host = QImage(o.fileName).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(host == QImage(tool).convertToFormat(QImage::Format_ARGB32))
+        << "the host's page differs from the tool's";
+    const auto found = DecodeBarcodes(host, { ZXing::BarcodeFormat::Code128, {}, 0, true });
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].text, QStringLiteral("HOST-42"));
+    // The text's frame is a box round its text, not a line above it.
+    EXPECT_GT(text->GetBounds().Bottom - text->GetBounds().Top, 4000);
+}
+
 TEST_F(ExportTool, TheQrSampleExportsEveryCode)
 {
     const QString png = Path(QStringLiteral("qr.png"));
