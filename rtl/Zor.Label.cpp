@@ -585,8 +585,24 @@ TZORLayoutInputs TZORBaseLabel::LayoutInputs() const
     return { fMeasure.GetDrawScale(), fMeasure.GetSize(TZORSizeKind::LabelHeight), fSettings.GetTermSize() };
 }
 
+QByteArray TZORBaseLabel::DimStylesRecord() const
+{
+    QByteArray bytes;
+    TBinaryWriter w(&bytes);
+    for (const auto& style : fDimStyles)
+        zor::WriteFields(w, *style, TZORDimStyle::Fields());
+    return bytes;
+}
+
 bool TZORBaseLabel::UpdateLayouts()
 {
+    // The styles' members are open to a host: what a dimension lays out from is compared.
+    if (QByteArray styles = DimStylesRecord(); styles != fSettledStyles) {
+        fSettledStyles = std::move(styles);
+        for (const auto& item : fItems)
+            if (item->TypeCode() == TZORItemType::Dim)
+                item->Invalidate();
+    }
     const TZORLayoutInputs inputs = LayoutInputs();
     if (!std::exchange(fLayoutsDue, false) && inputs == fSettledInputs)
         return false;

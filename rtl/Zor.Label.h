@@ -509,6 +509,7 @@ private:
     // setters), it has the views told once the event loop runs again.
     void LayoutDue();
     TZORLayoutInputs LayoutInputs() const;
+    QByteArray DimStylesRecord() const;
     void Flush();
     TZORBaseItem* AddFinished(std::unique_ptr<TZORBaseItem> item);
     void ResetLayers();
@@ -561,6 +562,7 @@ private:
     bool fLayoutsDue = false;
     bool fLayoutsTelling = false; // the views are to be told of elements out of date
     TZORLayoutInputs fSettledInputs; // the label's values at the last UpdateLayouts
+    QByteArray fSettledStyles; // the dimension styles' records at the last UpdateLayouts
 
     bool fModified = false;
     static constexpr uint32_t StateBit(TZORLabelState s) { return uint32_t(1) << uint8_t(s); }

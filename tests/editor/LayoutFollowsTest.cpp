@@ -330,3 +330,16 @@ TEST_F(LayoutFollows, ImportsShowWhatTheyMade)
             "flowchart LR\n  A[Order received] --> B{In stock?}\n  B --> C[Ship the order today]\n")));
     ExpectShownAsSaved();
 }
+
+// A host that changes a dimension style's members in place, and has the views show the label
+// anew as after a change of its layers: the dimensions are laid out in the new look.
+TEST_F(LayoutFollows, ADimensionFollowsItsStyleAsAHostChangesIt)
+{
+    Kinds()[5].make(label);
+    ExpectShownAsSaved();
+    TZORDimStyle& style = *label.GetActiveDimStyle();
+    style.SetFontHeight(7.0f);
+    style.fBold = true;
+    label.Refresh();
+    ExpectShownAsSaved();
+}
