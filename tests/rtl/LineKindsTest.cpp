@@ -12,6 +12,8 @@
 #include <numbers>
 
 using zor::ItemTypeName;
+using zor::mtPoint;
+using zor::TAct;
 using zor::TBinaryReader;
 using zor::TJsonObject;
 
