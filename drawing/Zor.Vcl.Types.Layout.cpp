@@ -16,15 +16,17 @@ int64_t ToBase(double px, int32_t dpi)
     return dpi > 0 ? zor::Round(px * MicrometresPerInch / dpi) : 0;
 }
 
-zor::TWrapRules<double> PixelRules(double W, double H, double lh, double leftX, double rightMargin,
-    TZORHorzAlign hAlign, bool halveToInteger, std::function<double(QStringView)> width)
+// Lines that break at the full width W, the left-aligned starting at shift and the right-aligned
+// ending at W + shift: the box's own margin lies outside W.
+zor::TWrapRules<double> PixelRules(double W, double H, double lh, double shift, TZORHorzAlign hAlign,
+    bool halveToInteger, std::function<double(QStringView)> width)
 {
     zor::TWrapRules<double> rules;
     rules.Width = std::move(width);
     rules.Usable = [W](double) { return W; };
     rules.X = [=](double w, double) {
         const double centre = halveToInteger ? std::trunc((W - w) / 2.0) : (W - w) / 2.0;
-        return zor::ByAlign(hAlign, leftX, centre, W - w - rightMargin, 0.0);
+        return zor::ByAlign(hAlign, shift, centre, W - w + shift, 0.0);
     };
     rules.Lh = lh;
     rules.BoxH = rules.NextH = H;
@@ -55,8 +57,8 @@ float zor::CalcTxtPoints(const QString& text, const TZORDraw& D, const TSkFont& 
     lines.clear();
     if (text.isEmpty())
         return 0.0f;
-    zor::TWrapRules<double> rules = PixelRules(
-        W, H, lh, marginX, marginX, hAlign, false, [&](QStringView s) { return font.MeasureText(s); });
+    zor::TWrapRules<double> rules
+        = PixelRules(W, H, lh, marginX, hAlign, false, [&](QStringView s) { return font.MeasureText(s); });
     rules.MarginY = marginY;
     zor::TWrapResult<double> r = zor::WrapText<double>(text, rules);
     for (auto& line : r.Lines)
@@ -77,14 +79,16 @@ float zor::CalcTxtPoints(const QString& text, const TZORDraw& D, const TSkFont& 
     return H != 0.0f ? H : static_cast<float>(r.Y + lh);
 }
 
-int zor::PrintTxtPoints(const QString& text, const TZORDraw& D, TxtLines& lines, int H, int W, float lh,
+int zor::PrintTxtPoints(const QString& text, const TZORDraw& D, TxtLines& lines, int W, int H, float lh,
     TZORHorzAlign hAlign, TZORVertAlign vAlign, bool grow, bool shrink)
 {
     lines.clear();
     if (text.isEmpty() || !D.aC)
         return 0;
     const TCanvas& canvas = *D.aC;
-    const zor::TWrapRules<double> rules = PixelRules(W, grow ? 0 : H, lh, 0.0, 0.0, hAlign, true,
+    // Growing, the lines run as in a box of no height.
+    const int boxH = grow ? 0 : H;
+    const zor::TWrapRules<double> rules = PixelRules(W, boxH, lh, 0.0, hAlign, true,
         [&](QStringView s) { return double(canvas.TextWidth(s.toString())); });
     zor::TWrapResult<double> r = zor::WrapText<double>(text, rules);
     const size_t n = r.Lines.size();
@@ -99,5 +103,7 @@ int zor::PrintTxtPoints(const QString& text, const TZORDraw& D, TxtLines& lines,
     }
     for (const auto& line : r.Lines)
         lines.push_back({ line.Start, line.Count, zor::Round(line.X), zor::Round(line.Y) });
-    return n > 0 ? static_cast<int>(zor::Round(r.Lines.back().Y + lh)) : 0;
+    if (r.Failed)
+        return 0;
+    return boxH != 0 ? H : static_cast<int>(zor::Round(r.Y + lh));
 }

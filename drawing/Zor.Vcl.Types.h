@@ -198,14 +198,16 @@ namespace zor {
 QUINDLE_VCL_EXPORT int CalcTxtPts(const QString& text, const QString& fontName, TZORDraw* D, TxtLines& lines,
     int W, int H, int marginX, int marginY, int height, TZORHorzAlign hAlign, TZORVertAlign vAlign, bool bold,
     bool italic, int& ascent, int& descent, int& underline);
-// Measured with a screen font; positions stored in micrometres at D's resolution.
+// Measured with a screen font; lines break at the full width W and stand marginX in (a right-
+// aligned one ends at W + marginX); positions stored in micrometres at D's resolution.
 QUINDLE_VCL_EXPORT float CalcTxtPoints(const QString& text, const TZORDraw& D, const TSkFont& font,
     TxtLines& lines, float W, float H, float marginX, float marginY, float lh, TZORHorzAlign hAlign,
     TZORVertAlign vAlign);
-// Measured with the printer canvas's font, in printer pixels. `grow` lifts the height limit,
-// `shrink` keeps the lines at the top. The result is the extent the lines take: Round(top of
-// the last line + lh), 0 when there is none.
-QUINDLE_VCL_EXPORT int PrintTxtPoints(const QString& text, const TZORDraw& D, TxtLines& lines, int H, int W,
+// Measured with the printer canvas's font, in printer pixels, without margins. `grow` lifts the
+// height limit, `shrink` keeps the lines at the top. The result is H; growing, or with H = 0, the
+// height the lines use, Round(y + lh) with y the top of the last line (or of the empty line after
+// a final break); 0 for an empty text or a word too wide for a line.
+QUINDLE_VCL_EXPORT int PrintTxtPoints(const QString& text, const TZORDraw& D, TxtLines& lines, int W, int H,
     float lh, TZORHorzAlign hAlign, TZORVertAlign vAlign, bool grow, bool shrink);
 
 // Small helpers.

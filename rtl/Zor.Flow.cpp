@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 using zor::Field;
 
@@ -65,6 +66,13 @@ const TZORFields<TZORBaseItem>& TZORBaseFlow::GetFields() const
               Field<TZORBaseItem, &F::fShadowColor>("ShadowColor"),
           };
     return fields;
+}
+
+void TZORBaseFlow::SetLayout(const TZORFontMetrics& m, zor::TxtLines lines)
+{
+    fMetrics = m;
+    fMetrics.Ratio = zor::SaneRatio(m.Ratio);
+    fLines = std::move(lines);
 }
 
 void TZORBaseFlow::AfterRead()

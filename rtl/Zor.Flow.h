@@ -107,6 +107,15 @@ public:
     int64_t TextWidth() const { return BaseScaleWidth() - 2 * int64_t { GetBasePadX() }; }
     int64_t TextHeight() const { return BaseScaleHeight() - 2 * int64_t { GetBasePadY() }; }
 
+    // The font's metrics and the text's lines (paper micrometres from the padded box's top-left
+    // corner) as `CalcValues` last laid them out.
+    const TZORFontMetrics& GetMetrics() const { return fMetrics; }
+    const zor::TxtLines& GetLines() const { return fLines; }
+    // A ratio that is not finite and positive counts as 1.
+    void SetLayout(const TZORFontMetrics& m, zor::TxtLines lines);
+    // Whether the text has been laid out since the element was made or read.
+    bool HasMetrics() const { return fMetrics.Height > 0; }
+
 protected:
     void AfterRead() override;
 
@@ -123,6 +132,8 @@ private:
     float fShadowDY = 0.0f;
     zor::TAlphaColor fShadowColor = zor::claGray;
     // Derived, never stored.
+    TZORFontMetrics fMetrics;
+    zor::TxtLines fLines;
 };
 
 // How a link runs between its ends. Values beyond Spline are kept as read and draw nothing.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <utility>
 
 using zor::TGPGraphicsPath;
 using zor::TxtLines;
@@ -267,6 +268,14 @@ TxtLines TZORFlow::LayOut(TZORFontMetrics& metrics) const
     return lines;
 }
 
+void TZORFlow::CalcValues(int16_t aFlag)
+{
+    TZORBaseFlow::CalcValues(aFlag);
+    TZORFontMetrics metrics;
+    TxtLines lines = LayOut(metrics);
+    SetLayout(metrics, std::move(lines));
+}
+
 void TZORFlow::Paint(TZORBaseDraw& D, zor::TZORTarget target) const
 {
     zor::TZORElementPainter P(D, target);
@@ -286,8 +295,12 @@ void TZORFlow::PaintText(zor::TZORElementPainter& P, const QRectF& box) const
 {
     if (GetText().isEmpty())
         return;
-    TZORFontMetrics metrics;
-    const TxtLines lines = LayOut(metrics);
+    // A node never laid out is laid out for this pass alone.
+    TZORFontMetrics metrics = GetMetrics();
+    std::optional<TxtLines> fresh;
+    if (!HasMetrics())
+        fresh = LayOut(metrics);
+    const TxtLines& lines = fresh ? *fresh : GetLines();
     const zor::TZORTurn turn
         = zor::TurnBox(box, P.MMX(GetPaddingX()), P.MMY(GetPaddingY()), TZORAngle::Angle0);
     zor::PaintLines(P, turn, GetText(), lines, zor::LinesFontOf(*this, metrics));

@@ -34,6 +34,8 @@ class QUINDLE_VCL_EXPORT TZORFlow : public TZORBaseFlow, public TZORElementIO<TZ
 public:
     using TZORBaseFlow::TZORBaseFlow;
 
+    // Measures the font and lays the text out; drawing and printing use what it keeps.
+    void CalcValues(int16_t aFlag) override;
     void Draw(TZORBaseDraw& D) const override { Paint(D, zor::TZORTarget::Screen); }
     void Print(TZORBaseDraw& D) const override { Paint(D, zor::TZORTarget::Print); }
     // A place off the middle of a side lies on the drawn outline: from the box's side, square
@@ -41,8 +43,7 @@ public:
     // stay the node's anchors on its box.
     TZORPto GetAnchorAlong(int32_t index, float along) const override;
     // The font's metrics and the text's lines (paper micrometres from the padded box's top-left
-    // corner) as the element stands: each pass lays its text out afresh, so nothing is kept that
-    // could lag behind a change.
+    // corner) as the element stands.
     zor::TxtLines LayOut(TZORFontMetrics& metrics) const;
 
 private:

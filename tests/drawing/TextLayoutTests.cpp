@@ -242,7 +242,9 @@ TEST(TextLayout, ARealFontFillsEachLineGreedily)
     }
 }
 
-TEST(TextLayout, PrintedLinesReturnTheExtentTheyTake)
+// Printed lines take the width before the height and answer the box's height; growing (or with
+// no height) they answer the height they use, and a word too wide for a line answers 0.
+TEST(TextLayout, PrintedLinesAnswerTheirBoxOrTheHeightTheyUse)
 {
     QImage image(1000, 400, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -254,33 +256,34 @@ TEST(TextLayout, PrintedLinesReturnTheExtentTheyTake)
     TxtLines lines;
     const QString text = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
     const int W = 300;
-    // The height comes first, then the width.
-    const int extent = PrintTxtPoints(
-        text, D, lines, 200, W, 35.5f, TZORHorzAlign::Right, TZORVertAlign::Top, false, false);
+    const auto layOut
+        = [&](int w, int h, TZORHorzAlign hAlign, TZORVertAlign vAlign, bool grow, bool shrink) {
+              return PrintTxtPoints(text, D, lines, w, h, 35.5f, hAlign, vAlign, grow, shrink);
+          };
+    EXPECT_EQ(layOut(W, 200, TZORHorzAlign::Right, TZORVertAlign::Top, false, false), 200);
     ASSERT_GT(lines.size(), 1u);
-    EXPECT_EQ(extent, static_cast<int>(std::nearbyint(35.5 * (lines.size() - 1) + 35.5)));
-    for (size_t k = 0; k < lines.size(); ++k) {
+    const size_t n = lines.size();
+    for (size_t k = 0; k < n; ++k) {
         const QString line = text.mid(lines[k].start - 1, lines[k].count).trimmed();
+        EXPECT_LE(canvas.TextWidth(line), W);
         EXPECT_EQ(lines[k].x + canvas.TextWidth(line), W) << "right-aligned";
         EXPECT_EQ(lines[k].y, std::nearbyint(35.5 * k));
     }
-    // Centred lines: the extent counts from the top of the box.
-    const size_t n = lines.size();
-    const int centred = PrintTxtPoints(
-        text, D, lines, 400, W, 35.5f, TZORHorzAlign::Left, TZORVertAlign::Center, false, false);
+    const int used = static_cast<int>(std::nearbyint(35.5 * (n - 1) + 35.5));
+    EXPECT_EQ(layOut(W, 0, TZORHorzAlign::Left, TZORVertAlign::Top, false, false), used);
+    // Centred lines; shrink keeps them at the top.
+    EXPECT_EQ(layOut(W, 400, TZORHorzAlign::Left, TZORVertAlign::Center, false, false), 400);
     EXPECT_EQ(lines.front().y, std::trunc((400 - 35.5 * n) / 2));
-    EXPECT_EQ(centred, std::nearbyint(lines.back().y + 35.5));
-    // Shrink keeps the lines at the top; grow lifts the height limit.
-    EXPECT_EQ(PrintTxtPoints(
-                  text, D, lines, 400, W, 35.5f, TZORHorzAlign::Left, TZORVertAlign::Bottom, false, true),
-        extent);
+    EXPECT_EQ(layOut(W, 400, TZORHorzAlign::Left, TZORVertAlign::Bottom, false, true), 400);
     EXPECT_EQ(lines.front().y, 0);
-    EXPECT_LT(
-        PrintTxtPoints(text, D, lines, 50, W, 35.5f, TZORHorzAlign::Left, TZORVertAlign::Top, false, false),
-        extent);
-    EXPECT_EQ(
-        PrintTxtPoints(text, D, lines, 50, W, 35.5f, TZORHorzAlign::Left, TZORVertAlign::Top, true, false),
-        extent);
+    // A box too low cuts the lines; growing lifts the limit.
+    EXPECT_EQ(layOut(W, 50, TZORHorzAlign::Left, TZORVertAlign::Top, false, false), 50);
+    EXPECT_LT(lines.size(), n);
+    EXPECT_EQ(layOut(W, 50, TZORHorzAlign::Left, TZORVertAlign::Top, true, false), used);
+    EXPECT_EQ(lines.size(), n);
+    EXPECT_EQ(layOut(canvas.TextWidth(QStringLiteral("eleven")) - 1, 400, TZORHorzAlign::Left,
+                  TZORVertAlign::Top, false, false),
+        0);
 }
 
 TEST(TextLayout, ScreenFontLayoutsStoreMicrometres)
@@ -297,10 +300,11 @@ TEST(TextLayout, ScreenFontLayoutsStoreMicrometres)
     CalcTxtPoints(QStringLiteral("ab\ncd"), D, font, lines, 200.0f, 100.0f, 5.0f, 3.0f, 25.0f,
         TZORHorzAlign::Left, TZORVertAlign::Bottom);
     EXPECT_EQ(lines.back().y, 7500);
-    // Right alignment stays inside the box.
+    // Lines break at the full width and stand the margin in: a right-aligned line ends where a
+    // left-aligned one of the full width does.
     CalcTxtPoints(QStringLiteral("ab"), D, font, lines, 200.0f, 0.0f, 5.0f, 0.0f, 25.0f, TZORHorzAlign::Right,
         TZORVertAlign::Top);
-    EXPECT_EQ(lines.front().x, std::llround((200.0 - font.MeasureText(u"ab") - 5.0) * 100.0));
+    EXPECT_EQ(lines.front().x, std::llround((200.0 - font.MeasureText(u"ab") + 5.0) * 100.0));
 
     int ascent = 0, descent = 0, underline = -1;
     const int used = CalcTxtPts(QStringLiteral("a\nb"), QStringLiteral("Arial"), nullptr, lines, 100000, 0, 0,

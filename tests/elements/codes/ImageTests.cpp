@@ -518,6 +518,11 @@ TEST(Image, ABoundImagePrintsEachRecordsPicture)
         label.Current = record;
         EXPECT_EQ(InkCount(PrintAlone(image)), 0) << record;
     }
+    // A binding switched off keeps its field name: the image prints its own picture, as the
+    // editor shows it.
+    image.SetFillType(0);
+    label.Current = 0;
+    EXPECT_EQ(PrintAlone(image).pixelColor(centre), QColor(Qt::green));
 }
 
 } // namespace

@@ -222,9 +222,12 @@ TEST_F(FlowText, NodeTextsPrintTheirLinesInsideTheNode)
             flow.SetFontColor(TAlphaColor { 0xFF000000 });
             flow.SetText(words);
             flow.SetPenWidth(0.2f);
-            TZORFontMetrics metrics;
-            const TxtLines lines = flow.LayOut(metrics);
+            flow.CalcValues(0);
+            const TxtLines& lines = flow.GetLines();
             ASSERT_GE(lines.size(), 2u);
+            TZORFontMetrics metrics;
+            EXPECT_EQ(flow.LayOut(metrics), lines);
+            EXPECT_EQ(flow.GetMetrics(), metrics);
             std::vector<QStringList> expected;
             for (const TZORTxtInf& line : lines)
                 expected.push_back(
@@ -260,4 +263,20 @@ TEST(FlowTextInk, TheOutlinesPenDoesNotThickenTheText)
     }
     ASSERT_GT(ink[0], 100);
     EXPECT_NEAR(ink[1], ink[0], ink[0] / 20);
+}
+
+// Both targets draw the lines the node's layout keeps; they never lay the text out again.
+TEST(FlowTextInk, BothTargetsDrawTheLinesTheNodeKeeps)
+{
+    TScene scene;
+    TZORFlow& flow = AddFlow(scene, TZORFlowType::Process);
+    flow.SetText(QStringLiteral("Weigh"));
+    flow.SetFontHeight(4.0f);
+    flow.SetPenWidth(0.0f);
+    flow.CalcValues(0);
+    for (const TTarget target : BothTargets)
+        EXPECT_GT(InkCount(scene.Render(target, Dpi)), 100) << Name(target);
+    flow.SetLayout(flow.GetMetrics(), {});
+    for (const TTarget target : BothTargets)
+        EXPECT_EQ(InkCount(scene.Render(target, Dpi)), 0) << Name(target);
 }
