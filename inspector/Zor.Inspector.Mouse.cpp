@@ -222,7 +222,7 @@ void TZORBaseInspector::PropEditor(int row, int slot)
         break;
     }
     case TZORInsProp::PolyText: {
-        TfEdPolyText dialog(this);
+        TfEdPoly dialog(this);
         dialog.Ini(*fBaseLab);
         zor::DialogService().Exec(dialog);
         break;
