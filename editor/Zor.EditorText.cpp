@@ -430,6 +430,11 @@ bool TZOREditorText::eventFilter(QObject* watched, QEvent* e)
     if (!Editing())
         return false;
     switch (e->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        // The caret shows while the surface has the keyboard (a dialog the bar opened takes it).
+        fEditor.Surface().DrawEditor();
+        return false;
     case QEvent::KeyPress:
         return Key(static_cast<QKeyEvent&>(*e));
     case QEvent::ShortcutOverride:

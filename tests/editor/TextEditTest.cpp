@@ -476,6 +476,18 @@ TEST_F(TextEdit, TheMoreButtonEditsTheMarkup)
     Press("RichFont");
     EXPECT_EQ(rich->GetRichText(), u"<I>three</I>"_s);
     EXPECT_EQ(dialogs.Asked.size(), 2);
+    // The caret shows while the surface has the keyboard, and again when it comes back from a
+    // dialog.
+    const Ink caret { QColor(0xFF, 0, 0), 60 };
+    const auto caretPixels = [&] {
+        const QImage shown = Surface().BackImage();
+        return shown.width() * shown.height() - InkCount(shown, caret);
+    };
+    EXPECT_GT(caretPixels(), 0);
+    Surface().clearFocus();
+    EXPECT_EQ(caretPixels(), 0);
+    Surface().setFocus();
+    EXPECT_GT(caretPixels(), 0);
     EXPECT_TRUE(label.Undo());
     EXPECT_EQ(static_cast<TZORRichText*>(label.GetItem(1))->GetRichText(), u"<B>one</B> two"_s);
 }
