@@ -119,8 +119,8 @@ public:
     TZOREditorInput& Input() const { return *fInput; }
 
     // --- The layers and text commands under the names a host calls (Zor.EditorNames.cpp) ---
-    // The layers of the paint pass, each into a painter set up as the pass sets it up for that
-    // layer: the grid in the page's coordinates, the others in surface pixels.
+    // The layers of the paint pass, each into a painter in surface pixels, as the pass paints
+    // them.
     void DrawGrid(QPainter& painter);
     void DrawAlignLines(QPainter& painter);
     void PaintRulers(QPainter& painter);
