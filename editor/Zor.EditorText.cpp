@@ -12,7 +12,6 @@
 #include "rtl/Zor.RichEdit.h"
 #include "rtl/Zor.Text.h"
 
-#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -88,18 +87,21 @@ std::optional<TRange> WordBetweenBlanks(QStringView t, int32_t start, int32_t en
     return TRange { a, b };
 }
 
-// The character of a rich text's line [start, end) under a page point: the first of the laid-out
-// segment that holds it along the line; left of the line its first, right of it its last.
+// The character of a rich text's line [start, end) under a page point: the first character of
+// the laid-out segment that holds it along the line; left of the line its first, right of it
+// its last.
 int32_t RichCharAt(const TZORBaseRichText& rich, const TZORPto& p, int32_t start, int32_t end)
 {
     const double x = zor::RichTextLocal(rich, p).x();
-    for (const zor::TRichTextDrawSegment& s : rich.GetSegments())
-        if (s.PlainStart >= start && s.PlainStart < end && x >= double(s.X) && x < double(s.X + s.Width))
+    bool left = false;
+    for (const zor::TRichTextDrawSegment& s : rich.GetSegments()) {
+        if (s.PlainStart < start || s.PlainStart >= end)
+            continue;
+        if (x >= double(s.X) && x < double(s.X + s.Width))
             return s.PlainStart;
-    const auto& segs = rich.GetSegments();
-    const auto first = std::find_if(
-        segs.begin(), segs.end(), [&](const zor::TRichTextDrawSegment& s) { return s.PlainStart == start; });
-    return first != segs.end() && x < double(first->X) ? start : end - 1;
+        left = left || (s.PlainStart == start && x < double(s.X));
+    }
+    return left ? start : end - 1;
 }
 
 } // namespace
@@ -675,7 +677,7 @@ bool TZOREditorText::DoubleClick(QMouseEvent& e)
     }
     const int32_t at = HitAt(p);
     const QString& t = D().aTxt;
-    std::optional<std::pair<int32_t, int32_t>> word;
+    std::optional<TRange> word;
     if (const TZORBaseRichText* rich = RichText()) {
         // Option bit 10 gives a rich text the word under the click, between blanks of its line.
         if (options & eoRichTextBar) {
