@@ -94,7 +94,7 @@ void TZORLabelTaskMenu::EditData(const QString&)
 {
     QDesignerFormWindowInterface* window = QDesignerFormWindowInterface::findFormWindow(fComponent);
     const QObject* form = window ? window->mainContainer() : fComponent->window();
-    TfEdData dialog(fComponent);
+    TFQNEdData dialog(fComponent);
     dialog.IniDialog(&fComponent->Label());
     dialog.FillDataInfo(form ? zor::FormDataSets(*form) : TZORFormDataSets {});
     if (zor::DialogService().Exec(dialog) == QDialog::Accepted)

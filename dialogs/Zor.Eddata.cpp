@@ -69,7 +69,7 @@ QString StoredAlias(const QStandardItemModel& model, int row)
 
 } // namespace
 
-struct TfEdData::TListed {
+struct TFQNEdData::TListed {
     QString Name;
     TZORDataFields Fields;
     QStandardItemModel* FieldGrid = nullptr;
@@ -93,7 +93,7 @@ TZORFormDataSets FormDataSets(const QObject& form)
 
 bool EditDataBinding(TZORBaseLabel& label, const TZORFormDataSets& list, QWidget* parent)
 {
-    TfEdData form(parent);
+    TFQNEdData form(parent);
     form.IniDialog(&label);
     form.FillDataInfo(list);
     if (DialogService().Exec(form) != QDialog::Accepted)
@@ -104,7 +104,7 @@ bool EditDataBinding(TZORBaseLabel& label, const TZORFormDataSets& list, QWidget
 
 } // namespace zor
 
-TfEdData::TfEdData(QWidget* parent)
+TFQNEdData::TFQNEdData(QWidget* parent)
     : QDialog(parent)
     , CDDatasets(GridModel(this, QStringLiteral("   DATASET   ALIAS"), QStringLiteral("DATASET")))
     , PageControl(zor::Named(new QTabWidget(this), "PageControl"))
@@ -113,7 +113,7 @@ TfEdData::TfEdData(QWidget* parent)
     , DBDetails(Grid(this, "DBDetails"))
     , DBFieldsDetail(Grid(this, "DBFieldsDetail"))
 {
-    setObjectName(QStringLiteral("TfEdData"));
+    setObjectName(QStringLiteral("TFQNEdData"));
     setWindowTitle(QStringLiteral("QUINDLE 3.0 DATA SETTINGS"));
     setFixedSize(722, 394);
     DBDatasets->setModel(CDDatasets);
@@ -142,14 +142,14 @@ TfEdData::TfEdData(QWidget* parent)
     layout->addWidget(buttons);
 }
 
-TfEdData::~TfEdData() = default;
+TFQNEdData::~TFQNEdData() = default;
 
-void TfEdData::IniDialog(const TZORBaseLabel* label)
+void TFQNEdData::IniDialog(const TZORBaseLabel* label)
 {
     fCloneDatasets = label ? label->Data().Datasets() : TZORDatasets {};
 }
 
-void TfEdData::FillDataInfo(const TZORFormDataSets& list)
+void TFQNEdData::FillDataInfo(const TZORFormDataSets& list)
 {
     for (const TZORFormDataSet& entry : list) {
         const auto* source = dynamic_cast<const IZORDataSet*>(entry.Object);
@@ -174,7 +174,7 @@ void TfEdData::FillDataInfo(const TZORFormDataSets& list)
         DBDatasets->setCurrentIndex(CDDatasets->index(0, ColInclude));
 }
 
-TfEdData::TListed TfEdData::List(
+TFQNEdData::TListed TFQNEdData::List(
     const TZORFormDataSet& entry, const IZORDataSet& source, QStandardItemModel* grid)
 {
     QString alias;
@@ -192,7 +192,7 @@ TfEdData::TListed TfEdData::List(
 }
 
 // The detail page follows the master current on the data page.
-void TfEdData::ShowFields(int row)
+void TFQNEdData::ShowFields(int row)
 {
     const bool listed = row >= 0 && row < int(fDatasetList.size());
     fCurrentMaster = listed ? row : -1;
@@ -209,7 +209,7 @@ void TfEdData::ShowFields(int row)
         DBDetails->setCurrentIndex(DBDetails->model()->index(0, ColInclude));
 }
 
-void TfEdData::ShowDetailFields(int row)
+void TFQNEdData::ShowDetailFields(int row)
 {
     for (const TListed& d : fDetailList) {
         if (d.Master == fCurrentMaster && d.Row == row) {
@@ -221,7 +221,7 @@ void TfEdData::ShowDetailFields(int row)
     DBFieldsDetail->setModel(nullptr);
 }
 
-bool TfEdData::FindDataset(const QString& name, QString& alias) const
+bool TFQNEdData::FindDataset(const QString& name, QString& alias) const
 {
     const int pos = DatasetPos(name);
     const QString stored = pos < 0 ? QString() : fCloneDatasets[size_t(pos)].GetAlias();
@@ -229,7 +229,7 @@ bool TfEdData::FindDataset(const QString& name, QString& alias) const
     return pos >= 0;
 }
 
-int TfEdData::DatasetPos(const QString& name) const
+int TFQNEdData::DatasetPos(const QString& name) const
 {
     for (size_t i = 0; i < fCloneDatasets.size(); ++i) {
         if (fCloneDatasets[i].IsNamed(name))
@@ -238,7 +238,7 @@ int TfEdData::DatasetPos(const QString& name) const
     return -1;
 }
 
-bool TfEdData::FindFieldName(int pos, const QString& name, QString& alias) const
+bool TFQNEdData::FindFieldName(int pos, const QString& name, QString& alias) const
 {
     alias = name;
     if (pos < 0 || pos >= int(fCloneDatasets.size()))
@@ -254,13 +254,13 @@ bool TfEdData::FindFieldName(int pos, const QString& name, QString& alias) const
     return false;
 }
 
-bool TfEdData::IsDetail(const QObject& dataSet)
+bool TFQNEdData::IsDetail(const QObject& dataSet)
 {
     const QVariant master = dataSet.property("MasterFields");
     return master.isValid() && !master.toString().isEmpty();
 }
 
-bool TfEdData::CheckDetail(const QObject& master, const QObject& dataSet)
+bool TFQNEdData::CheckDetail(const QObject& master, const QObject& dataSet)
 {
     QVariant link = dataSet.property("MasterSource");
     if (!link.isValid())
@@ -269,7 +269,7 @@ bool TfEdData::CheckDetail(const QObject& master, const QObject& dataSet)
     return source && source->property("DataSet").value<QObject*>() == &master;
 }
 
-TZORDataset TfEdData::ListedEntry(const TListed& listed, std::shared_ptr<const IZORDataSet> source) const
+TZORDataset TFQNEdData::ListedEntry(const TListed& listed, std::shared_ptr<const IZORDataSet> source) const
 {
     TZORDataFields fields;
     for (int i = 0; i < listed.FieldGrid->rowCount(); ++i) {
@@ -283,7 +283,7 @@ TZORDataset TfEdData::ListedEntry(const TListed& listed, std::shared_ptr<const I
     return entry;
 }
 
-TZORDatasets TfEdData::GetDatasets() const
+TZORDatasets TFQNEdData::GetDatasets() const
 {
     std::vector<const TListed*> all;
     for (const TListed& listed : fDatasetList)

@@ -36,12 +36,12 @@ QUINDLE_WIDGETS_EXPORT TZORFormDataSets FormDataSets(const QObject& form);
 // lists the master data sets and the fields of the current one; the "Detail" page the detail
 // sets of that master and the fields of the current detail. A detail set ticked is bound as a
 // data set of its own (a table reads the lines of the current master record from it).
-class QUINDLE_WIDGETS_EXPORT TfEdData : public QDialog {
+class QUINDLE_WIDGETS_EXPORT TFQNEdData : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfEdData(QWidget* parent = nullptr);
-    ~TfEdData() override;
+    explicit TFQNEdData(QWidget* parent = nullptr);
+    ~TFQNEdData() override;
 
     // Copies the label's host data sets (none without a label).
     void IniDialog(const TZORBaseLabel* label);

@@ -33,7 +33,7 @@ constexpr uint8_t FillByField = uint8_t(TZORFillType::Field);
 
 } // namespace
 
-TfEdPolyText::TfEdPolyText(QWidget* parent)
+TfEdPoly::TfEdPoly(QWidget* parent)
     : TfEdList(parent)
     , edText(new QLineEdit(this))
     , CBoxFields(new QComboBox(this))
@@ -114,7 +114,7 @@ TfEdPolyText::TfEdPolyText(QWidget* parent)
         ShColColor, [this](TAlphaColor k) { ChangeItem([&](TZORDataPoly& item) { item.BackColor = k; }); });
     connect(ckFill, &QCheckBox::toggled, this,
         [this](bool on) { ChangeItem([&](TZORDataPoly& item) { item.FillBack = on; }); });
-    connect(menuClear, &QAction::triggered, this, &TfEdPolyText::menuClearClick);
+    connect(menuClear, &QAction::triggered, this, &TfEdPoly::menuClearClick);
     CBoxFields->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(CBoxFields, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (QAction* chosen = zor::DialogService().Popup(*fPopMenu, CBoxFields->mapToGlobal(pos)))
@@ -124,7 +124,7 @@ TfEdPolyText::TfEdPolyText(QWidget* parent)
         fFont, [this](const std::function<void(TZORDataPoly&)>& edit) { ChangeItem(edit); });
 }
 
-void TfEdPolyText::FillLanguage()
+void TfEdPoly::FillLanguage()
 {
     setWindowTitle(zor::FormCaption(zor::Prop("PolyText")));
     butAdd->setText(zor::Dialogs("Add"));
@@ -146,7 +146,7 @@ void TfEdPolyText::FillLanguage()
     ckFill->setText(zor::Prop("Fill"));
 }
 
-void TfEdPolyText::FillFields()
+void TfEdPoly::FillFields()
 {
     CBoxFields->clear();
     if (!fLabel)
@@ -158,7 +158,7 @@ void TfEdPolyText::FillFields()
                 CBoxFields->addItem(f.GetName());
 }
 
-void TfEdPolyText::menuClearClick()
+void TfEdPoly::menuClearClick()
 {
     if (fIntro || Current() == 0)
         return;
@@ -172,13 +172,13 @@ void TfEdPolyText::menuClearClick()
     });
 }
 
-TZORBasePoly* TfEdPolyText::Poly() const
+TZORBasePoly* TfEdPoly::Poly() const
 {
     return fLabel && fLabel->GetSelectionCount() == 1 ? dynamic_cast<TZORBasePoly*>(fLabel->GetSelection(1))
                                                       : nullptr;
 }
 
-void TfEdPolyText::ChangeItem(const std::function<void(TZORDataPoly&)>& edit)
+void TfEdPoly::ChangeItem(const std::function<void(TZORDataPoly&)>& edit)
 {
     Change([&] {
         TZORBasePoly* p = Poly();
@@ -191,20 +191,20 @@ void TfEdPolyText::ChangeItem(const std::function<void(TZORDataPoly&)>& edit)
     });
 }
 
-int32_t TfEdPolyText::PartCount() const
+int32_t TfEdPoly::PartCount() const
 {
     const TZORBasePoly* p = Poly();
     return p ? p->GetItemCount() : 0;
 }
 
-QString TfEdPolyText::PartText(int32_t i) const
+QString TfEdPoly::PartText(int32_t i) const
 {
     const TZORBasePoly* p = Poly();
     const TZORDataPoly* item = p ? p->GetItem(i) : nullptr;
     return item ? item->Text.trimmed() : QString();
 }
 
-void TfEdPolyText::AddPart(const QString& name)
+void TfEdPoly::AddPart(const QString& name)
 {
     if (TZORBasePoly* p = Poly()) {
         TZORDataPoly item;
@@ -213,7 +213,7 @@ void TfEdPolyText::AddPart(const QString& name)
     }
 }
 
-void TfEdPolyText::RemovePart(int32_t i)
+void TfEdPoly::RemovePart(int32_t i)
 {
     TZORBasePoly* p = Poly();
     if (!p)
@@ -227,7 +227,7 @@ void TfEdPolyText::RemovePart(int32_t i)
         p->AddItem(item);
 }
 
-void TfEdPolyText::ExchangeParts(int32_t a, int32_t b)
+void TfEdPoly::ExchangeParts(int32_t a, int32_t b)
 {
     TZORBasePoly* p = Poly();
     if (!p || !p->GetItem(a) || !p->GetItem(b))
@@ -237,7 +237,7 @@ void TfEdPolyText::ExchangeParts(int32_t a, int32_t b)
     p->SetItem(b, first);
 }
 
-void TfEdPolyText::LoadPart(int32_t i)
+void TfEdPoly::LoadPart(int32_t i)
 {
     const TZORBasePoly* p = Poly();
     const TZORDataPoly* item = p ? p->GetItem(i) : nullptr;

@@ -14,11 +14,11 @@ struct TZORDataPoly;
 // it shows, the field's format, the identifier that leads it (in parentheses or not), its font and
 // its back colour. Every control writes at once (see TfEdList);
 // nothing is written when the editor closes.
-class QUINDLE_WIDGETS_EXPORT TfEdPolyText : public TfEdList {
+class QUINDLE_WIDGETS_EXPORT TfEdPoly : public TfEdList {
     Q_OBJECT
 
 public:
-    explicit TfEdPolyText(QWidget* parent = nullptr);
+    explicit TfEdPoly(QWidget* parent = nullptr);
 
     void FillLanguage() override;
     // The field combo's pop-up item: the item shows no field any more.

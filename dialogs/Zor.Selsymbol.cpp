@@ -61,7 +61,7 @@ TfSelSymbol::TfSelSymbol(QWidget* parent)
     ZORViewLibrary->SetColor(TAlphaColor { 0xFFD8D8D8 });
     ZORViewLibrary->SetSymbolWidth(120);
     ZORViewLibrary->SetSymbolHeight(100);
-    ZORViewLibrary->OnChangePos = [this](TZORViewLibrary&, const QString& name, const QString& note,
+    ZORViewLibrary->OnChangePos = [this](TZORBaseViewLib&, const QString& name, const QString& note,
                                       TZORUnits unit) { ZORViewLibraryChangePos(name, note, unit); };
 
     QDialogButtonBox* buttons = zor::AddOkCancel(*this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

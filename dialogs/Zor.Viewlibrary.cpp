@@ -34,7 +34,7 @@ QColor ToColor(TAlphaColor c)
 
 } // namespace
 
-TZORViewLibrary::TZORViewLibrary(QWidget* parent)
+TZORBaseViewLib::TZORBaseViewLib(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
     setObjectName(QStringLiteral("ZORViewLibrary"));
@@ -47,43 +47,59 @@ TZORViewLibrary::TZORViewLibrary(QWidget* parent)
     fDPIY = logicalDpiY();
 }
 
-void TZORViewLibrary::SetQuindle(TZORLabelVCL* label)
+void TZORBaseViewLib::SetQuindle(TZORLabelVCL* label)
 {
     if (label == fBaseLab)
         return;
     fBaseLab = label;
     fSymLib = label ? std::make_unique<TZORLibrary>() : nullptr;
+    // The grid of the library before would name symbols the new one does not hold.
+    Empty();
 }
 
-void TZORViewLibrary::SetColor(TAlphaColor c)
+void TZORBaseViewLib::Empty()
+{
+    fIdxSymbol = fIdxPosition = fIdxLastPos = 0;
+    fNumSym = fRows = fCols = 0;
+    AdjustSizes();
+    UpdateScrollBars();
+    Draw();
+}
+
+void TZORBaseViewLib::SetBorder(bool b)
+{
+    setFrameShape(b ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void TZORBaseViewLib::SetColor(TAlphaColor c)
 {
     fColor = c;
     Draw();
 }
 
-void TZORViewLibrary::SetFrameColor(TAlphaColor c)
+void TZORBaseViewLib::SetFrameColor(TAlphaColor c)
 {
     fFrameColor = c;
     Draw();
 }
 
-void TZORViewLibrary::SetSelectionColor(TAlphaColor c)
+void TZORBaseViewLib::SetSelectionColor(TAlphaColor c)
 {
     fSelectionColor = c;
     Draw();
 }
 
-int TZORViewLibrary::ClientWidth() const
+int TZORBaseViewLib::ClientWidth() const
 {
     return contentsRect().width();
 }
 
-int TZORViewLibrary::ClientHeight() const
+int TZORBaseViewLib::ClientHeight() const
 {
     return contentsRect().height();
 }
 
-QString TZORViewLibrary::GetCatList(const QString& fileName)
+QString TZORBaseViewLib::GetCatList(const QString& fileName)
 {
     try {
         return TZORLibrary::CategoryList(fileName);
@@ -92,7 +108,7 @@ QString TZORViewLibrary::GetCatList(const QString& fileName)
     }
 }
 
-void TZORViewLibrary::LoadSymbols(const QString& fileName, const QString& category)
+void TZORBaseViewLib::LoadSymbols(const QString& fileName, const QString& category)
 {
     fReady = false;
     fIdxSymbol = fIdxPosition = fIdxLastPos = 0;
@@ -100,10 +116,13 @@ void TZORViewLibrary::LoadSymbols(const QString& fileName, const QString& catego
     const bool room = ClientWidth() > 0 && ClientHeight() > 0;
     if (fSymLib && room) {
         try {
-            if (fileName.compare(TZORMsg::GetDialogsValue(QStringLiteral("CurDrawing")), Qt::CaseInsensitive)
-                == 0)
+            const bool own = fileName.compare(
+                                 TZORMsg::GetDialogsValue(QStringLiteral("CurDrawing")), Qt::CaseInsensitive)
+                == 0;
+            // The label's own symbols are none once the label is gone.
+            if (own && fBaseLab)
                 fSymLib->AssignLib(*fBaseLab);
-            else if (QFileInfo(fileName).isFile())
+            else if (!own && QFileInfo(fileName).isFile())
                 fSymLib->LoadFromFile(fileName, category);
             else
                 fSymLib->Clear();
@@ -119,7 +138,7 @@ void TZORViewLibrary::LoadSymbols(const QString& fileName, const QString& catego
     Draw();
 }
 
-void TZORViewLibrary::ComputeGrid()
+void TZORBaseViewLib::ComputeGrid()
 {
     fRows = fCols = 0;
     if (fNumSym == 0)
@@ -134,7 +153,7 @@ void TZORViewLibrary::ComputeGrid()
         grid(ClientWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
 }
 
-void TZORViewLibrary::AdjustSizes()
+void TZORBaseViewLib::AdjustSizes()
 {
     fContentHeight = fMaxHeight = 0;
     fMarginLeft = fGap;
@@ -148,7 +167,7 @@ void TZORViewLibrary::AdjustSizes()
     fMaxHeight = std::max(0, fContentHeight - ClientHeight() + fGap);
 }
 
-void TZORViewLibrary::UpdateScrollBars()
+void TZORBaseViewLib::UpdateScrollBars()
 {
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, fContentHeight > ClientHeight() ? fMaxHeight : 0);
@@ -156,7 +175,7 @@ void TZORViewLibrary::UpdateScrollBars()
     bar->setSingleStep(fSymbolHeight + fGap);
 }
 
-void TZORViewLibrary::Draw()
+void TZORBaseViewLib::Draw()
 {
     if (!fReady)
         return;
@@ -183,7 +202,7 @@ void TZORViewLibrary::Draw()
     viewport()->update();
 }
 
-void TZORViewLibrary::DrawCell(
+void TZORBaseViewLib::DrawCell(
     QPainter& painter, TZORDraw& D, const TZORLibSymbol& symbol, int x, int y, bool selected)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -217,7 +236,7 @@ void TZORViewLibrary::DrawCell(
     painter.restore();
 }
 
-void TZORViewLibrary::resizeEvent(QResizeEvent* event)
+void TZORBaseViewLib::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     if (ClientWidth() <= 0 || ClientHeight() <= 0)
@@ -229,7 +248,7 @@ void TZORViewLibrary::resizeEvent(QResizeEvent* event)
     Draw();
 }
 
-void TZORViewLibrary::paintEvent(QPaintEvent*)
+void TZORBaseViewLib::paintEvent(QPaintEvent*)
 {
     if (!fReady)
         return;
@@ -238,12 +257,12 @@ void TZORViewLibrary::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, fBackSurf);
 }
 
-void TZORViewLibrary::scrollContentsBy(int, int)
+void TZORBaseViewLib::scrollContentsBy(int, int)
 {
     Draw();
 }
 
-int32_t TZORViewLibrary::SymbolAt(const QPoint& pos) const
+int32_t TZORBaseViewLib::SymbolAt(const QPoint& pos) const
 {
     if (fCols <= 0 || pos.x() < fMarginLeft)
         return 0;
@@ -259,7 +278,7 @@ int32_t TZORViewLibrary::SymbolAt(const QPoint& pos) const
     return index <= fNumSym ? index : 0;
 }
 
-void TZORViewLibrary::PointerAt(const QPoint& pos)
+void TZORBaseViewLib::PointerAt(const QPoint& pos)
 {
     if (fCols <= 0 || pos.x() < fMarginLeft)
         return;
@@ -275,7 +294,9 @@ void TZORViewLibrary::PointerAt(const QPoint& pos)
     if (index == fIdxLastPos)
         return;
     fIdxLastPos = index;
-    const TZORLibSymbol* symbol = fSymLib->GetSymbol(index);
+    const TZORLibSymbol* symbol = fSymLib ? fSymLib->GetSymbol(index) : nullptr;
+    if (!symbol)
+        return;
     if (fShowHintOnMove) {
         setToolTip(symbol->GetName());
         QToolTip::showText(viewport()->mapToGlobal(pos), symbol->GetName(), viewport());
@@ -284,12 +305,12 @@ void TZORViewLibrary::PointerAt(const QPoint& pos)
         OnChangePos(*this, symbol->GetName(), symbol->GetCategory(), symbol->GetUnits());
 }
 
-void TZORViewLibrary::mouseMoveEvent(QMouseEvent* event)
+void TZORBaseViewLib::mouseMoveEvent(QMouseEvent* event)
 {
     PointerAt(event->position().toPoint());
 }
 
-void TZORViewLibrary::mousePressEvent(QMouseEvent* event)
+void TZORBaseViewLib::mousePressEvent(QMouseEvent* event)
 {
     PointerAt(event->position().toPoint());
     if (fIdxPosition >= 1) {
@@ -298,7 +319,7 @@ void TZORViewLibrary::mousePressEvent(QMouseEvent* event)
     }
 }
 
-std::unique_ptr<TZORLibSymbol> TZORViewLibrary::GetSelection() const
+std::unique_ptr<TZORLibSymbol> TZORBaseViewLib::GetSelection() const
 {
     return fIdxSymbol >= 1 && fSymLib ? fSymLib->CopySymbol(fIdxSymbol) : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "rtl/Zor.Types.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 
@@ -21,26 +22,26 @@
 // Lengths are pixels. The grid's columns follow the width at loading: as many cells of
 // SymbolWidth as fit with Gap between them and around, leaving room for the vertical scroll bar
 // when the rows do not fit; a resize lays the same grid out again, centred.
-class QUINDLE_WIDGETS_EXPORT TZORViewLibrary : public QAbstractScrollArea {
+class QUINDLE_WIDGETS_EXPORT TZORBaseViewLib : public QAbstractScrollArea {
     Q_OBJECT
-    Q_PROPERTY(TZORLabelVCL* Quindle READ GetQuindle WRITE SetQuindle DESIGNABLE false)
 
 public:
     // The symbol under the pointer: its name, note and unit; empty texts when it left them.
     using TZORInfoSymEvent = std::function<void(
-        TZORViewLibrary& sender, const QString& name, const QString& note, TZORUnits unit)>;
+        TZORBaseViewLib& sender, const QString& name, const QString& note, TZORUnits unit)>;
 
     // The size a new viewer asks for (in Designer, the size it is dropped at).
     static constexpr QSize DefaultSize { 240, 320 };
 
-    explicit TZORViewLibrary(QWidget* parent = nullptr);
+    explicit TZORBaseViewLib(QWidget* parent = nullptr);
     QSize sizeHint() const override { return DefaultSize; }
 
     // The kind of view: 3, a symbol library viewer.
     static constexpr int TypeDest() { return 3; }
 
     TZORLabelVCL* GetQuindle() const { return fBaseLab; }
-    // A new label gives the viewer a new, empty library.
+    // A new label gives the viewer a new, empty library, and none a viewer without a library:
+    // either way no symbol shows until the next load.
     void SetQuindle(TZORLabelVCL* label);
 
     // Loads the symbols of category of a library file, or with fileName the catalogue's text
@@ -72,6 +73,9 @@ public:
     void SetSymbolHeight(int h) { fSymbolHeight = std::max(h, 1); }
     bool GetShowHintOnMove() const { return fShowHintOnMove; }
     void SetShowHintOnMove(bool s) { fShowHintOnMove = s; }
+    // A frame round the viewer (on at first).
+    bool GetBorder() const { return frameShape() != QFrame::NoFrame; }
+    void SetBorder(bool b);
 
     // The grid as laid out.
     int32_t Rows() const { return fRows; }
@@ -103,6 +107,8 @@ private:
     // The symbol at a viewport position, 1-based; 0 for none.
     int32_t SymbolAt(const QPoint& pos) const;
     void PointerAt(const QPoint& pos);
+    // No symbol and no grid: the viewer shows its colour.
+    void Empty();
 
     QPointer<TZORLabelVCL> fBaseLab;
     std::unique_ptr<TZORLibrary> fSymLib;
@@ -126,4 +132,27 @@ private:
     int32_t fIdxSymbol = 0;
     int32_t fIdxPosition = 0;
     int32_t fIdxLastPos = 0;
+};
+
+// The viewer with its settings as properties, for forms.
+class QUINDLE_WIDGETS_EXPORT TZORViewLibrary : public TZORBaseViewLib {
+    Q_OBJECT
+    Q_PROPERTY(TZORLabelVCL* Quindle READ GetQuindle WRITE SetQuindle DESIGNABLE false)
+    Q_PROPERTY(bool BorderStyle READ GetBorder WRITE SetBorder)
+    Q_PROPERTY(QColor Color READ GetColorValue WRITE SetColorValue)
+    Q_PROPERTY(QColor FrameColor READ GetFrameColorValue WRITE SetFrameColorValue)
+    Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
+    Q_PROPERTY(int SymbolWidth READ GetSymbolWidth WRITE SetSymbolWidth)
+    Q_PROPERTY(int SymbolHeight READ GetSymbolHeight WRITE SetSymbolHeight)
+    Q_PROPERTY(int IdSelection READ IdSelection)
+    Q_PROPERTY(bool ShowHintOnMove READ GetShowHintOnMove WRITE SetShowHintOnMove)
+
+public:
+    using TZORBaseViewLib::TZORBaseViewLib;
+
+private:
+    QColor GetColorValue() const { return QColor::fromRgba(zor::Ord(GetColor())); }
+    void SetColorValue(const QColor& c) { SetColor(zor::TAlphaColor { c.rgba() }); }
+    QColor GetFrameColorValue() const { return QColor::fromRgba(zor::Ord(GetFrameColor())); }
+    void SetFrameColorValue(const QColor& c) { SetFrameColor(zor::TAlphaColor { c.rgba() }); }
 };

@@ -3,6 +3,8 @@
 #include "dialogs/Zor.WidgetsExport.h"
 #include "rtl/Zor.Types.h"
 
+#include <QRect>
+
 #include <cstdint>
 
 // Where the page of a label lies on the editor's surface, and every conversion between surface
@@ -46,6 +48,8 @@ struct QUINDLE_WIDGETS_EXPORT TZOREditorGeometry {
 
     int32_t X0() const { return D.MarginL + D.RulerL - D.ScrollX; }
     int32_t Y0() const { return D.MarginT + D.RulerT - D.ScrollY; }
+    // The paper on the surface at the present zoom.
+    QRect Paper() const { return { X0(), Y0(), D.ZoomW, D.ZoomH }; }
 
     // Units of the display unit per inch (mm 25.4, inch 1, ...).
     static double UnitsPerInch(TZORUnits u);

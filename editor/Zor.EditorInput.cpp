@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 using namespace zor;
 
@@ -183,35 +184,55 @@ void TZOREditorInput::SetBasePoint()
 
 // ============================== Handles ==============================
 
+bool TZOREditorInput::OnPaperPixel(QPoint p) const
+{
+    const TZOREditorGeometry& G = fSurface.G;
+    return p.x() >= G.X0() && p.x() <= G.X0() + G.D.ZoomW && p.y() >= G.Y0() && p.y() <= G.Y0() + G.D.ZoomH;
+}
+
+bool TZOREditorInput::OnWidthHandle(QPoint p) const
+{
+    TZORBaseLabel* label = Label();
+    if (!label || !OnPaperPixel(p))
+        return false;
+    const TZOREditorGeometry& G = fSurface.G;
+    const int32_t count = label->GetSelPointCount();
+    for (int32_t i = 1; i <= count; ++i) {
+        const TZORSelPoint s = label->GetSelPoint(i);
+        if (s.Kind == hkWidth
+            && Near(QPoint(G.CoordDX(s.X, true), G.CoordDY(s.Y, true)), p, WidthHandleReach))
+            return true;
+    }
+    return false;
+}
+
 bool TZOREditorInput::CheckDown(QPoint p)
 {
     TZORBaseLabel* label = Label();
+    if (!label)
+        return false;
     const TZOREditorGeometry& G = fSurface.G;
-    const bool onPaper
-        = p.x() >= G.X0() && p.x() <= G.X0() + G.D.ZoomW && p.y() >= G.Y0() && p.y() <= G.Y0() + G.D.ZoomH;
-    const int32_t count = label->GetSelPointCount();
-    auto at = [&](const TZORSelPoint& s) { return QPoint(G.CoordDX(s.X, true), G.CoordDY(s.Y, true)); };
+    const bool typing = TAct::fCurAction == acTextEdit || TAct::fCurAction == acTextSelect;
     auto start = [&](int32_t moveType, int32_t index) {
         // Both points start at the press, so that the first move's step is measured from it.
         fState.Press = fState.Pointer = p;
+        // A drag begun while a text is edited in place hands the editing back when it ends.
+        fDragFromText = typing;
         TAct::SetMove(moveType, index);
         label->FireInfoEvent(true);
         return true;
     };
-    if (onPaper)
-        for (int32_t i = 1; i <= count; ++i) {
-            const TZORSelPoint s = label->GetSelPoint(i);
-            if (s.Kind == hkWidth && Near(at(s), p, WidthHandleReach))
-                return start(mtWidth, 0);
-        }
-    if (TAct::fCurAction == acTextEdit || TAct::fCurAction == acTextSelect)
+    if (OnWidthHandle(p))
+        return start(mtWidth, 0);
+    if (typing)
         return false;
-    if (!onPaper)
+    if (!OnPaperPixel(p))
         return true;
+    const int32_t count = label->GetSelPointCount();
     for (int32_t i = 1; i <= count; ++i) {
         const TZORSelPoint s = label->GetSelPoint(i);
         const THandleAction* a = HandleAction(s.Kind);
-        if (!a || !Near(at(s), p, HandleReach))
+        if (!a || !Near(QPoint(G.CoordDX(s.X, true), G.CoordDY(s.Y, true)), p, HandleReach))
             continue;
         if (a->MoveType <= 0)
             return true;
@@ -223,14 +244,17 @@ bool TZOREditorInput::CheckDown(QPoint p)
 void TZOREditorInput::CheckMove(QPoint p)
 {
     fSurface.setCursor(Qt::ArrowCursor);
-    if (TAct::fCurAction == acTextEdit || TAct::fCurAction == acTextSelect)
-        return;
     TZORBaseLabel* label = Label();
+    if (!label)
+        return;
+    // While a text is edited in place only a paragraph's width handle answers.
+    const bool typing = TAct::fCurAction == acTextEdit || TAct::fCurAction == acTextSelect;
     const TZOREditorGeometry& G = fSurface.G;
     const int32_t count = label->GetSelPointCount();
     for (int32_t i = 1; i <= count; ++i) {
         const TZORSelPoint s = label->GetSelPoint(i);
-        if (!Near(QPoint(G.CoordDX(s.X, true), G.CoordDY(s.Y, true)), p, HandleReach))
+        if ((typing && s.Kind != hkWidth)
+            || !Near(QPoint(G.CoordDX(s.X, true), G.CoordDY(s.Y, true)), p, HandleReach))
             continue;
         if (s.Kind == hkWidth) {
             fSurface.setCursor(WidthCursor(s.Item));
@@ -312,7 +336,7 @@ void TZOREditorInput::TextPress(QPoint p, uint8_t shift)
         return;
     TZORBaseLabel* label = Label();
     if (label->SearchSelectedText(fState.BaseX, fState.BaseY, Tolerance(), shift)) {
-        fTextClickPos = fState.Press = fState.Pointer = p;
+        fState.TextClick = fState.Press = fState.Pointer = p;
         TAct::SetCurAction(acTextSelect);
         return;
     }
@@ -444,6 +468,7 @@ void TZOREditorInput::MouseMove(const QMouseEvent& e)
     if (action == acTextEdit) {
         fRef.Valid = fRef.Snapped = false;
         fLink.Found = false;
+        CheckMove(p);
         return;
     }
     if (TAct::fCurEditor) {
@@ -607,14 +632,27 @@ void TZOREditorInput::MouseUp(const QMouseEvent& e)
     // The release ends what its press began wherever it comes, on the paper or not: a drag left
     // running would follow the pointer with no button held.
     const int32_t action = TAct::fCurAction;
-    if (action == acTextSelect && Near(p, fTextClickPos, ClickSlack - 1)) {
+    if (action == acTextSelect && Near(p, fState.TextClick, ClickSlack - 1)) {
         TAct::SetCurAction(acTextEdit);
         label->UpdateEditing(true);
     } else if ((action == acSelect && TAct::fCurState == stWindow) || action == acMove
         || action == acTextSelect || TAct::fCurEditor) {
         label->UpEditor(fState.BaseX, fState.BaseY);
     }
+    ResumeTextEditing();
     fSurface.DrawEditor();
+}
+
+// A handle dragged while a text was edited in place (a paragraph's width) gives the editing back
+// to the text, which is still the label's text in editing.
+void TZOREditorInput::ResumeTextEditing()
+{
+    TZORBaseLabel* label = Label();
+    if (!std::exchange(fDragFromText, false) || !label || !label->GetTextObject() || TAct::fCurEditor)
+        return;
+    TAct::SetCurAction(acTextEdit);
+    TAct::SetState(stTyping);
+    label->UpdateEditing(true);
 }
 
 void TZOREditorInput::DoubleClick(const QMouseEvent& e)
@@ -682,7 +720,7 @@ bool TZOREditorInput::InputKeyDown(int key, Qt::KeyboardModifiers keys)
         return false;
     if (ctrl && key == Qt::Key_V) {
         if (editingText)
-            fEditor.TextEditing().InsertText(QGuiApplication::clipboard()->text());
+            fEditor.PasteFromClipBoard();
         else
             PasteSelection();
         return true;
@@ -821,7 +859,7 @@ void TZOREditorInput::InputText(const TZORPto& point)
     TZOREditorState& S = fState;
     const int32_t action = TAct::fCurAction, state = TAct::fCurState;
     const bool run = OneOf(action, { acPolyLine, acPolygon, acBezier });
-    if (S.Inserting) {
+    if (S.Inserting && Label()) {
         S.BaseX = point.X;
         S.BaseY = point.Y;
         S.Pointer = { fSurface.G.ScreenMMX(point.X), fSurface.G.ScreenMMY(point.Y) };
@@ -834,7 +872,7 @@ void TZOREditorInput::InputText(const TZORPto& point)
 
 void TZOREditorInput::InputValue(int64_t length)
 {
-    if (fState.Inserting) {
+    if (fState.Inserting && Label()) {
         // The offset's distance is a press at (0, 0) followed by one carrying the distance.
         if (TAct::fCurAction == acOffset && TAct::fCurState == stDistance) {
             Label()->PickEditor(0, 0, 0, 0, false);
@@ -866,6 +904,8 @@ void TZOREditorInput::ResetInputText(bool repaint)
 void TZOREditorInput::CopySelection()
 {
     TZORBaseLabel* label = Label();
+    if (!label)
+        return;
     label->CopySelection();
     QByteArray version;
     {

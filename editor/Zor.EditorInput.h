@@ -46,8 +46,12 @@ public:
     // Records the point just placed (the surface's base point): "@" in the value box starts
     // from it.
     void SetBasePoint();
-    // A handle under a press starts its drag; true when the press was taken.
+    // A handle under a press starts its drag; true when the press was taken. Without a label
+    // nothing is taken.
     bool CheckDown(QPoint p);
+    // Whether a press at p takes a paragraph's width handle, which answers also while the
+    // paragraph's text is edited in place.
+    bool OnWidthHandle(QPoint p) const;
     // The cursor that announces the handle under the pointer.
     void CheckMove(QPoint p);
 
@@ -76,6 +80,8 @@ private:
     TZORBaseLabel* Label() const;
     int32_t Tolerance() const;
     bool OnPaper(int64_t x, int64_t y) const;
+    // Whether a surface pixel lies on the paper shown.
+    bool OnPaperPixel(QPoint p) const;
     void Convert(QPoint p);
     bool GuidePress(QPoint p);
     void TextPress(QPoint p, uint8_t shift);
@@ -83,6 +89,7 @@ private:
     void LinkPress(uint8_t shift);
     void OrthoPress(QPoint p, uint8_t shift);
     void Drag(QPoint p);
+    void ResumeTextEditing();
     bool SearchSnap(uint16_t snaps, bool editing);
     void TrackPointer(QPoint p);
     void TrackLink(QPoint p);
@@ -101,7 +108,7 @@ private:
     TZORRef fRef; // the snap point of the last move
     TZORink fLink; // the link anchor under the pointer
     std::optional<TZORPto> fLast; // the point placed last
-    QPoint fTextClickPos; // the last press on the text edited in place
+    bool fDragFromText = false; // a handle drag began while a text was edited in place
     zor::TMouseFilter fMouseFilter { 70, 20 };
     bool fPressed = false; // a left press reached the label; its release is due
     int32_t fBoxAction = 0; // the tool the typed text belongs to

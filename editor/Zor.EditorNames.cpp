@@ -1,10 +1,15 @@
 // The surface's layers and text commands under the names a host program calls them by; each
 // hands on to the unit that does the work.
 
+#include "Zor.EditorInput.h"
 #include "Zor.EditorPaint.h"
 #include "Zor.EditorText.h"
 #include "Zor.RichTextBar.h"
 #include "Zor.Vcl.Editor.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 
 void TZORBackEditor::DrawGrid(QPainter& painter)
 {
@@ -29,7 +34,7 @@ void TZORBackEditor::DrawSelPoints(QPainter& painter)
 
 int32_t TZORBackEditor::CalcCursorPosFromClick(int x) const
 {
-    return fEditor.TextEditing().CalcCursorPosFromClick(QPoint(x, fState.Press.y()));
+    return fEditor.TextEditing().CalcCursorPosFromClick(QPoint(x, fState.TextClick.y()));
 }
 
 int32_t TZORBackEditor::CalcRichTextCursorPosFromClick(QPoint p) const
@@ -47,12 +52,33 @@ void TZORBackEditor::ApplySizeToSelection(int32_t millimetres)
     fEditor.TextEditing().ApplySize(millimetres);
 }
 
-void TZORBackEditor::HandleToolbarClick(int i)
+bool TZORBackEditor::HandleToolbarClick(int x, int y)
 {
-    fEditor.TextEditing().Bar().Clicked(i);
+    return fEditor.TextEditing().Bar().ClickAt(mapTo(&fEditor, QPoint(x, y)));
 }
 
 void TZORBackEditor::ShowFontCombo()
 {
     fEditor.TextEditing().Bar().ShowFonts();
+}
+
+bool TZORBaseEditor::InputKeyDown(int key, Qt::KeyboardModifiers keys)
+{
+    QKeyEvent e(QEvent::KeyPress, key, keys);
+    if (fText->KeyDown(e))
+        return true;
+    fBackEdit->Input().KeyDown(e);
+    return e.isAccepted();
+}
+
+void TZORBaseEditor::PasteFromClipBoard()
+{
+    fText->InsertText(QGuiApplication::clipboard()->text());
+}
+
+void TZORBaseEditor::ValidateImputText(bool accept)
+{
+    if (accept && fBaseLab && fText->Editing())
+        fBaseLab->ResetAction();
+    fBackEdit->DrawEditor();
 }

@@ -295,8 +295,7 @@ QRect TZOREditorPaint::ItemRect(const TZORBaseItem& item) const
 void TZOREditorPaint::PageTransform(QPainter& painter) const
 {
     const TZOREditorGeometry& G = fSurface.G;
-    painter.setClipRect(QRect(G.X0(), G.Y0(), G.D.ZoomW, G.D.ZoomH),
-        painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter.setClipRect(G.Paper(), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter.translate(G.X0(), G.Y0());
     painter.scale(G.ZScale, G.ZScale);
 }
@@ -306,7 +305,7 @@ void TZOREditorPaint::PageTransform(QPainter& painter) const
 void TZOREditorPaint::PaintPaper(QPainter& painter, TZORLabelVCL& label)
 {
     const TZOREditorGeometry& G = fSurface.G;
-    const QRect paper(G.X0(), G.Y0(), G.D.ZoomW, G.D.ZoomH);
+    const QRect paper = G.Paper();
     const QColor colour = Colour(fSurface.Editor().GetBackColor());
     const bool margins = HasBackMargins(label);
     if (margins)
@@ -412,8 +411,8 @@ void TZOREditorPaint::PaintAlignLines(QPainter& painter)
 // The handles of the selection by kind; none while a text is edited in place.
 void TZOREditorPaint::PaintHandles(QPainter& painter, TZORLabelVCL& label)
 {
-    if (TAct::fCurAction == zor::acTextEdit || TAct::fCurAction == zor::acTextSelect)
-        return;
+    // While a text is edited in place only a paragraph's width handle takes a press: it alone shows.
+    const bool typing = TAct::fCurAction == zor::acTextEdit || TAct::fCurAction == zor::acTextSelect;
     TZORBaseEditor& editor = fSurface.Editor();
     const TZORSelColors& c = editor.SelectionColors();
     const TZOREditorGeometry& G = fSurface.G;
@@ -442,6 +441,8 @@ void TZOREditorPaint::PaintHandles(QPainter& painter, TZORLabelVCL& label)
     const int32_t count = label.GetSelPointCount();
     for (int32_t i = 1; i <= count; ++i) {
         const TZORSelPoint sp = label.GetSelPoint(i);
+        if (typing && sp.Kind != zor::hkWidth)
+            continue;
         const double x = G.CoordDX(sp.X, true), y = G.CoordDY(sp.Y, true);
         const double x2 = G.CoordDX(sp.X2, true), y2 = G.CoordDY(sp.Y2, true);
         switch (sp.Kind) {

@@ -22,11 +22,16 @@ void DrawRefLines(
     pen.setDashPattern({ w05, w05 });
     pen.setDashOffset(1.0);
     painter.setPen(pen);
+    // The lines run across the sheet's paper; they show on the area edited, never over the
+    // margin round it.
+    painter.save();
+    painter.setClipRect(G.Paper(), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     for (int32_t i = 1; i <= label.GetRefLinesCount(); ++i) {
         const TZORRefLine& l = *label.GetRefLine(i);
         painter.drawLine(QPointF(G.ScreenMMX(l.P1.X), G.ScreenMMY(l.P1.Y)),
             QPointF(G.ScreenMMX(l.P2.X), G.ScreenMMY(l.P2.Y)));
     }
+    painter.restore();
 }
 
 void PaintLinkMarker(QPainter& painter, QPoint p)

@@ -22,6 +22,7 @@ struct QUINDLE_WIDGETS_EXPORT TZOREditorState {
     int64_t Gap = 0; // pick distance in base units at the present zoom
     int64_t BaseX = 0, BaseY = 0; // the pointer in base units, as last pressed or moved
     QPoint Press, Pointer; // press point and pointer, surface pixels
+    QPoint TextClick; // the last press on the text edited in place, surface pixels
     TZORSnapMark SnapMark; // set by the mouse input, drawn by the paint pass
     int CursorId = 0; // the tool cursor shown (zor::ToolCursor)
 };

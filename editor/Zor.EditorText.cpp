@@ -1,5 +1,6 @@
 #include "Zor.EditorText.h"
 
+#include "Zor.EditorInput.h"
 #include "Zor.RichTextBar.h"
 #include "Zor.Vcl.Editor.h"
 #include "dialogs/Zor.DialogService.h"
@@ -11,13 +12,13 @@
 #include "rtl/Zor.RichEdit.h"
 #include "rtl/Zor.Text.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 using zor::TAct;
 using zor::TAlphaColor;
@@ -43,6 +44,64 @@ QString Typeable(const QString& text, bool lines)
 bool IsWordChar(QStringView s, int32_t i)
 {
     return i >= 0 && i < int32_t(s.size()) && !zor::IsWordSeparator(s[i]);
+}
+
+using TRange = std::pair<int32_t, int32_t>;
+
+// The word around a caret position: the run of characters that are no word separators.
+TRange WordAround(QStringView t, int32_t at)
+{
+    int32_t a = at, b = at;
+    while (a > 0 && IsWordChar(t, a - 1))
+        --a;
+    while (b < int32_t(t.size()) && IsWordChar(t, b))
+        ++b;
+    return { a, b };
+}
+
+// The word of character c within the line [start, end): the run of characters between blanks
+// that holds it; on a blank, the word before it on the line, else the one after it. None on a
+// line of blanks.
+std::optional<TRange> WordBetweenBlanks(QStringView t, int32_t start, int32_t end, int32_t c)
+{
+    end = std::min(end, int32_t(t.size()));
+    auto filled = [&](int32_t i) { return i >= start && i < end && t[i] != u' '; };
+    if (!filled(c)) {
+        int32_t i = c - 1;
+        while (i >= start && !filled(i))
+            --i;
+        if (i < start) {
+            i = c + 1;
+            while (i < end && !filled(i))
+                ++i;
+        }
+        if (i < start || i >= end)
+            return std::nullopt;
+        c = i;
+    }
+    int32_t a = c, b = c;
+    while (filled(a - 1))
+        --a;
+    while (filled(b))
+        ++b;
+    return TRange { a, b };
+}
+
+// The character of a rich text's line [start, end) under a page point: the first character of
+// the laid-out segment that holds it along the line; left of the line its first, right of it
+// its last.
+int32_t RichCharAt(const TZORBaseRichText& rich, const TZORPto& p, int32_t start, int32_t end)
+{
+    const double x = zor::RichTextLocal(rich, p).x();
+    bool left = false;
+    for (const zor::TRichTextDrawSegment& s : rich.GetSegments()) {
+        if (s.PlainStart < start || s.PlainStart >= end)
+            continue;
+        if (x >= double(s.X) && x < double(s.X + s.Width))
+            return s.PlainStart;
+        left = left || (s.PlainStart == start && x < double(s.X));
+    }
+    return left ? start : end - 1;
 }
 
 } // namespace
@@ -263,6 +322,14 @@ void TZOREditorText::CommitRich(const QString& rich)
     Changed();
 }
 
+void TZOREditorText::ReplaceMarkup(const QString& rich)
+{
+    if (!RichText())
+        return;
+    CommitRich(rich);
+    MoveCaret(Pos(), false);
+}
+
 bool TZOREditorText::ToggleStyle(QLatin1StringView tag)
 {
     const TZORBaseRichText* rich = RichText();
@@ -365,6 +432,11 @@ bool TZOREditorText::eventFilter(QObject* watched, QEvent* e)
     if (!Editing())
         return false;
     switch (e->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        // The caret shows while the surface has the keyboard (a dialog the bar opened takes it).
+        fEditor.Surface().DrawEditor();
+        return false;
     case QEvent::KeyPress:
         return Key(static_cast<QKeyEvent&>(*e));
     case QEvent::ShortcutOverride:
@@ -438,8 +510,8 @@ bool TZOREditorText::Key(QKeyEvent& e)
     case Qt::Key_Enter:
         if (rich)
             InsertText(QStringLiteral("\n"));
-        else if (label)
-            label->ResetAction();
+        else
+            fEditor.ValidateImputText(true);
         return true;
     case Qt::Key_Escape:
         if (label)
@@ -459,7 +531,7 @@ bool TZOREditorText::Key(QKeyEvent& e)
             SelectAll();
             return true;
         case Qt::Key_V:
-            InsertText(QGuiApplication::clipboard()->text());
+            fEditor.PasteFromClipBoard();
             return true;
         case Qt::Key_Z:
             Undo(shift);
@@ -564,9 +636,12 @@ int32_t TZOREditorText::HitAt(QPoint p) const
 bool TZOREditorText::Press(QMouseEvent& e)
 {
     const QPoint p = e.position().toPoint();
-    if (e.button() != Qt::LeftButton || !OnText(p))
+    TZORBackEditor& surface = fEditor.Surface();
+    // A paragraph's width handle lies on its edge and is dragged while its text is edited.
+    if (e.button() != Qt::LeftButton || surface.Input().OnWidthHandle(p) || !OnText(p))
         return false;
-    fEditor.Surface().setFocus(Qt::MouseFocusReason);
+    surface.State().TextClick = p;
+    surface.setFocus(Qt::MouseFocusReason);
     MoveCaret(HitAt(p), (e.modifiers() & Qt::ShiftModifier) != 0);
     fDragging = true;
     return true;
@@ -585,31 +660,41 @@ bool TZOREditorText::DoubleClick(QMouseEvent& e)
 {
     TZORLabelVCL* label = fEditor.GetLabel();
     const QPoint p = e.position().toPoint();
-    if (!label || e.button() != Qt::LeftButton || !(fEditor.GetOptions() & eoDoubleClick))
+    const uint16_t options = fEditor.GetOptions();
+    if (!label || e.button() != Qt::LeftButton || !(options & eoDoubleClick))
         return false;
-    if (!Editing()) {
-        // A text kind selected with the select tool goes into in-place editing, with the caret
-        // where the double click was.
+    const bool started = !Editing();
+    if (started) {
+        // A text kind selected with the select tool goes into in-place editing.
         TZORBaseItem* item = label->Select();
         if (!item || !TZORTextObject::IsTextKind(item) || TAct::fCurAction != zor::acSelect)
             return false;
         label->DoDblClick();
-        if (Editing() && OnText(p))
-            MoveCaret(HitAt(p), false);
-        return true;
-    }
-    if (!OnText(p))
+        if (!Editing())
+            return true;
+    } else if (!OnText(p)) {
         return false;
-    // A double click on the text selects the word under it.
-    const QString& t = D().aTxt;
+    }
     const int32_t at = HitAt(p);
-    int32_t a = at, b = at;
-    while (a > 0 && IsWordChar(t, a - 1))
-        --a;
-    while (b < int32_t(t.size()) && IsWordChar(t, b))
-        ++b;
-    MoveCaret(a, false);
-    MoveCaret(b, true);
+    const QString& t = D().aTxt;
+    std::optional<TRange> word;
+    if (const TZORBaseRichText* rich = RichText()) {
+        // Option bit 10 gives a rich text the word under the click, between blanks of its line.
+        if (options & eoRichTextBar) {
+            const auto [start, end] = zor::RichTextLineRange(*rich, at);
+            const TZORBackEditor& s = fEditor.Surface();
+            const TZORPto point { s.G.BaseMMX(p.x()), s.G.BaseMMY(p.y()) };
+            word = WordBetweenBlanks(t, start, end, RichCharAt(*rich, point, start, end));
+        }
+    } else if (!started) {
+        word = WordAround(t, at);
+    }
+    if (word) {
+        MoveCaret(word->first, false);
+        MoveCaret(word->second, true);
+    } else if (OnText(p)) {
+        MoveCaret(at, false);
+    }
     fDragging = false;
     return true;
 }

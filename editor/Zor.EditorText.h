@@ -72,8 +72,15 @@ public:
     bool ApplySize(int32_t millimetres);
     bool ApplyColor(zor::TAlphaColor color);
     bool ApplyAlignment(uint8_t align);
+    // The rich text's markup replaced whole; the caret stays where it was (within the new text)
+    // and the selection goes.
+    void ReplaceMarkup(const QString& rich);
     // The text colour at the start of the selection.
     zor::TAlphaColor ColorAtSelection() const;
+
+    // A key of the text edited in place (its character typed too); false when no text is edited
+    // or the key is not the text's.
+    bool KeyDown(QKeyEvent& e) { return Editing() && Key(e); }
 
     TZORRichTextBar& Bar() const { return *fBar; }
     // Shows the rich-text bar over the edited rich text, or hides it.

@@ -3,6 +3,7 @@
 #include "Zor.EditorText.h"
 #include "Zor.Vcl.Editor.h"
 #include "dialogs/Zor.DialogService.h"
+#include "dialogs/Zor.Mem.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Text.h"
 
@@ -95,6 +96,19 @@ void TZORRichTextBar::Place(bool shown)
     show();
 }
 
+bool TZORRichTextBar::ClickAt(QPoint p)
+{
+    if (!isVisible())
+        return false;
+    const QPoint local = p - pos();
+    for (QToolButton* b : fButtons)
+        if (b->geometry().contains(local)) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
 void TZORRichTextBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -112,7 +126,7 @@ void TZORRichTextBar::Clicked(int i)
     const bool selection = fText.SelStart() != fText.SelEnd();
     switch (i) {
     case 0:
-        label->DoDblClick();
+        EditMarkup();
         break;
     case 1:
     case 2:
@@ -123,7 +137,7 @@ void TZORRichTextBar::Clicked(int i)
         if (selection)
             ShowFonts();
         else
-            label->DoDblClick();
+            EditMarkup();
         break;
     case 5:
         if (selection)
@@ -153,6 +167,7 @@ void TZORRichTextBar::ShowFonts()
     fFontPopup->move(QCursor::pos());
     fFontPopup->show();
     fFontCombo->setFocus();
+    fFontCombo->showPopup();
 }
 
 void TZORRichTextBar::FontChosen(const QString& name)
@@ -168,6 +183,18 @@ void TZORRichTextBar::ChooseSize()
 {
     if (QAction* a = zor::DialogService().Popup(*fSizeMenu, QCursor::pos()))
         fText.ApplySize(a->data().toInt());
+}
+
+void TZORRichTextBar::EditMarkup()
+{
+    const TZORBaseRichText* rich = fText.RichText();
+    if (!rich)
+        return;
+    const QString old = rich->GetRichText();
+    TfMem dialog(this);
+    dialog.Ini(old, true);
+    if (zor::DialogService().Exec(dialog) == QDialog::Accepted && dialog.GetText() != old)
+        fText.ReplaceMarkup(dialog.GetText());
 }
 
 void TZORRichTextBar::ChooseColor()

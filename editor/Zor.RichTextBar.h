@@ -12,7 +12,8 @@ class QToolButton;
 class TZORBaseEditor;
 class TZOREditorText;
 
-// The bar over a rich text edited in place: the element's own action ("..."), bold, italic and
+// The bar over a rich text edited in place: the element's own action ("...", its markup in the
+// multi-line text dialog), bold, italic and
 // underline (shown pressed where the selection has them), the font ("aBc", a list of the
 // label's fonts or the system's), the size (a menu of 4 to 15 mm), the colour (the colour
 // chooser of the dialog service) and the caret paragraph's alignment (L, C, R). It lies 4 pixels
@@ -29,6 +30,9 @@ public:
 
     // Shows the bar in its place with the present states (shown) or hides it.
     void Place(bool shown);
+    // Clicks the button under p (the editor's pixels); false when the bar is hidden or p lies on
+    // no button.
+    bool ClickAt(QPoint p);
     // The buttons in their order, the size menu and the font list.
     QToolButton& Button(int i) const { return *fButtons[size_t(i)]; }
     QMenu& SizeMenu() const { return *fSizeMenu; }
@@ -45,6 +49,8 @@ private:
     void ShowFonts();
     void ChooseSize();
     void ChooseColor();
+    // The element's own action: its markup in the multi-line text dialog.
+    void EditMarkup();
     void FontChosen(const QString& name);
 
     TZORBaseEditor& fEditor;

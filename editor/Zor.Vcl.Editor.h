@@ -119,22 +119,24 @@ public:
     TZOREditorInput& Input() const { return *fInput; }
 
     // --- The layers and text commands under the names a host calls (Zor.EditorNames.cpp) ---
-    // The layers of the paint pass, each into a painter set up as the pass sets it up for that
-    // layer: the grid in the page's coordinates, the others in surface pixels.
+    // The layers of the paint pass, each into a painter in surface pixels, as the pass paints
+    // them.
     void DrawGrid(QPainter& painter);
     void DrawAlignLines(QPainter& painter);
     void PaintRulers(QPainter& painter);
     void DrawSelPoints(QPainter& painter);
-    // The caret position a click at x (surface pixels, on the line of the press) or at p gives
-    // in the text under edit; 0 when no text is edited.
+    // The caret position a click at x (surface pixels, at the height of the last press on the
+    // text under edit) or at p gives in that text; 0 when no text is edited.
     int32_t CalcCursorPosFromClick(int x) const;
     int32_t CalcRichTextCursorPosFromClick(QPoint p) const;
     // The rich text's selection takes a font name or a size in millimetres (nothing without a
-    // selection); the toolbar's button i acts; the font list pops up at the pointer.
+    // selection); the font list pops up at the pointer, dropped down.
     void ApplyFontNameToSelection(const QString& name);
     void ApplySizeToSelection(int32_t millimetres);
-    void HandleToolbarClick(int i);
     void ShowFontCombo();
+    // A click at (x, y) (surface pixels) on the rich-text bar: the button there acts. False when
+    // the bar is not shown or (x, y) lies on no button.
+    bool HandleToolbarClick(int x, int y);
 
 protected:
     bool event(QEvent* e) override;
@@ -223,7 +225,8 @@ public:
     bool GetEnabledMouseFilter() const { return fMouseFilter; }
     void SetEnabledMouseFilter(bool e) { fMouseFilter = e; }
     bool GetShowRefLines() const { return fShowRefLines; }
-    // The reference lines are drawn only while they are shown.
+    // Whether the model's moves and picks lay reference lines out (a label's reference lines are
+    // drawn whatever this says).
     void SetShowRefLines(bool s);
     // Keyboard move steps in the label's unit; 0 without a label.
     double GetMoveX() { return ReadMove(fMoveX); }
@@ -272,6 +275,16 @@ public:
     // The settings the dialog shows, and taking them back.
     TZOREditorSettings CurrentSettings();
     void ApplySettings(const TZOREditorSettings& s);
+
+    // --- Keys and text, under the names a host calls (Zor.EditorNames.cpp) ---
+    // A key as the surface takes it, without the character it types: the text edited in place
+    // takes its keys first, then the editor's commands. True when the key did something.
+    bool InputKeyDown(int key, Qt::KeyboardModifiers keys);
+    // Pastes the clipboard's text into the text edited in place; nothing when none is edited.
+    void PasteFromClipBoard();
+    // Ends the in-place editing of a text: accepted, the label ends it and the select tool comes
+    // back. The surface repaints either way.
+    void ValidateImputText(bool accept);
 
     // --- Tools (Zor.EditorTools.cpp) ---
     // An edition starts: the surface takes points (inserting) or typed text, and the keyboard.
@@ -376,6 +389,8 @@ class QUINDLE_WIDGETS_EXPORT TZOREditor : public TZORBaseEditor {
 
 public:
     using TZORBaseEditor::TZORBaseEditor;
+    // Does nothing: the editor shows no properties of its own (an inspector beside it does).
+    void ShowProp() { }
 
 private:
     uint GetSnapValue() const { return GetSnap(); }

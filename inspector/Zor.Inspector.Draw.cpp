@@ -101,6 +101,12 @@ void DrawFieldEntry(QPainter& p, const QRect& r, int source, const QString& entr
     p.drawText(whole, Qt::AlignVCenter | Qt::AlignLeft, strip ? rest : entry);
 }
 
+bool SlotHasButton(TZORInsProp prop)
+{
+    return prop == TZORInsProp::ImagePath || prop == TZORInsProp::Memo || prop == TZORInsProp::Table
+        || prop == TZORInsProp::PolyText || prop == TZORInsProp::Align || prop == TZORInsProp::Align2;
+}
+
 } // namespace zor
 
 TZORListDelegate::TZORListDelegate(TZORBaseInspector& owner)

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+#include <cstdint>
+
+enum class TZORInsProp : uint8_t;
 class QColor;
 class TZORBaseInspector;
 class QPainter;
@@ -21,6 +24,9 @@ QUINDLE_WIDGETS_EXPORT void DrawLineEnd(
     QPainter& p, const QRectF& cell, int value, const QColor& pen, const QColor& brush);
 // An entry of a list of field names: a mark in front ("@" a counter) is drawn as its sign.
 QUINDLE_WIDGETS_EXPORT void DrawFieldEntry(QPainter& p, const QRect& r, int source, const QString& entry);
+// Whether a slot kind shows buttons on its row beside or instead of its value cell (image path,
+// memo, table, poly text, alignment): a click anywhere on the row is the slot's.
+QUINDLE_WIDGETS_EXPORT bool SlotHasButton(TZORInsProp prop);
 
 } // namespace zor
 

@@ -12,8 +12,11 @@
 #include "rtl/Zor.Msg.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,12 +55,6 @@ QStringList FillNames(TZORLabelVCL& label)
     }
 }
 
-bool HasButton(TZORInsProp prop)
-{
-    return prop == TZORInsProp::ImagePath || prop == TZORInsProp::Memo || prop == TZORInsProp::Table
-        || prop == TZORInsProp::PolyText || prop == TZORInsProp::Align || prop == TZORInsProp::Align2;
-}
-
 bool CaretKind(TZORInsProp prop)
 {
     return prop == TZORInsProp::Text || prop == TZORInsProp::Float || prop == TZORInsProp::Integer
@@ -79,7 +76,7 @@ bool TZORBaseInspector::HitSlot(QPoint pos, int& row, int& slot) const
                 const auto prop = TZORInsProp(o.I(K("Prop", k), -1));
                 const QRect cell = ValueCell(r, k);
                 // Slots with buttons take the whole row; the others their value cell.
-                if (HasButton(prop)
+                if (zor::SlotHasButton(prop)
                     || (pos.y() >= cell.top() && pos.y() <= cell.bottom() && pos.x() >= cell.left()
                         && pos.x() <= cell.right())) {
                     row = r;
@@ -99,7 +96,7 @@ void TZORBaseInspector::mousePressEvent(QMouseEvent* event)
     fTimer.stop();
     if (!fBaseLab || fNumRows == 0 || !fBaseLab->GetEditable())
         return;
-    fComboList->hide();
+    CloseList();
     setFocus(Qt::MouseFocusReason);
     int row = -1, slot = -1;
     const QPoint pos = event->position().toPoint();
@@ -222,7 +219,7 @@ void TZORBaseInspector::PropEditor(int row, int slot)
         break;
     }
     case TZORInsProp::PolyText: {
-        TfEdPolyText dialog(this);
+        TfEdPoly dialog(this);
         dialog.Ini(*fBaseLab);
         zor::DialogService().Exec(dialog);
         break;
@@ -311,8 +308,11 @@ void TZORBaseInspector::OpenList(int row, int slot)
     } else {
         fComboList->setCurrentIndex(int(entries.indexOf(r.S(K("Value", slot), QString()))));
         fComboList->setEditText(r.S(K("Value", slot), QString()));
-        connect(fComboList->lineEdit(), &QLineEdit::returnPressed, this, &TZORBaseInspector::ListTextEntered,
-            Qt::UniqueConnection);
+        QLineEdit* edit = fComboList->lineEdit();
+        connect(
+            edit, &QLineEdit::returnPressed, this, &TZORBaseInspector::ListTextEntered, Qt::UniqueConnection);
+        connect(edit, &QLineEdit::textEdited, this, &TZORBaseInspector::ListTyped, Qt::UniqueConnection);
+        edit->installEventFilter(this);
     }
     fListRow = row;
     fListSlot = slot;
@@ -333,9 +333,48 @@ void TZORBaseInspector::ListTextEntered()
     ListChosen(-1);
 }
 
+void TZORBaseInspector::ListTyped(const QString& text)
+{
+    // A name typed into a list of names takes effect with every keystroke, as a choice does.
+    if (fListRow < 0 || fListRow >= fJsonA.Count() || zor::IsIndexList(fListSource)
+        || text == Row(fListRow).S(K("Value", fListSlot), QString()))
+        return;
+    CommitText(fListRow, fListSlot, text);
+}
+
+void TZORBaseInspector::CloseList()
+{
+    if (!fComboList || fComboList->isHidden())
+        return;
+    const bool focused = fComboList->hasFocus() || fComboList->isAncestorOf(QApplication::focusWidget());
+    fComboList->hidePopup();
+    fComboList->hide();
+    if (focused)
+        setFocus();
+}
+
+bool TZORBaseInspector::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool list = watched == fComboList || (fComboList && watched == fComboList->lineEdit());
+    if (!list)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        CloseList();
+        return true;
+    }
+    // The list goes when the focus leaves it for anything but its own pop-up.
+    if (event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        QWidget* to = QApplication::focusWidget();
+        if (to != fComboList && !fComboList->isAncestorOf(to))
+            CloseList();
+    }
+    return false;
+}
+
 void TZORBaseInspector::ListChosen(int index)
 {
-    fComboList->hide();
+    CloseList();
     setFocus();
     if (fListRow < 0 || fListRow >= fJsonA.Count())
         return;

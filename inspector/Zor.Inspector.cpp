@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 using zor::TJsonArray;
 using zor::TJsonDataType;
@@ -55,6 +56,7 @@ TZORBaseInspector::TZORBaseInspector(QWidget* parent)
     fComboList->hide();
     fListDelegate = new TZORListDelegate(*this);
     fComboList->setItemDelegate(fListDelegate);
+    fComboList->installEventFilter(this);
     connect(fComboList, qOverload<int>(&QComboBox::activated), this, &TZORBaseInspector::ListChosen);
     fTimer.setInterval(100);
     connect(&fTimer, &QTimer::timeout, this, [this] { fTimerUp ? IncValue() : DecValue(); });
@@ -75,12 +77,28 @@ void TZORBaseInspector::Assign(const TZORBaseInspector& source)
     if (&source == this)
         return;
     fOptions = source.fOptions;
+    fInsTypesBase = source.fInsTypesBase;
+    fInsTypes = source.fInsTypes;
     TitleColor = source.TitleColor;
     ValueColor = source.ValueColor;
     EditColor = source.EditColor;
     SelColor = source.SelColor;
     SelButColor = source.SelButColor;
     ArrowColor = source.ArrowColor;
+    update();
+}
+
+void TZORBaseInspector::SetOptions(uint8_t o)
+{
+    fOptions = o;
+    update();
+}
+
+void TZORBaseInspector::SetColour(QColor& colour, const QColor& value)
+{
+    if (colour == value)
+        return;
+    colour = value;
     update();
 }
 
@@ -98,6 +116,7 @@ void TZORBaseInspector::SetLabel(TZORLabelVCL* label)
 {
     if (label == fBaseLab)
         return;
+    CloseList();
     if (fBaseLab) {
         fBaseLab->Detach(this);
         disconnect(fBaseLab, nullptr, this, nullptr);
@@ -107,6 +126,7 @@ void TZORBaseInspector::SetLabel(TZORLabelVCL* label)
         fBaseLab->Attach(this);
         connect(fBaseLab, &QObject::destroyed, this, [this] {
             fBaseLab = nullptr;
+            CloseList();
             Rebuild();
             FillInspector(true);
         });
@@ -147,6 +167,12 @@ void TZORBaseInspector::UpdateCtrl(TZRChange change, const TZRChangeValue& value
         fToldAfter->emplace_back(change, value);
         return;
     }
+    // Rows made anew from outside show new values and lists: a list left open would show the old.
+    const bool rows = change == TZRChange::Redraw || change == TZRChange::StartText
+        || change == TZRChange::Selection || change == TZRChange::SelectionGeometry
+        || change == TZRChange::RefreshText;
+    if (rows && !fOwnChange)
+        CloseList();
     switch (change) {
     case TZRChange::Redraw:
     case TZRChange::StartText:
@@ -168,6 +194,8 @@ void TZORBaseInspector::UpdateCtrl(TZRChange change, const TZRChangeValue& value
             OpenPropertyEditor(value.prop, value.pos);
         break;
     case TZRChange::PointRows:
+        if (!(fInsTypesBase & PropBasePoints))
+            break;
         ++fPointRows;
         AppendPointRows();
         FillInspector(false);
@@ -247,6 +275,7 @@ void TZORBaseInspector::SetTopIndex(int top)
         return;
     fTopIndex = top;
     CloseEditor();
+    CloseList();
     fSettingScroll = true;
     fScroll->setValue(fTopIndex);
     fSettingScroll = false;
@@ -290,6 +319,7 @@ void TZORBaseInspector::wheelEvent(QWheelEvent* event)
 
 void TZORBaseInspector::resizeEvent(QResizeEvent*)
 {
+    CloseList();
     if (width() > 0 && height() > 0)
         FillInspector(true);
 }
@@ -320,8 +350,10 @@ TJsonObject TZORBaseInspector::Commit(int row, int slot, const char* key, int po
         fToldAfter = &told;
         const auto tell = qScopeGuard([this, &told] {
             fToldAfter = nullptr;
+            const bool own = std::exchange(fOwnChange, true);
             for (const auto& [change, value] : told)
                 UpdateCtrl(change, value);
+            fOwnChange = own;
         });
         reply = fBaseLab->UpdateProp(prop, kind, type, pos < 0 ? r.I(K("P", slot), 0) : pos, fJsonV);
     }
@@ -330,7 +362,7 @@ TJsonObject TZORBaseInspector::Commit(int row, int slot, const char* key, int po
         CopyValue(now, valueKey.isEmpty() ? K("Value", slot) : valueKey, reply, key);
     }
     UpdateLinkedProp(reply);
-    update();
+    Draw(row, slot);
     return reply;
 }
 
@@ -377,11 +409,12 @@ void TZORBaseInspector::UpdateLinkedProp(const TJsonObject& reply)
             if (row.I("Kind", -1) != link.I("Kind", 0) || row.I("Type", -1) != link.I("Type", 0))
                 continue;
             for (int k = 1; k <= row.I("N", 0); ++k)
-                if (row.I(K("P", k), -1) == link.I("Pos", 0))
+                if (row.I(K("P", k), -1) == link.I("Pos", 0)) {
                     CopyValue(row, K("Value", k), link, key);
+                    Draw(r, k);
+                }
         }
     }
-    update();
 }
 
 int TZORBaseInspector::RowTop(int row) const
@@ -409,11 +442,24 @@ QRect TZORBaseInspector::ValueCell(int row, int slot) const
         .toRect();
 }
 
+void TZORBaseInspector::Draw(int row, int slot)
+{
+    const QRect cell = ValueCell(row, slot);
+    if (cell.isEmpty())
+        return;
+    // The buttons of a slot lie on its row beside the value cell.
+    const int top = RowTop(row);
+    const QRect buttons(0, top, width(), zor::ScalePos(Row(row).I("H", 0), fDPIY));
+    update(zor::SlotHasButton(TZORInsProp(Row(row).I(K("Prop", slot), -1))) ? cell | buttons : cell);
+}
+
 void TZORBaseInspector::focusOutEvent(QFocusEvent*)
 {
-    if (fComboList->isVisible() && fComboList->hasFocus())
+    QWidget* to = QApplication::focusWidget();
+    if (fComboList->isVisible() && (to == fComboList || fComboList->isAncestorOf(to)))
         return;
     CloseEditor();
+    CloseList();
 }
 
 bool TZORBaseInspector::focusNextPrevChild(bool next)
@@ -427,9 +473,10 @@ bool TZORBaseInspector::focusNextPrevChild(bool next)
 
 void TZORBaseInspector::CloseEditor()
 {
-    if (fEdit.Active)
-        update();
+    const bool active = fEdit.Active;
     fEdit.Reset();
+    if (active)
+        Draw(fEdit.Row, fEdit.Slot);
 }
 
 TZORInspector::TZORInspector(QWidget* parent)

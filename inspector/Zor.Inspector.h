@@ -29,6 +29,11 @@ public:
     // Option bits: 0 lets EditProperty open a property's editor, 1 lets the wheel scroll,
     // 2 adds the map button to image-path slots.
     static constexpr uint8_t OptEditProperty = 1, OptWheel = 2, OptMapButton = 4;
+    // The row groups a host may keep (InspectPropBase, 22 bits; InspectProp, 18 bits), all but
+    // members 1 and 11 of InspectProp at first. Member 7 of InspectPropBase lets the point rows
+    // be asked for.
+    static constexpr uint32_t AllPropBase = 0x3FFFFF, FirstProp = 0x3F7FD;
+    static constexpr uint32_t PropBasePoints = 1u << 7;
     static constexpr int DesignWidth = 240;
 
     // The size a new inspector asks for (in Designer, the size it is dropped at).
@@ -41,12 +46,21 @@ public:
     TZORLabelVCL* GetLabel() const { return fBaseLab; }
     void SetLabel(TZORLabelVCL* label);
     uint8_t GetOptions() const { return fOptions; }
-    void SetOptions(uint8_t o) { fOptions = o; }
-    // Takes the other inspector's options and colours, all but its back colour, and repaints.
+    void SetOptions(uint8_t o);
+    uint32_t GetInspectPropBase() const { return fInsTypesBase; }
+    void SetInspectPropBase(uint32_t s) { fInsTypesBase = s & AllPropBase; }
+    uint32_t GetInspectProp() const { return fInsTypes; }
+    void SetInspectProp(uint32_t s) { fInsTypes = s & 0x3FFFF; }
+    // Takes the other inspector's options, row groups and colours, all but its back colour, and
+    // repaints.
     void Assign(const TZORBaseInspector& source);
 
+    // The colours the rows are painted in. A host that sets one here repaints (update()); the
+    // published properties of TZORInspector repaint by themselves.
     QColor BackColor, TitleColor, ValueColor, EditColor, SelColor, SelTextColor, SelButColor, ArrowColor,
         ButColor, ButPresColor, CapButColor, CapButPresColor, CheckBorder, CheckLine;
+    // Stores one of the colours above and repaints when it changed.
+    void SetColour(QColor& colour, const QColor& value);
 
     // --- Observer ---
     void UpdateCtrl(TZRChange change, const TZRChangeValue& value) override;
@@ -63,6 +77,8 @@ public:
     void VScroll(TScroll code, int pos = 0);
     // The value cell of a slot of a shown row, in widget pixels; empty when the row is not shown.
     QRect ValueCell(int row, int slot) const;
+    // Repaints the value cell of one slot (not its title); nothing when its row is not shown.
+    void Draw(int row, int slot);
     const zor::TDataEdit& EditState() const { return fEdit; }
     // Opens the caret editor or list of a slot, or runs the slot's action (check box, dialogs).
     void Edit(int row, int slot);
@@ -146,6 +162,10 @@ private:
     void OpenList(int row, int slot);
     void ListChosen(int index);
     void ListTextEntered();
+    void ListTyped(const QString& text);
+    // Hides the drop-down list; the next click on its slot opens it again with fresh entries.
+    void CloseList();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ChooseColor(int row, int slot);
     void ChoosePicture(int row, int slot);
     void ChooseMap(int row, int slot);
@@ -170,7 +190,11 @@ private:
     // While a commit runs, the changes told to the inspector wait here (rows are never rebuilt
     // under the commit); null outside a commit.
     std::vector<std::pair<TZRChange, TZRChangeValue>>* fToldAfter = nullptr;
+    // While the changes a commit made are taken in: the list that made them stays open.
+    bool fOwnChange = false;
     uint8_t fOptions = OptEditProperty | OptWheel;
+    uint32_t fInsTypesBase = AllPropBase;
+    uint32_t fInsTypes = FirstProp;
     QScrollBar* fScroll = nullptr;
     QComboBox* fComboList = nullptr;
     TZORListDelegate* fListDelegate = nullptr;
@@ -179,10 +203,40 @@ private:
     bool fTimerUp = true;
 };
 
+// The inspector with its settings as properties: the row groups, the options and the colours
+// (setting a colour repaints).
 class QUINDLE_WIDGETS_EXPORT TZORInspector : public TZORBaseInspector {
     Q_OBJECT
+    Q_PROPERTY(uint InspectPropBase READ GetInspectPropBase WRITE SetInspectPropBase)
+    Q_PROPERTY(uint InspectProp READ GetInspectProp WRITE SetInspectProp)
+    Q_PROPERTY(uint Options READ GetOptionsValue WRITE SetOptionsValue)
     Q_PROPERTY(TZORLabelVCL* Quindle READ GetLabel WRITE SetLabel DESIGNABLE false)
+    Q_PROPERTY(QColor BackColor READ GetBackColor WRITE SetBackColor)
+    Q_PROPERTY(QColor TitleColor READ GetTitleColor WRITE SetTitleColor)
+    Q_PROPERTY(QColor ValueColor READ GetValueColor WRITE SetValueColor)
+    Q_PROPERTY(QColor EditColor READ GetEditColor WRITE SetEditColor)
+    Q_PROPERTY(QColor SelColor READ GetSelColor WRITE SetSelColor)
+    Q_PROPERTY(QColor SelButColor READ GetSelButColor WRITE SetSelButColor)
+    Q_PROPERTY(QColor ArrowColor READ GetArrowColor WRITE SetArrowColor)
 
 public:
     explicit TZORInspector(QWidget* parent = nullptr);
+
+private:
+    uint GetOptionsValue() const { return GetOptions(); }
+    void SetOptionsValue(uint o) { SetOptions(uint8_t(o & 7)); }
+    QColor GetBackColor() const { return BackColor; }
+    void SetBackColor(const QColor& c) { SetColour(BackColor, c); }
+    QColor GetTitleColor() const { return TitleColor; }
+    void SetTitleColor(const QColor& c) { SetColour(TitleColor, c); }
+    QColor GetValueColor() const { return ValueColor; }
+    void SetValueColor(const QColor& c) { SetColour(ValueColor, c); }
+    QColor GetEditColor() const { return EditColor; }
+    void SetEditColor(const QColor& c) { SetColour(EditColor, c); }
+    QColor GetSelColor() const { return SelColor; }
+    void SetSelColor(const QColor& c) { SetColour(SelColor, c); }
+    QColor GetSelButColor() const { return SelButColor; }
+    void SetSelButColor(const QColor& c) { SetColour(SelButColor, c); }
+    QColor GetArrowColor() const { return ArrowColor; }
+    void SetArrowColor(const QColor& c) { SetColour(ArrowColor, c); }
 };

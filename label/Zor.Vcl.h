@@ -148,7 +148,7 @@ public:
     void EditProperties();
     // The layers dialog, which changes the layers itself; the views are refreshed afterwards.
     void EditLayers();
-    // Only in EditorMode 2: the dimension styles dialog, which changes the styles itself; the
+    // The dimension styles dialog (in every editor mode), which changes the styles itself; the
     // dimensions then take their texts and layouts anew and the views are refreshed.
     void EditDimStyles();
     // The preview window, modally.

@@ -291,6 +291,12 @@ QString DeleteRichText(const QString& rich, int32_t a, int32_t b)
 
 QString RemoveEmptyRichPairs(const QString& rich)
 {
+    // A style (bold, italic, underline, strike-through) over nothing but white space shows
+    // nothing: its pair goes and the white space stays.
+    const auto style = [](QLatin1StringView n) {
+        return n == QLatin1StringView("B") || n == QLatin1StringView("I") || n == QLatin1StringView("U")
+            || n == QLatin1StringView("S");
+    };
     QString text = rich;
     for (bool changed = true; changed;) {
         changed = false;
@@ -298,15 +304,22 @@ QString RemoveEmptyRichPairs(const QString& rich)
         qsizetype prevAt = 0;
         for (qsizetype i = 0; i < text.size();) {
             const std::optional<TRichTag> t = RichTagAt(text, i);
-            if (t && prev && !prev->Closing && t->Closing && SameKind(prev->Name, t->Name)
+            if (!t) {
+                if (!(prev && style(prev->Name) && text[i].isSpace()))
+                    prev.reset();
+                ++i;
+                continue;
+            }
+            if (prev && !prev->Closing && t->Closing && SameKind(prev->Name, t->Name)
                 && prev->Name != QLatin1StringView("BR") && prev->Name != QLatin1StringView("LT")) {
-                text.remove(prevAt, t->End - prevAt);
+                const QString between = text.mid(prev->End, i - prev->End);
+                text.replace(prevAt, t->End - prevAt, between);
                 changed = true;
                 break;
             }
             prev = t;
             prevAt = i;
-            i = t ? t->End : i + 1;
+            i = t->End;
         }
     }
     return text;

@@ -43,7 +43,9 @@ QUINDLE_RTL_EXPORT std::optional<QString> SetRichAlignment(const QString& rich, 
 // Removes the plain characters [a, b) and keeps every tag between them; pairs left empty go.
 QUINDLE_RTL_EXPORT QString DeleteRichText(const QString& rich, int32_t a, int32_t b);
 
-// Removes every pair of tags of one kind with nothing between them, until none is left.
+// Removes every pair of tags of one kind with nothing between them, and every pair of a style
+// tag ("B", "I", "U", "S") with nothing but white space between them (the white space stays),
+// until none is left.
 QUINDLE_RTL_EXPORT QString RemoveEmptyRichPairs(const QString& rich);
 
 // Whether a font name can stand in a font tag: not empty, and no "<" or ">" (which would end

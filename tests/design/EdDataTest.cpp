@@ -192,13 +192,13 @@ TEST(EdData, DetailSetsAreKnownByTheirMasterProperties)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(TfEdData::IsDetail(*c.dataSet), c.detail);
-        EXPECT_EQ(TfEdData::CheckDetail(customers, *c.dataSet), c.ofCustomers);
+        EXPECT_EQ(TFQNEdData::IsDetail(*c.dataSet), c.detail);
+        EXPECT_EQ(TFQNEdData::CheckDetail(customers, *c.dataSet), c.ofCustomers);
     }
     // MasterSource wins over DataSource.
     QObject* both = set("Id", "MasterSource", &products);
     both->setProperty("DataSource", QVariant::fromValue(Source(form, &customers)));
-    EXPECT_FALSE(TfEdData::CheckDetail(customers, *both));
+    EXPECT_FALSE(TFQNEdData::CheckDetail(customers, *both));
 }
 
 // The Detail page lists the detail sets of the master current on the Data page, with the

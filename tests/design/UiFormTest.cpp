@@ -1,6 +1,7 @@
 #include "DesignKit.h"
 #include "dialogs/Zor.Preview.h"
 #include "dialogs/Zor.Vcl.Component.h"
+#include "dialogs/Zor.Viewlibrary.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "inspector/Zor.Inspector.h"
@@ -39,8 +40,21 @@ constexpr char FormUi[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     </widget>
    </item>
    <item><widget class="TZOREditor" name="Editor1"/></item>
-   <item><widget class="TZORInspector" name="Inspector1"/></item>
+   <item>
+    <widget class="TZORInspector" name="Inspector1">
+     <property name="Options"><number>5</number></property>
+     <property name="InspectPropBase"><number>127</number></property>
+     <property name="TitleColor"><color><red>255</red><green>0</green><blue>0</blue></color></property>
+    </widget>
+   </item>
    <item><widget class="TZORPreview" name="Preview1"/></item>
+   <item>
+    <widget class="TZORViewLibrary" name="Viewer1">
+     <property name="BorderStyle"><bool>false</bool></property>
+     <property name="SymbolWidth"><number>60</number></property>
+     <property name="FrameColor"><color><red>0</red><green>128</green><blue>0</blue></color></property>
+    </widget>
+   </item>
   </layout>
  </widget>
 </ui>
@@ -57,6 +71,23 @@ std::unique_ptr<QWidget> LoadForm()
     std::unique_ptr<QWidget> form(loader.load(&buffer));
     EXPECT_NE(form, nullptr) << loader.errorString().toStdString();
     return form;
+}
+
+// The settings a form gives the inspector and the symbol viewer reach them through their
+// published properties.
+TEST(UiForm, TheViewsTakeTheirSettingsFromTheForm)
+{
+    const std::unique_ptr<QWidget> form = LoadForm();
+    ASSERT_NE(form, nullptr);
+    auto* inspector = form->findChild<TZORInspector*>(QStringLiteral("Inspector1"));
+    auto* viewer = form->findChild<TZORViewLibrary*>(QStringLiteral("Viewer1"));
+    ASSERT_TRUE(inspector && viewer);
+    EXPECT_EQ(inspector->GetOptions(), 5);
+    EXPECT_EQ(inspector->GetInspectPropBase(), 127u);
+    EXPECT_EQ(inspector->TitleColor, QColor(Qt::red));
+    EXPECT_FALSE(viewer->GetBorder());
+    EXPECT_EQ(viewer->GetSymbolWidth(), 60);
+    EXPECT_EQ(zor::Ord(viewer->GetFrameColor()), 0xFF008000u);
 }
 
 // QUiLoader knows the components through the plugin.

@@ -340,7 +340,7 @@ TEST_F(TableEditor, ATableWithoutFieldsSaysSoAndHidesThePages)
 TEST_F(PolyEditor, AnEmptyPolyTextAsksForItsFirstItemAtOnce)
 {
     dialogs.AnswerText(QStringLiteral("First"));
-    TfEdPolyText form;
+    TfEdPoly form;
     form.Ini(label);
     EXPECT_EQ(Texts(), QStringList { "First" });
     EXPECT_EQ(Lines(form), QStringList { "First" });
@@ -349,12 +349,12 @@ TEST_F(PolyEditor, AnEmptyPolyTextAsksForItsFirstItemAtOnce)
 
 TEST_F(PolyEditor, EveryControlWritesItsMemberOfTheSelectedItem)
 {
-    using TAct = std::function<void(TfEdPolyText&, TScriptedDialogs&)>;
+    using TAct = std::function<void(TfEdPoly&, TScriptedDialogs&)>;
     const auto click = [](const char* name) {
-        return TAct([name](TfEdPolyText& f, TScriptedDialogs&) { Child<QAbstractButton>(f, name).click(); });
+        return TAct([name](TfEdPoly& f, TScriptedDialogs&) { Child<QAbstractButton>(f, name).click(); });
     };
     const auto press = [](const char* name) {
-        return TAct([name](TfEdPolyText& f, TScriptedDialogs&) {
+        return TAct([name](TfEdPoly& f, TScriptedDialogs&) {
             QTest::keyClick(&Child<QCheckBox>(f, name), Qt::Key_Space);
         });
     };
@@ -402,7 +402,7 @@ TEST_F(PolyEditor, EveryControlWritesItsMemberOfTheSelectedItem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
         {
-            TfEdPolyText form;
+            TfEdPoly form;
             form.Ini(label);
             List(form).setCurrentRow(1);
             c.act(form, dialogs);
@@ -420,7 +420,7 @@ TEST_F(PolyEditor, EveryControlWritesItsMemberOfTheSelectedItem)
 TEST_F(PolyEditor, TheListLineFollowsTheTrimmedTextAndClearEmptiesTheField)
 {
     Hold({ "one", "two" });
-    TfEdPolyText form;
+    TfEdPoly form;
     form.Ini(label);
     QTest::keyClicks(&Child<QLineEdit>(form, "edText"), QStringLiteral("  "));
     EXPECT_EQ(element->GetItem(1)->Text, QStringLiteral("one  "));
@@ -439,7 +439,7 @@ TEST_F(PolyEditor, TheListLineFollowsTheTrimmedTextAndClearEmptiesTheField)
 TEST_F(PolyEditor, ItemsAreAddedDeletedAndMovedAtBothEnds)
 {
     Hold({ "a", "b", "c" });
-    TfEdPolyText form;
+    TfEdPoly form;
     form.Ini(label);
     List(form).setCurrentRow(0);
     EXPECT_FALSE(Enabled(form, "SBUp"));
@@ -474,7 +474,7 @@ TEST_F(PolyEditor, TheWholeSessionIsOneUndoStep)
 {
     Hold({ "a", "b" });
     {
-        TfEdPolyText form;
+        TfEdPoly form;
         form.Ini(label);
         dialogs.AnswerText(QStringLiteral("c"));
         form.butAddClick();
@@ -553,7 +553,7 @@ TEST_F(TableEditor, EveryCaptionComesFromTheCatalogue)
 TEST_F(PolyEditor, EveryCaptionComesFromTheCatalogue)
 {
     Hold({ "one" });
-    TfEdPolyText form;
+    TfEdPoly form;
     form.Ini(label);
     EXPECT_EQ(form.windowTitle().trimmed(), QStringLiteral("Poly text"));
     ExpectCaptions(form,

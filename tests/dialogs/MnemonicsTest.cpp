@@ -322,13 +322,13 @@ TEST_F(Mnemonics, EveryDialogGivesEachLetterOnceAndItReachesItsControl)
                 label.UnSelectAll();
                 label.Select(poly);
                 dialogs.AnswerText(QStringLiteral("First"));
-                auto d = std::make_unique<TfEdPolyText>();
+                auto d = std::make_unique<TfEdPoly>();
                 d->Ini(label);
                 return std::unique_ptr<QDialog>(std::move(d));
             } },
         { "data binding",
             [&] {
-                auto d = std::make_unique<TfEdData>();
+                auto d = std::make_unique<TFQNEdData>();
                 d->IniDialog(&label);
                 return std::unique_ptr<QDialog>(std::move(d));
             } },

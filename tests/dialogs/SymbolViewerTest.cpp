@@ -11,11 +11,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using zor::TAlphaColor;
@@ -76,7 +78,7 @@ protected:
         view.SetColor(TAlphaColor { 0xFFD0E0F0 });
         view.SetQuindle(&label);
         view.OnChangePos
-            = [this](TZORViewLibrary&, const QString& name, const QString&, TZORUnits) { reported << name; };
+            = [this](TZORBaseViewLib&, const QString& name, const QString&, TZORUnits) { reported << name; };
     }
     void Load(QSize size)
     {
@@ -245,6 +247,92 @@ TEST_F(Viewer, NothingToShowLeavesTheBackground)
     view.LoadSymbols(Path(QStringLiteral("shapes.lyp")), QStringLiteral("Basic"));
     EXPECT_EQ(view.Cols(), 1);
     EXPECT_EQ(view.Rows(), 7);
+}
+
+// Another label, or none, leaves the viewer without symbols: the pointer over a cell of the grid
+// before finds nothing there and a click selects nothing. With the label gone its own symbols
+// are none.
+TEST_F(Viewer, AnotherLabelOrNoneLeavesNoSymbol)
+{
+    TZORLabelVCL other;
+    QWidget& vp = *view.viewport();
+    for (TZORLabelVCL* next : { &other, static_cast<TZORLabelVCL*>(nullptr) }) {
+        SCOPED_TRACE(next ? "another label" : "none");
+        view.SetQuindle(&label);
+        Load({ 300, 300 });
+        ASSERT_EQ(view.GetNumSymbols(), 7);
+        Click(vp, { 50, 50 });
+        ASSERT_EQ(view.IdSelection(), 1);
+        Move(vp, { 300 - 50, 300 - 50 });
+        reported.clear();
+        view.SetQuindle(next);
+        EXPECT_EQ(view.GetNumSymbols(), 0);
+        EXPECT_EQ(view.Cols(), 0);
+        EXPECT_EQ(view.IdSelection(), 0);
+        EXPECT_EQ(view.GetSelection(), nullptr);
+        Move(vp, { 50, 50 });
+        Click(vp, { 140, 140 });
+        EXPECT_EQ(view.IdPosition(), 0);
+        EXPECT_EQ(view.IdSelection(), 0);
+        EXPECT_TRUE(reported.isEmpty());
+        EXPECT_EQ(At(50, 50), Back);
+    }
+    auto gone = std::make_unique<TZORLabelVCL>();
+    TZORLibrary lib;
+    lib.LoadFromFile(Path(QStringLiteral("shapes.lyp")), QStringLiteral("Else"));
+    gone->AddSymbol(lib.CopySymbol(1), false);
+    view.SetQuindle(gone.get());
+    gone.reset();
+    view.LoadSymbols(QStringLiteral("current drawing"), QStringLiteral("*"));
+    EXPECT_EQ(view.GetNumSymbols(), 0);
+    Move(vp, { 50, 50 });
+    EXPECT_EQ(view.IdPosition(), 0);
+}
+
+// A form sets the viewer through its properties, read back through the meta-object: the frame,
+// the colours, the cells and the hint; the selection is read only. The class a host derives
+// from is the base viewer.
+TEST_F(Viewer, ThePublishedPropertiesSetTheViewer)
+{
+    TZORViewLibrary shown;
+    EXPECT_NE(dynamic_cast<TZORBaseViewLib*>(&shown), nullptr);
+    EXPECT_STREQ(shown.metaObject()->superClass()->className(), "TZORBaseViewLib");
+    EXPECT_TRUE(shown.property("BorderStyle").toBool());
+    EXPECT_EQ(shown.property("Gap").toInt(), 10);
+    EXPECT_EQ(shown.property("SymbolWidth").toInt(), 80);
+    EXPECT_EQ(shown.property("SymbolHeight").toInt(), 80);
+    EXPECT_TRUE(shown.property("ShowHintOnMove").toBool());
+    EXPECT_EQ(shown.property("FrameColor").value<QColor>(), Grey);
+    const struct {
+        const char* name;
+        QVariant value;
+    } table[] = {
+        { "BorderStyle", false },
+        { "Color", Back },
+        { "FrameColor", QColor(0, 0x80, 0) },
+        { "Gap", 4 },
+        { "SymbolWidth", 60 },
+        { "SymbolHeight", 50 },
+        { "ShowHintOnMove", false },
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(shown.setProperty(c.name, c.value));
+        EXPECT_EQ(shown.property(c.name), c.value);
+    }
+    const int id = shown.metaObject()->indexOfProperty("IdSelection");
+    ASSERT_GE(id, 0);
+    EXPECT_FALSE(shown.metaObject()->property(id).isWritable());
+    shown.SetQuindle(&label);
+    shown.resize(300, 300);
+    shown.LoadSymbols(Path(QStringLiteral("shapes.lyp")), QStringLiteral("Basic"));
+    // No frame: the client is the whole viewer, 60 x 50 cells 4 apart in the new colours.
+    EXPECT_EQ(shown.Cols(), (300 - 4) / 64);
+    const QImage& picture = shown.BackSurf();
+    EXPECT_EQ(picture.pixelColor(shown.MarginLeft(), 4 + 25), QColor(0, 0x80, 0));
+    EXPECT_EQ(picture.pixelColor(shown.MarginLeft() - 1, 4 + 25), Back);
+    Click(*shown.viewport(), { shown.MarginLeft() + 30, 4 + 25 });
+    EXPECT_EQ(shown.property("IdSelection").toInt(), 1);
 }
 
 // The label's own symbols under the text "CurDrawing".

@@ -3,7 +3,10 @@
 // missing or moved breaks the build); the test reads it back so that the list shows in a run.
 
 #include "dialogs/Zor.Eddata.h"
+#include "dialogs/Zor.Edpolytext.h"
+#include "dialogs/Zor.Edtable.h"
 #include "dialogs/Zor.Spinfloat.h"
+#include "dialogs/Zor.Viewlibrary.h"
 #include "editor/Zor.EditorInput.h"
 #include "editor/Zor.EditorOptions.h"
 #include "editor/Zor.ValueBox.h"
@@ -52,6 +55,10 @@ const std::vector<THostName>& HostNames()
         ZOR_HOST_NAME(TZORBaseEditor, CheckDScroll),
         ZOR_HOST_NAME(TZORBaseEditor, IniEdition),
         ZOR_HOST_NAME(TZORBaseEditor, SelectSymbol),
+        ZOR_HOST_NAME(TZORBaseEditor, InputKeyDown),
+        ZOR_HOST_NAME(TZORBaseEditor, PasteFromClipBoard),
+        ZOR_HOST_NAME(TZORBaseEditor, ValidateImputText),
+        ZOR_HOST_NAME(TZOREditor, ShowProp),
         ZOR_HOST_NAME(TZORBackEditor, DrawEditor),
         ZOR_HOST_NAME(TZORBackEditor, GetDPIs),
         ZOR_HOST_NAME(TZORBackEditor, SetGap),
@@ -81,6 +88,13 @@ const std::vector<THostName>& HostNames()
         ZOR_HOST_NAME(TZORBaseInspector, FillInspector),
         ZOR_HOST_NAME(TZORBaseInspector, VScroll),
         ZOR_HOST_NAME(TZORBaseInspector, PropEditor),
+        ZOR_HOST_NAME(TZORBaseInspector, Draw),
+        // The symbol library viewer and the element editors the inspector opens.
+        ZOR_HOST_NAME(TZORBaseViewLib, LoadSymbols),
+        ZOR_HOST_NAME(TZORBaseViewLib, GetCatList),
+        ZOR_HOST_NAME(TZORBaseViewLib, GetSelection),
+        ZOR_HOST_NAME(TfEdPoly, Ini),
+        ZOR_HOST_NAME(TfEdTable, Ini),
         ZOR_HOST_NAME(TZORSpinEditFloat, Assign),
         // The label: its dialogs, its selection and its events.
         ZOR_HOST_NAME(TZORLabelVCL, EditProperties),
@@ -93,13 +107,13 @@ const std::vector<THostName>& HostNames()
         ZOR_HOST_NAME(TZORBaseLabel, OnInfoMsg),
         ZOR_HOST_NAME(TZORBaseLabel, OnLabelRotate),
         // The data-binding dialog.
-        ZOR_HOST_NAME(TfEdData, IniDialog),
-        ZOR_HOST_NAME(TfEdData, FillDataInfo),
-        ZOR_HOST_NAME(TfEdData, FindDataset),
-        ZOR_HOST_NAME(TfEdData, DatasetPos),
-        ZOR_HOST_NAME(TfEdData, FindFieldName),
-        ZOR_HOST_NAME(TfEdData, IsDetail),
-        ZOR_HOST_NAME(TfEdData, CheckDetail),
+        ZOR_HOST_NAME(TFQNEdData, IniDialog),
+        ZOR_HOST_NAME(TFQNEdData, FillDataInfo),
+        ZOR_HOST_NAME(TFQNEdData, FindDataset),
+        ZOR_HOST_NAME(TFQNEdData, DatasetPos),
+        ZOR_HOST_NAME(TFQNEdData, FindFieldName),
+        ZOR_HOST_NAME(TFQNEdData, IsDetail),
+        ZOR_HOST_NAME(TFQNEdData, CheckDetail),
     };
     return names;
 }

@@ -749,3 +749,37 @@ TEST_F(Input, TheEditorTellsTheHostWhenAToolEnds)
     EXPECT_EQ(heard, (std::vector<int> { acLine, acSelect }));
     EXPECT_EQ(TAct::fCurAction, int(acSelect));
 }
+
+// The calls a host makes on the editor's input need a label, and do nothing without one: before
+// any is linked and after the linked one is gone. Nothing is picked, copied or placed.
+TEST(InputWithoutALabel, HostCallsDoNothing)
+{
+    TAct::Reset();
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    auto label = std::make_unique<TZORLabelVCL>();
+    label->Measure().SetPaperWidth(100000);
+    label->Measure().SetPaperHeight(100000);
+    TZORRectangle* box = label->AddBaseRectangle(10000, 10000, 20000, 10000);
+    label->Select(box);
+    auto editor = zor::test::ShownEditor(*label, { 400, 300 });
+    editor->SetLabel(nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "never linked" : "label gone");
+        TZOREditorInput& in = editor->Surface().Input();
+        const QPoint p(editor->Surface().G.ScreenMMX(10000), editor->Surface().G.ScreenMMY(10000));
+        EXPECT_FALSE(in.CheckDown(p));
+        in.CheckMove(p);
+        EXPECT_FALSE(in.OnWidthHandle(p));
+        in.CopySelection();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        TAct::SetCurAction(acLine);
+        editor->IniEdition(true);
+        in.InputText(TZORPto { 1000, 1000 });
+        in.InputValue(5000);
+        TAct::Reset();
+        // Then linked to a label that goes away.
+        editor->SetLabel(label.get());
+        label.reset();
+    }
+    EXPECT_EQ(editor->GetLabel(), nullptr);
+}

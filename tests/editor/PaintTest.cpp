@@ -117,6 +117,31 @@ TEST_F(Paint, PaperInsideMarginOutsideAndNothingWithoutALabel)
     EXPECT_EQ(InkCount(shown, { Yellow, 0 }), 0);
 }
 
+// On a sheet of labels the editor shows one label: a reference line runs across the sheet's
+// paper, shows on the label and stops at its edge, never over the margin round it.
+TEST_F(Paint, ReferenceLinesStayOnTheLabelOfASheet)
+{
+    label.Measure().SetWidth(40000);
+    label.Measure().SetHeight(30000);
+    editor = zor::test::ShownEditor(label, { 560, 420 });
+    editor->SetMarginColor(TColor(0x00FFFF));
+    editor->SelectionColors().fRefLine = TColor(0x0000FF); // red
+    ASSERT_TRUE(label.AddRefLine({ 0, 15000 }, { 10000, 15000 }));
+    ASSERT_TRUE(label.AddRefLine({ 20000, 0 }, { 20000, 10000 }));
+    ASSERT_EQ(std::max(label.GetRefLine(1)->P1.X, label.GetRefLine(1)->P2.X), 100000);
+    const QImage shown = Shown();
+    const SaveOnFailure keep(shown, QStringLiteral("paint-reflines-sheet"));
+    const Ink red { Red, 40 };
+    const auto reds = [&](QRect r) { return r.width() * r.height() - InkCount(shown, red, r); };
+    const int y = At(0, 15).y(), x = At(20, 0).x();
+    // Dashed along the label, nothing beyond its right and lower edges.
+    EXPECT_GT(reds(QRect(At(1, 15), At(39, 15))), 20);
+    EXPECT_GT(reds(QRect(At(20, 1), At(20, 29))), 20);
+    EXPECT_EQ(reds(QRect(QPoint(At(40, 0).x() + 1, y), QPoint(S().width() - 1, y))), 0);
+    EXPECT_EQ(reds(QRect(QPoint(x, At(0, 30).y() + 1), QPoint(x, S().height() - 1))), 0);
+    EXPECT_TRUE(ColourNear(shown, At(45, 15), Yellow));
+}
+
 // Grid lines every step, the ones on whole 10 mm in the units colour; points on every crossing,
 // all in the step colour; a step under a pixel draws no grid.
 TEST_F(Paint, GridAsLinesOrPoints)

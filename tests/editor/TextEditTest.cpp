@@ -4,6 +4,7 @@
 // PDF export.
 
 #include "ShownEditor.h"
+#include "dialogs/Zor.Mem.h"
 #include "editor/Zor.EditorText.h"
 #include "editor/Zor.RichTextBar.h"
 #include "editor/Zor.Vcl.Editor.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -80,7 +82,8 @@ protected:
         return { G().ScreenMMX(int64_t(std::lround(xmm * 1000))),
             G().ScreenMMY(int64_t(std::lround(ymm * 1000))) };
     }
-    // Starts editing the rich text as a user does: a click selects it, a double click edits it.
+    // Starts editing the rich text as a user does: a click selects it, a double click edits it
+    // (and selects the word under it); the caret then goes to the end.
     void StartEditing()
     {
         const QPoint inside = Pixel(60, 80);
@@ -88,6 +91,7 @@ protected:
         QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inside);
         ASSERT_TRUE(Text().Editing());
         ASSERT_EQ(Text().RichText(), rich);
+        Text().SetCaret(int32_t(rich->GetPlainText().size()), false);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -233,6 +237,91 @@ TEST_F(TextEdit, AClickInAParagraphPlacesTheCaretWhereItLands)
     }
 }
 
+// With option bit 10 a double click on a selected rich text starts editing with the word under
+// it selected: the characters between blanks of its line, across a change of format; on a
+// blank, the word before it on the line, else the one after it. Without the bit the editing
+// starts with the caret where the click was.
+TEST_F(TextEdit, ADoubleClickSelectsTheWordUnderItWithOptionTen)
+{
+    rich->SetRichText(u"Hi, world<B>wide</B><BR> next"_s);
+    rich->Update();
+    const QString t = rich->GetPlainText();
+    ASSERT_EQ(t, u"Hi, worldwide\n next"_s);
+    // A point `part` into character i of a line that starts at character `from`, `line` lines down.
+    const auto at = [&](int from, int i, int line, double part = 0.5) {
+        const QString s = t.mid(from);
+        const double before = Width(s.left(i - from)) / 1000.0;
+        return Pixel(10 + PadMM + before + part * (Width(s.left(i - from + 1)) / 1000.0 - before),
+            15 + PadMM + 4 + 8 * line);
+    };
+    const struct {
+        const char* what;
+        QPoint at;
+        bool option;
+        int start, end;
+    } table[] = {
+        { "a word with its comma", at(0, 1, 0), true, 0, 3 },
+        { "a word across a change of format", at(0, 5, 0), true, 4, 13 },
+        { "a blank: the word before it", at(0, 3, 0), true, 0, 3 },
+        { "a blank first on its line: the word after it", at(14, 14, 1), true, 15, 19 },
+        { "without the option: the caret", at(0, 5, 0, 0.3), false, 5, 5 },
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        label.ResetAction();
+        editor->SetOptions(uint16_t(
+            c.option ? editor->GetOptions() | eoRichTextBar : editor->GetOptions() & ~eoRichTextBar));
+        QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, c.at);
+        ASSERT_EQ(label.Select(), rich);
+        QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, c.at);
+        ASSERT_TRUE(Text().Editing());
+        EXPECT_EQ(Text().SelStart(), c.start);
+        EXPECT_EQ(Text().SelEnd(), c.end);
+        EXPECT_EQ(Text().Pos(), c.end);
+    }
+    // While the text is edited a double click selects another word.
+    editor->SetOptions(uint16_t(editor->GetOptions() | eoRichTextBar));
+    QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, at(14, 16, 1));
+    EXPECT_EQ(Text().SelStart(), 15);
+    EXPECT_EQ(Text().SelEnd(), 19);
+    Type(u"last"_s);
+    EXPECT_EQ(rich->GetPlainText(), u"Hi, worldwide\n last"_s);
+}
+
+// While a paragraph's text is edited its width handle, on the right edge of its box, shows and
+// is dragged to a new width; the editing goes on afterwards and the keys type into the text.
+TEST_F(TextEdit, AParagraphsWidthHandleIsDraggedWhileItsTextIsEdited)
+{
+    TZORParagraph* para = label.AddBaseParagraph(95000, 15000, 40000, 30000);
+    para->SetFontName(Font);
+    para->SetFontHeight(6.0f);
+    para->SetText(u"Hello world"_s);
+    para->Update();
+    const QPoint inside = Pixel(100, 20);
+    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inside);
+    ASSERT_TRUE(Text().Editing());
+    Text().SetCaret(5, false);
+    const TZORRect box = para->GetBounds().Normalized();
+    const QPoint handle(G().ScreenMMX(box.Right), G().ScreenMMY((box.Top + box.Bottom) / 2));
+    // The handle is drawn: orange in its middle.
+    const QImage shown = Surface().grab().toImage();
+    EXPECT_TRUE(ColourNear(shown, handle, QColor(0xFF, 0xA5, 0x00), 8));
+    // A press 6 pixels from it still takes it; the edge follows the pointer (38 px: 10.05 mm).
+    const QPoint from = handle + QPoint(-6, 0), to = handle + QPoint(38, 0);
+    QTest::mousePress(&Surface(), Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Surface().mapToGlobal(QPointF(to)), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Surface(), &move);
+    QTest::mouseRelease(&Surface(), Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_NEAR(para->GetBounds().Normalized().GetWidth(), 50000, 300);
+    EXPECT_EQ(para->GetText(), u"Hello world"_s);
+    ASSERT_TRUE(Text().Editing());
+    EXPECT_EQ(TAct::fCurAction, zor::acTextEdit);
+    Type(u","_s);
+    EXPECT_EQ(para->GetText(), u"Hello, world"_s);
+}
+
 TEST(WordBoundaries, SeparatorsEndWords)
 {
     const QString s = u"Hello, World"_s;
@@ -361,6 +450,46 @@ TEST_F(TextEdit, BarAndFonts)
     Key(Qt::Key_Escape);
     EXPECT_FALSE(Text().Editing());
     EXPECT_FALSE(bar.isVisible());
+}
+
+// The bar's "..." opens the rich text's markup in the multi-line text dialog at its designed
+// size; OK writes it back as one step of the history and the editing goes on, Cancel changes
+// nothing. "aBc" without a selection does the same.
+TEST_F(TextEdit, TheMoreButtonEditsTheMarkup)
+{
+    rich->SetRichText(u"<B>one</B> two"_s);
+    rich->Update();
+    StartEditing();
+    label.ClearUndo();
+    TScriptedDialogs dialogs;
+    dialogs.AnswerDialog([](QDialog& d) {
+        auto& mem = dynamic_cast<TfMem&>(d);
+        EXPECT_EQ(mem.GetText(), u"<B>one</B> two"_s);
+        mem.findChild<QPlainTextEdit*>()->setPlainText(u"<I>three</I>"_s);
+        return int(QDialog::Accepted);
+    });
+    Press("RichMore");
+    EXPECT_EQ(rich->GetRichText(), u"<I>three</I>"_s);
+    ASSERT_TRUE(Text().Editing());
+    EXPECT_EQ(Text().Pos(), 5);
+    dialogs.AnswerDialog([](QDialog&) { return int(QDialog::Rejected); });
+    Press("RichFont");
+    EXPECT_EQ(rich->GetRichText(), u"<I>three</I>"_s);
+    EXPECT_EQ(dialogs.Asked.size(), 2);
+    // The caret shows while the surface has the keyboard, and again when it comes back from a
+    // dialog.
+    const Ink caret { QColor(0xFF, 0, 0), 60 };
+    const auto caretPixels = [&] {
+        const QImage shown = Surface().BackImage();
+        return shown.width() * shown.height() - InkCount(shown, caret);
+    };
+    EXPECT_GT(caretPixels(), 0);
+    Surface().clearFocus();
+    EXPECT_EQ(caretPixels(), 0);
+    Surface().setFocus();
+    EXPECT_GT(caretPixels(), 0);
+    EXPECT_TRUE(label.Undo());
+    EXPECT_EQ(static_cast<TZORRichText*>(label.GetItem(1))->GetRichText(), u"<B>one</B> two"_s);
 }
 
 // A rich text typed, deleted and formatted in the editor keeps its formats through a save, a

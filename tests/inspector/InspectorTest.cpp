@@ -23,6 +23,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -38,6 +41,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using zor::InspectorRows;
 using zor::Ord;
@@ -50,6 +54,21 @@ using zor::TJsonObject;
 namespace {
 
 using namespace zor::test;
+
+// The regions of the paint events a widget receives.
+class TPaintSpy : public QObject {
+public:
+    explicit TPaintSpy(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRegion> Regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            Regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
 
 // The key of the field a row edits, or the row's kind for rows of no field.
 QString RowKey(const TZORBaseItem& item, const TJsonObject& row)
@@ -770,6 +789,84 @@ TEST_F(Inspector, TheFillNameListFollowsTheFillType)
     }
 }
 
+// A name typed into a list of names takes effect with every keystroke, as a choice does; Enter
+// then closes the list.
+TEST_F(Inspector, ATypedNameTakesEffectWithEveryKeystroke)
+{
+    label.OnGetFontListEvent = [](QObject*, QStringList& fonts) {
+        fonts = { QStringLiteral("Alpha"), QStringLiteral("Beta") };
+    };
+    SelectOnly(text);
+    Click(Row(QStringLiteral("FontName")));
+    QComboBox* combo = insp->ComboList();
+    ASSERT_TRUE(combo->isVisible());
+    ASSERT_TRUE(combo->isEditable());
+    combo->lineEdit()->selectAll();
+    const int steps = label.UndoHistory().GetStepsCount();
+    QTest::keyClicks(combo, QStringLiteral("Z"));
+    EXPECT_EQ(text->GetFontName(), QStringLiteral("Z"));
+    EXPECT_EQ(RowObject(QStringLiteral("FontName")).S("Value1"), QStringLiteral("Z"));
+    QTest::keyClicks(combo, QStringLiteral("ed"));
+    EXPECT_EQ(text->GetFontName(), QStringLiteral("Zed"));
+    EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps + 3);
+    EXPECT_TRUE(combo->isVisible());
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_EQ(text->GetFontName(), QStringLiteral("Zed"));
+    EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps + 3);
+}
+
+// The drop-down list goes with Escape, when its rows are made anew (a new layer, another
+// selection) and with another label; opened again it offers the entries as they are then.
+TEST_F(Inspector, TheListGoesWhenItsRowsDo)
+{
+    SelectOnly(rect);
+    const int row = Row(QStringLiteral("Layer"));
+    QComboBox* combo = insp->ComboList();
+    Click(row);
+    ASSERT_TRUE(combo->isVisible());
+    EXPECT_EQ(combo->count(), 1);
+    QTest::keyClick(combo, Qt::Key_Escape);
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_EQ(rect->GetLayerIndex(), 1);
+    Click(row);
+    ASSERT_TRUE(combo->isVisible());
+    label.AddLayer(QStringLiteral("Second"));
+    EXPECT_FALSE(combo->isVisible());
+    Click(row);
+    ASSERT_TRUE(combo->isVisible());
+    EXPECT_EQ(combo->count(), 2);
+    SelectOnly(text);
+    EXPECT_FALSE(combo->isVisible());
+    Click(Row(QStringLiteral("FontName")));
+    ASSERT_TRUE(combo->isVisible());
+    TZORLabelVCL other;
+    insp->SetLabel(&other);
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_EQ(insp->RowCount(), 0);
+}
+
+// Drawing one slot asks for a paint of its value cell alone: not its title, not another row.
+TEST_F(Inspector, DrawingOneSlotPaintsItsValueCellAlone)
+{
+    SelectOnly(rect);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(insp.get()));
+    QApplication::processEvents();
+    const int row = Row(QStringLiteral("LineType"));
+    TPaintSpy spy(*insp);
+    insp->Draw(row, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(spy.Regions.size(), 1u);
+    EXPECT_EQ(spy.Regions.front(), QRegion(insp->ValueCell(row, 1)));
+    // A row scrolled out of view asks for nothing.
+    insp->resize(240, 60);
+    QApplication::processEvents();
+    spy.Regions.clear();
+    insp->Draw(insp->RowCount() - 1, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(spy.Regions.empty());
+}
+
 TEST_F(Inspector, TheLayerListChoosesByPlace)
 {
     label.AddLayer(QStringLiteral("Second"));
@@ -908,6 +1005,10 @@ TEST_F(Inspector, PointRowsAreAppendedEachTimeTheyAreAskedFor)
     EXPECT_EQ(insp->RowCount(), fields + 4 * points);
     SelectOnly(text);
     SelectOnly(rect);
+    EXPECT_EQ(insp->RowCount(), fields);
+    // Without member 7 of InspectPropBase the point rows are not shown.
+    insp->SetInspectPropBase(TZORBaseInspector::AllPropBase & ~TZORBaseInspector::PropBasePoints);
+    label.ShowPointRows();
     EXPECT_EQ(insp->RowCount(), fields);
 }
 
@@ -1081,6 +1182,8 @@ TEST(InspectorAssign, TakesOptionsAndColoursAndTheStyleReachesTheScrollBar)
 {
     TZORInspector source;
     source.SetOptions(TZORBaseInspector::OptMapButton);
+    source.SetInspectPropBase(0x7F);
+    source.SetInspectProp(0x3);
     source.TitleColor = Qt::red;
     source.ValueColor = Qt::green;
     source.EditColor = Qt::blue;
@@ -1092,6 +1195,8 @@ TEST(InspectorAssign, TakesOptionsAndColoursAndTheStyleReachesTheScrollBar)
     const QColor back = target.BackColor;
     target.Assign(source);
     EXPECT_EQ(target.GetOptions(), TZORBaseInspector::OptMapButton);
+    EXPECT_EQ(target.GetInspectPropBase(), 0x7Fu);
+    EXPECT_EQ(target.GetInspectProp(), 0x3u);
     EXPECT_EQ(target.TitleColor, QColor(Qt::red));
     EXPECT_EQ(target.ValueColor, QColor(Qt::green));
     EXPECT_EQ(target.EditColor, QColor(Qt::blue));
@@ -1108,4 +1213,49 @@ TEST(InspectorAssign, TakesOptionsAndColoursAndTheStyleReachesTheScrollBar)
     EXPECT_EQ(bar->style(), fusion.get());
     target.setStyle(nullptr);
     EXPECT_NE(bar->style(), fusion.get());
+}
+
+// A form sets the inspector's settings through its properties: the row groups, the options and
+// the colours, each read back through the meta-object; a colour set repaints.
+TEST(InspectorProperties, PublishedAndAColourSetRepaints)
+{
+    TZORInspector insp;
+    insp.resize(240, 300);
+    insp.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&insp));
+    EXPECT_EQ(insp.property("InspectPropBase").toUInt(), 0x3FFFFFu);
+    EXPECT_EQ(insp.property("InspectProp").toUInt(), 0x3F7FDu);
+    EXPECT_EQ(insp.property("Options").toUInt(), 3u);
+    const struct {
+        const char* name;
+        QVariant value;
+    } table[] = {
+        { "InspectPropBase", 0x7Fu },
+        { "InspectProp", 0x3u },
+        { "Options", 5u },
+        { "BackColor", QColor(0x10, 0x80, 0x20) },
+        { "TitleColor", QColor(Qt::red) },
+        { "ValueColor", QColor(Qt::green) },
+        { "EditColor", QColor(Qt::blue) },
+        { "SelColor", QColor(Qt::cyan) },
+        { "SelButColor", QColor(Qt::magenta) },
+        { "ArrowColor", QColor(Qt::yellow) },
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.name);
+        const int index = insp.metaObject()->indexOfProperty(c.name);
+        ASSERT_GE(index, 0);
+        EXPECT_TRUE(insp.metaObject()->property(index).isDesignable());
+        EXPECT_TRUE(insp.setProperty(c.name, c.value));
+        EXPECT_EQ(insp.property(c.name), c.value);
+    }
+    EXPECT_EQ(insp.GetOptions(), 5);
+    EXPECT_EQ(insp.TitleColor, QColor(Qt::red));
+    // The back colour shows at once, without anything else asking for a paint.
+    QApplication::processEvents();
+    TPaintSpy spy(insp);
+    ASSERT_TRUE(insp.setProperty("BackColor", QColor(0x30, 0x40, 0x50)));
+    QApplication::processEvents();
+    EXPECT_FALSE(spy.Regions.empty());
+    EXPECT_EQ(insp.grab().toImage().pixelColor(120, 150), QColor(0x30, 0x40, 0x50));
 }

@@ -217,8 +217,32 @@ TEST(RichEdit, Delete)
         SCOPED_TRACE(c.rich.toStdString());
         EXPECT_EQ(zor::DeleteRichText(c.rich, c.a, c.b), c.expected);
     }
-    EXPECT_EQ(zor::RemoveEmptyRichPairs(u"<B><I></I></B>x<FS:5000></FS>"_s), u"x"_s);
-    EXPECT_EQ(zor::RemoveEmptyRichPairs(u"<B> </B><BR>"_s), u"<B> </B><BR>"_s);
+}
+
+// A pair left with nothing, or a style over nothing but white space, goes; the white space and
+// every pair that holds a character stay.
+TEST(RichEdit, EmptyPairsGo)
+{
+    const struct {
+        QString rich, expected;
+    } table[] = {
+        { u"<B><I></I></B>x<FS:5000></FS>"_s, u"x"_s },
+        { u"<B> </B><BR>"_s, u" <BR>"_s },
+        { u"one<U> </U>two"_s, u"one two"_s },
+        { u"a<B><I>  </I></B>b"_s, u"a  b"_s },
+        { u"<S> x </S>"_s, u"<S> x </S>"_s },
+        { u"<B><BR></B>"_s, u"<B><BR></B>"_s },
+        // Other kinds go only when empty: a colour over a blank is seen on an underline.
+        { u"<FC:FF0000> </FC>"_s, u"<FC:FF0000> </FC>"_s },
+        { u"<C> </C>"_s, u"<C> </C>"_s },
+    };
+    for (const auto& c : table)
+        EXPECT_EQ(zor::RemoveEmptyRichPairs(c.rich), c.expected) << c.rich.toStdString();
+    // Taking the underline off two words one at a time leaves no underlined blank between them.
+    const std::optional<QString> first
+        = zor::ToggleRichStyle(u"<U>one two</U>"_s, 0, 3, QLatin1StringView("U"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Show(zor::ToggleRichStyle(*first, 4, 7, QLatin1StringView("U"))), u"one two"_s.toStdString());
 }
 
 TEST(RichEdit, Values)
