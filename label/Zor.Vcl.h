@@ -35,14 +35,14 @@ class TZORLibSymbol;
 // reaches printing, export and the dialogs.
 class QUINDLE_VCL_EXPORT TZORLabelVCL : public TZORSharedVCL {
     Q_OBJECT
-    Q_PROPERTY(int Units READ GetUnitsValue WRITE SetUnitsValue)
+    Q_PROPERTY(zor::TZORUnits Units READ GetUnits WRITE SetUnits)
     Q_PROPERTY(bool LayerZOrder READ GetLayerZOrder WRITE SetLayerZOrder)
     Q_PROPERTY(QString LanguageFileName READ GetLanguageFileName WRITE SetLngFileName)
     Q_PROPERTY(bool Editable READ GetEditable WRITE SetEditable)
     Q_PROPERTY(QString ImageFolder READ GetImageFolder WRITE SetImageFolder)
     Q_PROPERTY(QString OpenImgFolder READ GetOpenImgFolder WRITE SetOpenImgFolder)
     Q_PROPERTY(QString LibraryFolder READ GetLibraryFolder WRITE SetLibraryFolder)
-    Q_PROPERTY(int EditorMode READ GetEditorModeValue WRITE SetEditorModeValue)
+    Q_PROPERTY(zor::TZOREditorMode EditorMode READ GetEditorModeKind WRITE SetEditorModeKind)
 
 public:
     // Asked before the print-time list dialog offers a list: the label, the list's name, the
@@ -200,11 +200,11 @@ signals:
 private:
     // The printer PrintInfo's index names (-1: the system default); empty for none.
     QString SelectedPrinter() const;
-    int GetUnitsValue() const { return int(zor::Ord(GetUnits())); }
-    void SetUnitsValue(int u) { SetUnits(TZORUnits(uint8_t(u))); }
-    int GetEditorModeValue() const { return GetEditorMode(); }
-    void SetEditorModeValue(int m) { SetEditorMode(uint8_t(m)); }
+    TZOREditorMode GetEditorModeKind() const { return TZOREditorMode(GetEditorMode()); }
+    void SetEditorModeKind(TZOREditorMode m) { SetEditorMode(zor::Ord(m)); }
 
+    // Binds the data of a label read from a file in folder.
+    void BindFileData(const QString& folder);
     IZORJsonEditor* JsonEditor() const;
     void EndMapJob(const QString& fileName, const QString& error, const QStringList& tileErrors);
 

@@ -12,10 +12,12 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QUiLoader>
+#include <QtDesigner/QFormBuilder>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using zor::TAct;
 using zor::TAlphaColor;
@@ -140,6 +142,60 @@ TEST(UiForm, AFormWithTheLabelAndItsViewsLoadsAndWorks)
     QCoreApplication::processEvents();
     EXPECT_GT(RedCount(*preview->viewport()), 100);
     TAct::Reset();
+}
+
+// The label's units and editor mode are enumerations whose values Designer lists by name; a form
+// saved with them stores the names and reads them back.
+TEST(UiForm, UnitsAndEditorModeAreListedByName)
+{
+    const struct {
+        const char* property;
+        QStringList keys;
+    } cases[] = {
+        { "Units",
+            { QStringLiteral("Millimetre"), QStringLiteral("Inch"), QStringLiteral("Centimetre"),
+                QStringLiteral("Decimetre"), QStringLiteral("Metre"), QStringLiteral("Foot"),
+                QStringLiteral("Yard") } },
+        { "EditorMode",
+            { QStringLiteral("Labels"), QStringLiteral("Drawing"), QStringLiteral("TechnicalDrawing") } },
+    };
+    for (const QMetaObject* meta : { &TZORLabelComponent::staticMetaObject, &TZORLabelVCL::staticMetaObject })
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(meta->className()) + "." + c.property);
+            const QMetaProperty property = meta->property(meta->indexOfProperty(c.property));
+            ASSERT_TRUE(property.isEnumType());
+            QStringList keys;
+            for (int i = 0; i < property.enumerator().keyCount(); ++i)
+                keys << QString::fromLatin1(property.enumerator().key(i));
+            EXPECT_EQ(keys, c.keys);
+        }
+
+    QWidget form;
+    form.setObjectName(QStringLiteral("Form"));
+    auto* component = new TZORLabelComponent(&form);
+    component->setObjectName(QStringLiteral("Label1"));
+    component->SetUnits(TZORUnits::Inch);
+    component->SetEditorMode(TZOREditorMode::TechnicalDrawing);
+    QFormBuilder builder;
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    builder.save(&saved, &form);
+    const QByteArray ui = saved.data();
+    EXPECT_TRUE(ui.contains("TZORUnits::Inch")) << ui.toStdString();
+    EXPECT_TRUE(ui.contains("TZOREditorMode::TechnicalDrawing")) << ui.toStdString();
+
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(QFileInfo(zor::test::DesignPluginFile()).absolutePath());
+    QBuffer text;
+    text.setData(ui);
+    text.open(QIODevice::ReadOnly);
+    const std::unique_ptr<QWidget> read(loader.load(&text));
+    ASSERT_NE(read, nullptr) << loader.errorString().toStdString();
+    auto* label = read->findChild<TZORLabelComponent*>(QStringLiteral("Label1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Label().GetUnits(), TZORUnits::Inch);
+    EXPECT_EQ(label->Label().GetEditorMode(), 2);
 }
 
 } // namespace
