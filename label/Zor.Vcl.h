@@ -58,8 +58,13 @@ public:
     void LayerDefaults(TZORBaseItem& item) const override;
 
     // Reads a label file: ".eti" the binary form, ".json" the JSON form, by the text after the
-    // last dot, compared case-sensitively; any other name loads nothing. A load adds to what the
-    // label holds; one that fails raises and leaves the label as it was.
+    // last dot in any case; any other name raises EZORError. A load adds to what the label
+    // holds; one that fails raises, naming the file and what is wrong (a file that is not a
+    // label, a size beyond TZORMeasure's ranges), and leaves the label as it was.
+    // The label's data is bound as the file names it: a relative CSV file counts from the label
+    // file's folder (Data().GetFolder()), the CSV's header gives the fields, and with no data set
+    // chosen the CSV's records drive the run. A CSV file that cannot be read does not stop the
+    // load: CheckPrintData names the problem.
     void LoadFromFile(const QString& fileName);
     // Reads a label document of the JSON form.
     void LoadFromJson(const zor::TJsonObject& document);
