@@ -76,7 +76,7 @@ enum class TZORHorzAlign : uint8_t { Left = 0, Center = 1, Right = 2, Justify = 
 enum class TZORVertAlign : uint8_t { Top = 0, Center = 1, Bottom = 2 };
 
 // The enumerations of the label's published properties, which Qt's meta-object system (and so
-// Qt Designer's property editor) knows by name: zor::TZORUnits::Inch.
+// Qt Designer's property editor) knows by name: zor::Inch in a form.
 namespace zor {
 Q_NAMESPACE_EXPORT(QUINDLE_RTL_EXPORT)
 

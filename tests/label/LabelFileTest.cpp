@@ -139,8 +139,9 @@ TEST_F(LabelFiles, LoadErrorsNameTheFileAndWhatIsWrong)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = Path(QString::fromLatin1(c.name));
-        if (!c.bytes.isEmpty())
+        if (!c.bytes.isEmpty()) {
             ASSERT_TRUE(WriteFile(path, c.bytes));
+        }
         TZORLabelVCL label;
         label.Measure().SetLabelName(QStringLiteral("before"));
         const QString message = zor::test::ErrorOf([&] { label.LoadFromFile(path); });
