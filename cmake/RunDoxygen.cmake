@@ -4,6 +4,8 @@
 #   cmake -DDOXYGEN=<doxygen> -DDOXYFILE=<Doxyfile> -DLOG=<its WARN_LOGFILE> [-DSTRICT=ON]
 #         [-DSTART_PAGE_NAMES=<names>] [-DNO_PAGES=<html files>] -P RunDoxygen.cmake
 get_filename_component(dir ${DOXYFILE} DIRECTORY)
+# Written anew: a page of a header that is gone would stay behind.
+file(REMOVE_RECURSE ${dir}/html)
 file(REMOVE ${LOG})
 execute_process(COMMAND ${DOXYGEN} ${DOXYFILE} WORKING_DIRECTORY ${dir}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)

@@ -19,10 +19,10 @@ QUINDLE_VCL_EXPORT bool LabelFileForm(const QString& fileName, TZORExt& form);
 QUINDLE_VCL_EXPORT QStringList ReadableImageFormats();
 
 // For a program run without a desktop session (by cron, in a container): when XDG_RUNTIME_DIR is
-// not set, sets it to the folder Qt falls back to then (runtime-<user id> in the temporary
-// folder, private to the user), so that Qt does not warn on standard error that it is missing.
-// Call it before the application object is made. A folder that cannot be made, or that another
-// user owns or may enter, is left to Qt, which says what is wrong with it.
+// not set, sets it to the folder Qt falls back to then ("runtime-" and the user's id, in the
+// temporary folder, private to the user), so that Qt does not warn on standard error that it is
+// missing. Call it before the application object is made. A folder that cannot be made, or that
+// another user owns or may enter, is left to Qt, which says what is wrong with it.
 QUINDLE_VCL_EXPORT void ProvideRuntimeFolder();
 
 } // namespace zor
