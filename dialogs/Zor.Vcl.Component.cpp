@@ -49,13 +49,13 @@ void TZORLabelComponent::SetViews(const QStringList& names)
         this, [this] { LinkViews(); }, Qt::QueuedConnection);
 }
 
-int TZORLabelComponent::GetUnits() const
+TZORUnits TZORLabelComponent::GetUnits() const
 {
-    return fLabel->property("Units").toInt();
+    return fLabel->GetUnits();
 }
-void TZORLabelComponent::SetUnits(int units)
+void TZORLabelComponent::SetUnits(TZORUnits units)
 {
-    fLabel->setProperty("Units", units);
+    fLabel->SetUnits(units);
 }
 bool TZORLabelComponent::GetLayerZOrder() const
 {
@@ -105,13 +105,13 @@ void TZORLabelComponent::SetLibraryFolder(const QString& folder)
 {
     fLabel->SetLibraryFolder(folder);
 }
-int TZORLabelComponent::GetEditorMode() const
+TZOREditorMode TZORLabelComponent::GetEditorMode() const
 {
-    return fLabel->GetEditorMode();
+    return TZOREditorMode(fLabel->GetEditorMode());
 }
-void TZORLabelComponent::SetEditorMode(int mode)
+void TZORLabelComponent::SetEditorMode(TZOREditorMode mode)
 {
-    fLabel->setProperty("EditorMode", mode);
+    fLabel->SetEditorMode(zor::Ord(mode));
 }
 QString TZORLabelComponent::GetDataJson() const
 {

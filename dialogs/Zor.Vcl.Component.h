@@ -20,14 +20,14 @@ class TZORLabelVCL;
 // form is built, when control comes back to the event loop, or at once by LinkViews.
 class QUINDLE_WIDGETS_EXPORT TZORLabelComponent : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(int Units READ GetUnits WRITE SetUnits)
+    Q_PROPERTY(zor::TZORUnits Units READ GetUnits WRITE SetUnits)
     Q_PROPERTY(bool LayerZOrder READ GetLayerZOrder WRITE SetLayerZOrder)
     Q_PROPERTY(QString LanguageFileName READ GetLanguageFileName WRITE SetLanguageFileName)
     Q_PROPERTY(bool Editable READ GetEditable WRITE SetEditable)
     Q_PROPERTY(QString ImageFolder READ GetImageFolder WRITE SetImageFolder)
     Q_PROPERTY(QString OpenImgFolder READ GetOpenImgFolder WRITE SetOpenImgFolder)
     Q_PROPERTY(QString LibraryFolder READ GetLibraryFolder WRITE SetLibraryFolder)
-    Q_PROPERTY(int EditorMode READ GetEditorMode WRITE SetEditorMode)
+    Q_PROPERTY(zor::TZOREditorMode EditorMode READ GetEditorMode WRITE SetEditorMode)
     Q_PROPERTY(QString DataJson READ GetDataJson WRITE SetDataJson)
     Q_PROPERTY(QString PaperName READ GetPaperName WRITE SetPaperName)
     Q_PROPERTY(QString DataSets READ GetDataSets WRITE SetDataSets)
@@ -47,8 +47,8 @@ public:
     // property, is passed over. Answers how many views were linked.
     int LinkViews();
 
-    int GetUnits() const;
-    void SetUnits(int units);
+    TZORUnits GetUnits() const;
+    void SetUnits(TZORUnits units);
     bool GetLayerZOrder() const;
     void SetLayerZOrder(bool on);
     QString GetLanguageFileName() const;
@@ -61,8 +61,8 @@ public:
     void SetOpenImgFolder(const QString& folder);
     QString GetLibraryFolder() const;
     void SetLibraryFolder(const QString& folder);
-    int GetEditorMode() const;
-    void SetEditorMode(int mode);
+    TZOREditorMode GetEditorMode() const;
+    void SetEditorMode(TZOREditorMode mode);
     // The data's JSON text; a text the data refuses changes nothing.
     QString GetDataJson() const;
     void SetDataJson(const QString& text);

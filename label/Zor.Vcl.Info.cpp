@@ -2,9 +2,28 @@
 
 #include "rtl/Zor.LibVersion.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zor {
+
+namespace {
+
+struct TLabelForm {
+    const char* extension;
+    TZORExt form;
+};
+constexpr TLabelForm LabelForms[] = {
+    { "eti", TZORExt::Binary },
+    { "json", TZORExt::Json },
+};
+
+} // namespace
 
 QString LibraryVersion()
 {
@@ -13,7 +32,21 @@ QString LibraryVersion()
 
 QStringList ReadableLabelFormats()
 {
-    return { QStringLiteral(".eti"), QStringLiteral(".json") };
+    QStringList formats;
+    for (const TLabelForm& f : LabelForms)
+        formats << QLatin1Char('.') + QLatin1String(f.extension);
+    return formats;
+}
+
+bool LabelFileForm(const QString& fileName, TZORExt& form)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (const TLabelForm& f : LabelForms)
+        if (suffix.compare(QLatin1String(f.extension), Qt::CaseInsensitive) == 0) {
+            form = f.form;
+            return true;
+        }
+    return false;
 }
 
 QStringList ReadableImageFormats()
@@ -23,6 +56,19 @@ QStringList ReadableImageFormats()
         formats << QString::fromLatin1(f).toLower();
     formats.removeDuplicates();
     return formats;
+}
+
+void ProvideRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray folder
+        = QFile::encodeName(QDir::tempPath() + QStringLiteral("/runtime-%1").arg(::geteuid()));
+    ::mkdir(folder.constData(), 0700); // when missing; what is there is checked either way
+    struct stat made { };
+    if (::lstat(folder.constData(), &made) == 0 && S_ISDIR(made.st_mode) && made.st_uid == ::geteuid()
+        && (made.st_mode & 0777) == 0700)
+        qputenv("XDG_RUNTIME_DIR", folder);
 }
 
 } // namespace zor

@@ -1,6 +1,7 @@
 #include "Zor.Vcl.h"
 
 #include "Zor.Vcl.DialogHelpers.h"
+#include "Zor.Vcl.Info.h"
 #include "Zor.Vcl.ItemTypes.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
@@ -8,6 +9,7 @@
 #include "rtl/Zor.Version.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using zor::TBinaryReader;
 using zor::TBinaryWriter;
@@ -15,11 +17,22 @@ using zor::TJsonObject;
 
 namespace {
 
-// The text after the last dot of the name, dot included; empty without a dot.
-QString Extension(const QString& fileName)
+// Read-only: a label file the user may not write is still a label to show.
+void OpenLabelFile(QFile& file)
 {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : fileName.mid(dot);
+    if (!file.open(QIODevice::ReadOnly))
+        throw zor::Error(QStringLiteral("FileOpen"), file.fileName(), file.errorString());
+}
+
+// The JSON document of a label file; text that is not a JSON object is not a label file.
+TJsonObject LabelDocument(QFile& file)
+{
+    const QByteArray text = file.readAll();
+    try {
+        return TJsonObject::Parse(text);
+    } catch (const EZORError& e) {
+        throw zor::Error(QStringLiteral("NotLabelJson"), e.Message());
+    }
 }
 
 } // namespace
@@ -41,16 +54,35 @@ void TZORLabelVCL::LayerDefaults(TZORBaseItem& item) const
 
 void TZORLabelVCL::LoadFromFile(const QString& fileName)
 {
-    const QString ext = Extension(fileName);
-    if (ext == QLatin1String(".eti")) {
-        // Read-only: a label file the user may not write is still a label to show.
+    TZORExt form {};
+    if (!zor::LabelFileForm(fileName, form))
+        throw zor::Error(QStringLiteral("LabelFileName"), fileName);
+    try {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw zor::Error(QStringLiteral("FileOpen"), fileName, file.errorString());
-        LoadFromStream(&file);
-    } else if (ext == QLatin1String(".json")) {
-        LoadFromJson(TJsonObject::ParseFromFile(fileName));
+        OpenLabelFile(file);
+        if (form == TZORExt::Binary)
+            LoadFromStream(&file);
+        else
+            LoadFromJson(LabelDocument(file));
+    } catch (const EZORError& e) {
+        if (e.Message().contains(fileName))
+            throw;
+        throw zor::Error(QStringLiteral("LabelFileRead"), fileName, e.Message());
     }
+    BindFileData(QFileInfo(fileName).absolutePath());
+}
+
+void TZORLabelVCL::BindFileData(const QString& folder)
+{
+    TZORData& data = Data();
+    data.SetFolder(folder);
+    if (data.GetCsvFile().isEmpty())
+        return;
+    // A file that cannot be read now keeps the fields the label lists; the run says what is
+    // wrong with it, when it opens the file.
+    data.SetCsvData(data.GetCsvFile(), data.GetHeader(), data.GetSeparator(), data.GetQuote());
+    if (data.GetDataSel().isEmpty())
+        data.SetDataSel(data.GetCsvDataset()->GetName());
 }
 
 void TZORLabelVCL::LoadFromJson(const TJsonObject& document)

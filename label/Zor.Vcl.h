@@ -35,14 +35,14 @@ class TZORLibSymbol;
 // reaches printing, export and the dialogs.
 class QUINDLE_VCL_EXPORT TZORLabelVCL : public TZORSharedVCL {
     Q_OBJECT
-    Q_PROPERTY(int Units READ GetUnitsValue WRITE SetUnitsValue)
+    Q_PROPERTY(zor::TZORUnits Units READ GetUnits WRITE SetUnits)
     Q_PROPERTY(bool LayerZOrder READ GetLayerZOrder WRITE SetLayerZOrder)
     Q_PROPERTY(QString LanguageFileName READ GetLanguageFileName WRITE SetLngFileName)
     Q_PROPERTY(bool Editable READ GetEditable WRITE SetEditable)
     Q_PROPERTY(QString ImageFolder READ GetImageFolder WRITE SetImageFolder)
     Q_PROPERTY(QString OpenImgFolder READ GetOpenImgFolder WRITE SetOpenImgFolder)
     Q_PROPERTY(QString LibraryFolder READ GetLibraryFolder WRITE SetLibraryFolder)
-    Q_PROPERTY(int EditorMode READ GetEditorModeValue WRITE SetEditorModeValue)
+    Q_PROPERTY(zor::TZOREditorMode EditorMode READ GetEditorModeKind WRITE SetEditorModeKind)
 
 public:
     // Asked before the print-time list dialog offers a list: the label, the list's name, the
@@ -58,8 +58,13 @@ public:
     void LayerDefaults(TZORBaseItem& item) const override;
 
     // Reads a label file: ".eti" the binary form, ".json" the JSON form, by the text after the
-    // last dot, compared case-sensitively; any other name loads nothing. A load adds to what the
-    // label holds; one that fails raises and leaves the label as it was.
+    // last dot in any case; any other name raises EZORError. A load adds to what the label
+    // holds; one that fails raises, naming the file and what is wrong (a file that is not a
+    // label, a size beyond TZORMeasure's ranges), and leaves the label as it was.
+    // The label's data is bound as the file names it: a relative CSV file counts from the label
+    // file's folder (Data().GetFolder()), the CSV's header gives the fields, and with no data set
+    // chosen the CSV's records drive the run. A CSV file that cannot be read does not stop the
+    // load: CheckPrintData names the problem.
     void LoadFromFile(const QString& fileName);
     // Reads a label document of the JSON form.
     void LoadFromJson(const zor::TJsonObject& document);
@@ -200,11 +205,11 @@ signals:
 private:
     // The printer PrintInfo's index names (-1: the system default); empty for none.
     QString SelectedPrinter() const;
-    int GetUnitsValue() const { return int(zor::Ord(GetUnits())); }
-    void SetUnitsValue(int u) { SetUnits(TZORUnits(uint8_t(u))); }
-    int GetEditorModeValue() const { return GetEditorMode(); }
-    void SetEditorModeValue(int m) { SetEditorMode(uint8_t(m)); }
+    TZOREditorMode GetEditorModeKind() const { return TZOREditorMode(GetEditorMode()); }
+    void SetEditorModeKind(TZOREditorMode m) { SetEditorMode(zor::Ord(m)); }
 
+    // Binds the data of a label read from a file in folder.
+    void BindFileData(const QString& folder);
     IZORJsonEditor* JsonEditor() const;
     void EndMapJob(const QString& fileName, const QString& error, const QStringList& tileErrors);
 

@@ -268,6 +268,7 @@ void TZORData::Finish(const QString& json, TZORDataFields csvFields, const TZORD
         fJsonSets = ParseJsonData(json);
         fJson = json;
     }
+    fFolder = before.fFolder;
     if (!fCsvFile.isEmpty())
         fCsvSet = MakeCsvSet(std::move(csvFields));
 }

@@ -20,6 +20,13 @@ constexpr int64_t MaxImageBytes = 64 * 1024 * 1024;
 // A run counts at most this many labels: a record prints fewer than 2^62.
 constexpr int64_t MaxRunLabels = std::numeric_limits<int64_t>::max() / 2;
 
+// A file name of the data: a relative one counts from folder (none: the working folder).
+QString PathIn(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() || name.isEmpty() || QDir::isAbsolutePath(name) ? name
+                                                                            : QDir(folder).filePath(name);
+}
+
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -509,6 +516,7 @@ TZORData& TZORData::operator=(const TZORData& other)
     fDataSel = other.fDataSel;
     fFieldRepeat = other.fFieldRepeat;
     fCsvFile = other.fCsvFile;
+    fFolder = other.fFolder;
     fHeader = other.fHeader;
     fSeparator = other.fSeparator;
     fQuote = other.fQuote;
@@ -579,9 +587,21 @@ void TZORData::AttachDataset(const QString& name, std::shared_ptr<const IZORData
 
 // --- CSV ---
 
+void TZORData::SetFolder(const QString& folder)
+{
+    fFolder = folder;
+    if (fCsvSet)
+        fCsvSet = MakeCsvSet(std::move(fCsvSet->fFields));
+}
+
+QString TZORData::CsvPath() const
+{
+    return PathIn(fFolder, fCsvFile);
+}
+
 TZORDataset TZORData::MakeCsvSet(TZORDataFields fields) const
 {
-    const TZORCsvSettings settings { fCsvFile, fHeader, TZORCsvSeparator(fSeparator), TZORCsvQuote(fQuote) };
+    const TZORCsvSettings settings { CsvPath(), fHeader, TZORCsvSeparator(fSeparator), TZORCsvQuote(fQuote) };
     auto source = std::make_shared<TZORCsvDataSet>(settings, fields);
     return TZORDataset(TZORMsg::GetDialogsValue(QStringLiteral("CsvFile")), TZORDatasetKind::Csv,
         std::move(fields), std::move(source));
@@ -600,7 +620,8 @@ bool TZORData::SetCsvData(
         if (separator > uint8_t(TZORCsvSeparator::Space) || quote > uint8_t(TZORCsvQuote::Double))
             throw zor::Error(QStringLiteral("FieldRange"), QStringLiteral("Separator"),
                 QString::number(std::max(separator, quote)));
-        fields = TZORCsvDataSet::Scan({ fileName, header, TZORCsvSeparator(separator), TZORCsvQuote(quote) });
+        fields = TZORCsvDataSet::Scan(
+            { PathIn(fFolder, fileName), header, TZORCsvSeparator(separator), TZORCsvQuote(quote) });
     } catch (const EZORError& e) {
         if (errorText)
             *errorText = e.Message();
@@ -802,6 +823,8 @@ void TZORData::CheckBinding(uint8_t fillType, const QString& name) const
     switch (TZORFillType(fillType)) {
     case TZORFillType::Field: {
         const TZORDataset* set = RunDataset();
+        if (set && set->FieldIndex(name) < 0)
+            set->GetSource()->Open(); // a source that cannot be read says why
         if (!set || set->FieldIndex(name) < 0)
             throw zor::Error(QStringLiteral("DataField"), name);
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zor.Fields.h"
+#include "Zor.Measure.h"
 #include "rtl/Zor.RtlExport.h"
 
 #include <QByteArray>
@@ -296,7 +297,7 @@ public:
 struct QUINDLE_RTL_EXPORT TZORPrintRun {
     // Rows and columns a run uses at most (the range the set-up dialog offers): a sheet's data
     // is held position by position.
-    static constexpr int32_t MaxSide = 200;
+    static constexpr int32_t MaxSide = TZORMeasure::MaxSide;
 
     int64_t sheetCounter = 1;
     int64_t sheetCount = 0;
@@ -359,13 +360,22 @@ public:
     void AttachDataset(const QString& name, std::shared_ptr<const IZORDataSet> source);
 
     // --- CSV ---
+    // The CSV file as the label names it; a relative name counts from GetFolder().
     const QString& GetCsvFile() const { return fCsvFile; }
+    // The folder a relative CSV file name counts from: the label file's once the label is read
+    // from a file; empty, the working folder. Setting it makes the CSV data set read from there.
+    const QString& GetFolder() const { return fFolder; }
+    void SetFolder(const QString& folder);
+    // The file the CSV data set reads: the CSV file's name counted from the folder.
+    QString CsvPath() const;
     bool GetHeader() const { return fHeader; }
     uint8_t GetSeparator() const { return fSeparator; } // TZORCsvSeparator
     uint8_t GetQuote() const { return fQuote; } // TZORCsvQuote
-    // Reads and checks the file with these settings and makes it the CSV data set; an empty
-    // name removes it. A file that cannot be read or is malformed changes nothing: the answer
-    // is false and errorText says why. Fields named as before keep their types.
+    // Reads and checks the file with these settings and makes it the CSV data set; its header
+    // (or its first record) gives the fields, and a relative name counts from the folder. An
+    // empty name removes it. A file that cannot be read or is malformed changes nothing: the
+    // answer is false and errorText says why. Fields named as before keep their types. With no
+    // data set chosen, the CSV data set drives the run.
     bool SetCsvData(
         const QString& fileName, bool header, uint8_t separator, uint8_t quote, QString* errorText = nullptr);
     // The type of the CSV field on the 0-based row of the field grid; false without such a field.
@@ -421,7 +431,8 @@ public:
         const QString& name, const QString& imageFolder, QByteArray& bytes, const TZORRecord& record) const;
     // The record of the cursor's label (an empty one before a run).
     const TZORRecord& Current() const;
-    // Raises EZORError when the binding names nothing that exists.
+    // Raises EZORError when the binding names nothing that exists; a field missing from a data
+    // set that cannot be read is that data set's error (a CSV file that is not there, say).
     void CheckBinding(uint8_t fillType, const QString& name) const;
     // The lines of a table: the first maxLines records of data set name, each as the values of
     // the given fields (name and format) as Value shows them; a field the set lacks gives "".
@@ -480,6 +491,7 @@ private:
     QString fDataSel;
     QString fFieldRepeat;
     QString fCsvFile;
+    QString fFolder;
     bool fHeader = true;
     uint8_t fSeparator = 1;
     uint8_t fQuote = 2;

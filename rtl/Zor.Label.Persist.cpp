@@ -102,6 +102,9 @@ void TZORBaseLabel::WriteBaseData(TBinaryWriter& w) const
 void TZORBaseLabel::ReadBaseData(TBinaryReader& r)
 {
     const int32_t version = r.ReadInt32();
+    // Versions have four digits: bytes that begin otherwise are not a label of any version.
+    if (version < 1000 || version > 9999)
+        throw zor::Error(QStringLiteral("NotLabelFile"));
     if (version < ZORFirstFileVersion || version > ZORFileVersion)
         throw zor::Error(QStringLiteral("FileVersion"), QString::number(version));
     fFileVersion = version;
@@ -126,6 +129,7 @@ void TZORBaseLabel::ReadData(TBinaryReader& r)
 {
     zor::ReadFields(r, *this, Fields());
     zor::ReadFields(r, fMeasure, TZORMeasure::Fields());
+    fMeasure.CheckSizes();
     zor::ReadFields(r, fPrintInfo, TZORPrintInfo::Fields());
     zor::ReadFields(r, fSettings, TZORSettings::Fields());
     auto layers = ReadList<TZORLayer>(r, MinLayerBytes, NewLayer);
@@ -239,8 +243,10 @@ void TZORBaseLabel::ReadJson(const TJsonObject& o)
     if (version < ZORFirstFileVersion || version > ZORFileVersion)
         throw zor::Error(QStringLiteral("FileVersion"), QString::number(version));
     zor::FieldsFromJson(o, *this, Fields());
-    if (o.Contains("Measure"))
+    if (o.Contains("Measure")) {
         zor::FieldsFromJson(o.O("Measure"), fMeasure, TZORMeasure::Fields());
+        fMeasure.CheckSizes();
+    }
     if (o.Contains("PrintInfo"))
         zor::FieldsFromJson(o.O("PrintInfo"), fPrintInfo, TZORPrintInfo::Fields());
     if (o.Contains("Settings"))

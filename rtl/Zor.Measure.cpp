@@ -1,12 +1,35 @@
 #include "Zor.Measure.h"
 
+#include "Zor.Msg.h"
 #include "Zor.Utils.h"
 
 using zor::Field;
 
 namespace {
 constexpr int64_t MM = 1000;
-}
+
+using M = TZORMeasure;
+
+// The range of each size a file gives.
+struct TSizeRange {
+    const char* key;
+    int64_t low;
+    int64_t high;
+};
+constexpr TSizeRange SizeRanges[] = {
+    { "PaperWidth", 1, M::MaxLength },
+    { "PaperHeight", 1, M::MaxLength },
+    { "Width", 1, M::MaxLength },
+    { "Height", 1, M::MaxLength },
+    { "MarLeft", -M::MaxLength, M::MaxLength },
+    { "MarTop", -M::MaxLength, M::MaxLength },
+    { "DiVer", 0, M::MaxLength },
+    { "DiHor", 0, M::MaxLength },
+    { "NuHor", 1, M::MaxSide },
+    { "NuVer", 1, M::MaxSide },
+    { "DrawScale", 1, M::MaxDrawScale },
+};
+} // namespace
 
 const std::array<TZORPaper, 27> ZOrPapers { {
     { "A0", 841 * MM, 1189 * MM },
@@ -72,6 +95,19 @@ const TZORFields<TZORMeasure>& TZORMeasure::Fields()
         Field<M, &M::fProject>("Project"),
     };
     return fields;
+}
+
+void TZORMeasure::CheckSizes() const
+{
+    for (const auto& field : Fields())
+        for (const TSizeRange& range : SizeRanges) {
+            if (qstrcmp(field.key, range.key) != 0)
+                continue;
+            const int64_t v = std::get<int64_t>(field.get(*this));
+            if (v < range.low || v > range.high)
+                throw zor::Error(QStringLiteral("SizeRange"), QString::fromLatin1(range.key),
+                    QString::number(v), QString::number(range.low), QString::number(range.high));
+        }
 }
 
 int64_t TZORMeasure::GetSize(TZORSizeKind kind) const

@@ -37,7 +37,18 @@ enum class TZORSizeKind : uint8_t {
 // NuHor the labels down (rows) and NuVer the labels across (columns).
 class QUINDLE_RTL_EXPORT TZORMeasure {
 public:
+    // The sizes a label may have: paper and label lengths up to 10 m, margins within 10 m either
+    // way, gaps up to 10 m, at most 200 rows and columns (what a run lays out), drawing scales up
+    // to 1 : 50000.
+    static constexpr int64_t MaxLength = 10'000'000;
+    static constexpr int32_t MaxSide = 200;
+    static constexpr int32_t MaxDrawScale = 50'000;
+
     static const TZORFields<TZORMeasure>& Fields();
+
+    // Raises EZORError naming the first field whose value lies beyond the sizes above, with the
+    // range it may take: a file is read into the fields as it stands, and checked afterwards.
+    void CheckSizes() const;
 
     // Sizes in micrometres; kinds 0 to 7 as TZORSizeKind.
     int64_t GetSize(TZORSizeKind kind) const;

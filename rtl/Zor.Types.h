@@ -2,6 +2,8 @@
 
 #include "rtl/Zor.RtlExport.h"
 
+#include <qobjectdefs.h>
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -73,6 +75,12 @@ enum class TZORTermType : uint8_t {
 enum class TZORHorzAlign : uint8_t { Left = 0, Center = 1, Right = 2, Justify = 3 };
 enum class TZORVertAlign : uint8_t { Top = 0, Center = 1, Bottom = 2 };
 
+// The enumerations of the label's published properties, which Qt's meta-object system (and so
+// Qt Designer's property editor) knows by name: zor::Inch in a form.
+namespace zor {
+Q_NAMESPACE_EXPORT(QUINDLE_RTL_EXPORT)
+
+// The length unit a label shows its sizes in.
 enum class TZORUnits : uint8_t {
     Millimetre = 0,
     Inch = 1,
@@ -82,6 +90,17 @@ enum class TZORUnits : uint8_t {
     Foot = 5,
     Yard = 6
 };
+Q_ENUM_NS(TZORUnits)
+
+// What the editor edits: a sheet of labels, a drawing, or a technical drawing (a drawing with
+// dimension styles).
+enum class TZOREditorMode : uint8_t { Labels = 0, Drawing = 1, TechnicalDrawing = 2 };
+Q_ENUM_NS(TZOREditorMode)
+
+} // namespace zor
+using TZORUnits = zor::TZORUnits;
+using TZOREditorMode = zor::TZOREditorMode;
+
 enum class TZORExt : uint8_t { Binary = 0, Json = 1 };
 enum class TZORExport : uint8_t { PDF = 0, XPS = 1, BMP = 2, PNG = 3, GIF = 4, JPEG = 5 };
 enum class TZORReadType : uint8_t { Load = 0, Paste = 1, SheetCopy = 2 };

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the library and runs the command-line tool `quindle`: without
-# arguments it exports the bundled sample label, bound to its CSV of 40 products, to
-# build/products.pdf; with arguments it passes them on (try --help).
+# Installs what building needs and is missing (not what only the tests need), builds the library
+# and runs the command-line tool `quindle`: without arguments it exports the bundled sample label,
+# bound to its CSV of 40 products, to build/products.pdf; with arguments it passes them on (try
+# --help). JOBS=2 builds with two compilations at a time (default: one a core).
 # With --designer first it runs the example label designer instead, on the label given after it
 # or on the bundled sample label, in the desktop's window system.
 platform=${QT_QPA_PLATFORM-}
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-install_packages
+install_packages "${BUILD_PKGS[@]}"
 build_project -DQUINDLE_BUILD_TESTS=OFF
 if [ "${1-}" = "--designer" ]; then
   shift

@@ -19,9 +19,11 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -87,10 +89,12 @@ constexpr TUnitRow Units[] = {
     { "Height", TNumber::Whole, Micrometres, "Measure" },
     { "MarLeft", TNumber::Whole, Micrometres },
     { "MarTop", TNumber::Whole, Micrometres },
-    { "DiVer", TNumber::Whole, "micrometres (gap between columns)" },
-    { "DiHor", TNumber::Whole, "micrometres (gap between rows)" },
-    { "NuHor", TNumber::Whole, "count (rows)" },
-    { "NuVer", TNumber::Whole, "count (columns)" },
+    // The names count the other way: NuHor is the number of rows (labels down the sheet), DiVer
+    // the gap between columns.
+    { "DiVer", TNumber::Whole, "micrometres (the gap between columns, across the sheet)" },
+    { "DiHor", TNumber::Whole, "micrometres (the gap between rows, down the sheet)" },
+    { "NuHor", TNumber::Whole, "count (rows: the labels down the sheet)" },
+    { "NuVer", TNumber::Whole, "count (columns: the labels across the sheet)" },
     { "DrawScale", TNumber::Whole, "ratio (1 : DrawScale)" },
     // Printing.
     { "PrinterIndex", TNumber::Whole, "index (-1: the default printer)" },
@@ -383,6 +387,86 @@ size_t CommonFields(const std::vector<TRows>& kinds)
     return n;
 }
 
+// What each kind's `Points` are, by Type; count is the number a file gives (the kind's own,
+// which the reference checks), 0 for a run of any length.
+struct TPointsRow {
+    int32_t count;
+    const char* meaning;
+};
+constexpr const char* Box = "1 the top-left corner, 2 the bottom-right corner of its box";
+constexpr const char* Placed
+    = "the point the symbol is placed at by its alignments and paddings, and turned about";
+constexpr TPointsRow PointsRows[] = {
+    { 1, "the point" },
+    { 2, "1 the start, 2 the end" },
+    { 2,
+        "1 the start, 2 the end, each with its line end; 3 and 4, which the library writes, are the "
+        "ends of the gap a caption in the line leaves, laid out anew on reading" },
+    { 0, "the corners of the chain, first to last; the line ends sit at the first and the last" },
+    { 5,
+        "written from the arc, not read: the arc is `CenterX`, `CenterY`, `Radio`, `StartAngle` and "
+        "`SweepAngle`; 1 and 2 are the corners of the square round its circle, 3, 4 and 5 its start, "
+        "middle and end" },
+    { 2, Box },
+    { 0, "the corners in order; the last joins the first" },
+    { 2, "1 the top-left corner, 2 the bottom-right corner of the square the circle fills" },
+    { 2, "1 the top-left corner, 2 the bottom-right corner of the box the ellipse fills" },
+    { 2,
+        "1 the anchor the text is placed at by its alignments and turned about; 2 its second "
+        "corner, which the library keeps (give the anchor again)" },
+    { 2, Box },
+    { 1, Placed },
+    { 1, Placed },
+    { 1, Placed },
+    { 1, Placed },
+    { 2, Box },
+    { 2, Box },
+    { 0,
+        "the bends between the link's two ends, which follow the elements it joins (`FromID`, "
+        "`ToID`)" },
+    { 2, Box },
+    { 1, "the point the text or code is placed at by its alignments, and turned about" },
+    { 2, Box },
+    { 2, Box },
+    { 2, "1 the top-left corner, 2 the bottom-right corner of the square the gauge fills" },
+    { 1, "the point the symbol's insertion point (`InsertX`, `InsertY`) is placed at" },
+    { 0,
+        "1 the start; then for each segment its first control point, its second control point and "
+        "its end (1 + 3 × the segments)" },
+    { 8,
+        "by `DimType`: a linear one (0 to 2) has its measured points at 1 and 2, the starts of its "
+        "extension lines at 3 and 4, its dimension line from 5 to 6 and the ends of its extension "
+        "lines at 7 and 8; an angle (7) its two lines from 1 to 2 and from 3 to 4, its arc from 5 to "
+        "6 through 7, and 8 where its text goes; a radius or diameter (3 to 6) the centre, the "
+        "points on the circle, the leader's bend and the end of the text's shelf, in the order of "
+        "its type. 9 and 10, which the library writes, are laid out with the text" },
+    { 2, "1 the top-left corner, 2 the bottom-right corner of the square round the sector's circle" },
+    { 2, "1 the top-left corner, 2 the bottom-right corner of the frame the box is drawn in" },
+    { 2, Box },
+};
+static_assert(std::size(PointsRows) == ItemTypeNames.size(), "a row for every kind");
+
+// The points of every kind; raises std::logic_error for a row whose count the kind does not
+// take.
+void PointsSection(QTextStream& out)
+{
+    out << "\n## The points of each kind (`Points`)\n\n"
+           "`Points` is an array of `[x, y]` pairs, counted from 1 below, in the units above. A kind\n"
+           "takes the number of points given, a run any number; a file that gives a kind fewer is\n"
+           "refused, but for the arc, whose points are not read.\n\n"
+           "| Type | kind | points | what they are |\n|---:|---|---:|---|\n";
+    TZORLabelVCL label;
+    for (int32_t code = 1; code <= KindCount(); ++code) {
+        const TPointsRow& row = PointsRows[code - 1];
+        if (label.NewItem(code, false)->FixedPoints() != row.count)
+            throw std::logic_error("the points of " + KindName(code).toStdString() + " are not "
+                + std::to_string(row.count) + " in the reference");
+        out << "| " << code << " | " << KindName(code) << " | "
+            << (row.count == 0 ? QStringLiteral("any") : QString::number(row.count)) << " | "
+            << QString::fromUtf8(row.meaning) << " |\n";
+    }
+}
+
 // The label's own members beside its sections, as a label writes them.
 struct TMemberRow {
     const char* key;
@@ -433,15 +517,20 @@ void DataSection(QTextStream& out)
 {
     out << "\n## Data (`Data`)\n\n"
            "An element takes its value from a data field when its `FillType` is 1 (Data field) and its\n"
-           "`FillName` names the field. The CSV file is `CsvFile` (a relative name counts from the label's\n"
-           "folder), read with `Separator` and `Quote`; with `Header` its first line names the fields.\n"
-           "`CsvFields` (an array of the field objects below) gives the fields their types; a field it\n"
-           "does not name is text. `DataSel` names the data set the run goes through, a label for each\n"
-           "record: `\""
+           "`FillName` names the field. The CSV file is `CsvFile`, read with `Separator` and `Quote`: a\n"
+           "relative name counts from the label file's folder, and with `Header` its first line names\n"
+           "the fields. The library reads the fields from the CSV file when it loads the label;\n"
+           "`CsvFields` (an array of the field objects below) may give them their types beforehand, and\n"
+           "a field whose type nothing gives is read as its values show. `DataSel` names the data set\n"
+           "the run goes through, a label for each record: `\""
         << TZORMsg::GetDialogsValue(QStringLiteral("CsvFile"))
-        << "\"` for the CSV file, else the name of a JSON or a host\n"
-           "data set. A file read with it empty runs no records (`quindle` and the data dialogs fill it\n"
-           "in when they bind a CSV file).\n\n";
+        << "\"` for the CSV file, else the name of a\n"
+           "JSON or a host data set. Left out or empty in a file that names a `CsvFile`, the CSV file's\n"
+           "records run. A CSV file that cannot be read does not stop the label from loading; the run\n"
+           "says what is wrong with it.\n\n"
+           "The command-line tool `quindle` adds to this: `--data FILE` binds another CSV file\n"
+           "(counted from the working folder), `--separator` reads the CSV file with another separator,\n"
+           "and `--list` and `--answer` answer the label's value lists and questions.\n\n";
     MarkdownTable(out, QStringLiteral("Data"), Rows(TZORData::Fields()));
     out << "\nBeside these: `CsvFields` and the arrays of the sources below; `Json`, the text of a JSON\n"
            "data source (an array of objects, or an object of such arrays).\n\n"
@@ -503,6 +592,8 @@ QString ReferencePage()
     out << "# The label file\n\n"
            "<!-- Generated by `quindle fields --reference` from the field tables that read and write label\n"
            "     files; the test Reference.MatchesTheTables fails when they differ. Do not edit. -->\n\n"
+           "This is the file as the library reads it (`TZORLabelVCL::LoadFromFile`, for every program\n"
+           "that uses the library); what the command-line tool `quindle` adds is said where it applies.\n"
            "A label file (`.json`) is one object: the label's own members, `Measure` (the paper and\n"
            "the sheet), `PrintInfo`, `Settings`, `Layers`, `DimStyles`, `Data` (its data sources),\n"
            "`Symbols` and `Items`, the elements. A member left out keeps its default, so a label\n"
@@ -523,7 +614,14 @@ QString ReferencePage()
            "| Type | kind |\n|---:|---|\n";
     for (int32_t code = 1; code <= KindCount(); ++code)
         out << "| " << code << " | " << KindName(code) << " |\n";
-    out << "\n## The sheet (`Measure`)\n\n";
+    PointsSection(out);
+    out << "\n## The sheet (`Measure`)\n\n"
+           "Paper and label lengths lie from 1 to "
+        << TZORMeasure::MaxLength
+        << " micrometres, margins within as much\n"
+           "either way and gaps up to as much; `NuHor` and `NuVer` from 1 to "
+        << TZORMeasure::MaxSide << ", `DrawScale` from 1 to\n"
+        << TZORMeasure::MaxDrawScale << ". A file beyond these is refused, naming the field.\n\n";
     MarkdownTable(out, QStringLiteral("Measure"), Rows(TZORMeasure::Fields()));
     out << "\n## Printing (`PrintInfo`)\n\n";
     MarkdownTable(out, QStringLiteral("PrintInfo"), Rows(TZORPrintInfo::Fields()));

@@ -256,40 +256,31 @@ private:
     TPairs fAnswers;
 };
 
-// Reads the label file; an error names the file.
-void ReadLabelFile(TZORLabelVCL& label, const QString& fileName)
+bool IsLabelFileName(const QString& fileName)
 {
-    try {
-        label.LoadFromFile(fileName);
-    } catch (const EZORError& e) {
-        if (e.Message().contains(fileName))
-            throw;
-        throw EZORError(
-            QStringLiteral("The label file \"%1\" cannot be read: %2").arg(fileName, e.Message()));
-    }
+    TZORExt form {};
+    return zor::LabelFileForm(fileName, form);
 }
 
-// Reads the label and binds its data: the CSV given, or the label's own CSV file (a relative
-// name counts from the label's folder).
+// Reads the label, whose data the library binds as the file names it (its CSV file counted from
+// the label's folder); --data binds another CSV file instead (counted from the working folder),
+// --separator reads the CSV with another separator.
 void LoadLabel(TZORLabelVCL& label, const QString& fileName, const QCommandLineParser& p)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
+    if (!QFileInfo::exists(fileName))
         throw EZORError(QStringLiteral("The label file \"%1\" does not exist").arg(fileName));
-    const QString suffix = info.suffix();
-    if (suffix != QLatin1String("eti") && suffix != QLatin1String("json"))
+    if (!IsLabelFileName(fileName))
         throw TUsageError("a label file ends in .eti or .json: " + fileName.toStdString());
-    ReadLabelFile(label, fileName);
+    label.LoadFromFile(fileName);
     TZORData& data = label.Data();
     const bool given = p.isSet(QStringLiteral("data"));
     if (given && data.GetCsvFile().isEmpty() && data.GetDataSel().isEmpty() && data.GetDatasetCount() == 0)
         throw TUsageError("--data: the label " + fileName.toStdString()
             + " has no data source: none of its elements takes a value from a data field");
-    QString csv = given ? p.value(QStringLiteral("data")) : data.GetCsvFile();
-    if (csv.isEmpty())
+    const QString csv
+        = given ? QFileInfo(p.value(QStringLiteral("data"))).absoluteFilePath() : data.GetCsvFile();
+    if (csv.isEmpty() || (!given && !p.isSet(QStringLiteral("separator"))))
         return;
-    if (!p.isSet(QStringLiteral("data")) && QFileInfo(csv).isRelative())
-        csv = info.dir().filePath(csv);
     const uint8_t separator = p.isSet(QStringLiteral("separator"))
         ? SeparatorCode(p.value(QStringLiteral("separator")))
         : data.GetSeparator();
@@ -297,6 +288,17 @@ void LoadLabel(TZORLabelVCL& label, const QString& fileName, const QCommandLineP
     if (!data.SetCsvData(
             csv, data.GetCsvFile().isEmpty() || data.GetHeader(), separator, data.GetQuote(), &why))
         throw EZORError(why);
+}
+
+// True when the data set's records can be read (its file opens).
+bool Readable(const TZORDataset& set)
+{
+    try {
+        set.GetSource()->Open();
+        return true;
+    } catch (const EZORError&) {
+        return false;
+    }
 }
 
 // Prepares the run; a binding the CSV cannot serve is told with the separator it was read with
@@ -308,7 +310,7 @@ void PrepareRun(TZORLabelVCL& label)
     } catch (const EZORError& e) {
         const TZORData& data = label.Data();
         const TZORDataset* csv = data.GetCsvDataset();
-        if (!csv)
+        if (!csv || !Readable(*csv))
             throw;
         QStringList names;
         for (const TZORDataField& field : csv->GetFields())
@@ -438,7 +440,7 @@ void Load(
 void KindsUsed(const QString& fileName, QTextStream& out)
 {
     TZORLabelVCL label;
-    ReadLabelFile(label, fileName);
+    label.LoadFromFile(fileName);
     std::map<int32_t, int32_t> counts;
     for (int32_t i = 1; i <= label.GetItemsCount(); ++i)
         ++counts[int32_t(label.GetItem(i)->TypeCode())];
@@ -461,8 +463,7 @@ void Fields(const QCommandLineParser& p, const QStringList& args)
         out << zor::tool::ReferencePage();
     else if (args.size() < 2)
         out << zor::tool::KindList();
-    else if (const QString suffix = QFileInfo(args[1]).suffix();
-             suffix == QLatin1String("json") || suffix == QLatin1String("eti")) {
+    else if (IsLabelFileName(args[1])) {
         if (!QFileInfo::exists(args[1]))
             throw EZORError(QStringLiteral("The label file \"%1\" does not exist").arg(args[1]));
         KindsUsed(args[1], out);
@@ -521,6 +522,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Run by cron or in a container there is no runtime folder: standard error stays for the
+    // tool's own messages.
+    zor::ProvideRuntimeFolder();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("quindle"));
     QGuiApplication::setApplicationVersion(zor::LibraryVersion());

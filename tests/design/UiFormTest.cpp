@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using zor::TAct;
 using zor::TAlphaColor;
@@ -171,6 +172,64 @@ TEST(UiForm, AFormWithTheLabelAndItsViewsLoadsAndWorks)
     QCoreApplication::processEvents();
     EXPECT_GT(RedCount(*preview->viewport()), 100);
     TAct::Reset();
+}
+
+// The label's units and editor mode are enumerations whose values Designer lists by name; a form
+// that names them reads them back.
+TEST(UiForm, UnitsAndEditorModeAreListedByName)
+{
+    const struct {
+        const char* property;
+        QStringList keys;
+    } cases[] = {
+        { "Units",
+            { QStringLiteral("Millimetre"), QStringLiteral("Inch"), QStringLiteral("Centimetre"),
+                QStringLiteral("Decimetre"), QStringLiteral("Metre"), QStringLiteral("Foot"),
+                QStringLiteral("Yard") } },
+        { "EditorMode",
+            { QStringLiteral("Labels"), QStringLiteral("Drawing"), QStringLiteral("TechnicalDrawing") } },
+    };
+    for (const QMetaObject* meta : { &TZORLabelComponent::staticMetaObject, &TZORLabelVCL::staticMetaObject })
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(meta->className()) + "." + c.property);
+            const QMetaProperty property = meta->property(meta->indexOfProperty(c.property));
+            ASSERT_TRUE(property.isEnumType());
+            QStringList keys;
+            for (int i = 0; i < property.enumerator().keyCount(); ++i)
+                keys << QString::fromLatin1(property.enumerator().key(i));
+            EXPECT_EQ(keys, c.keys);
+        }
+
+    // Designer writes an enumeration's value by its scope and name; a form of numbers, from before
+    // they were enumerations, still reads.
+    for (const char* values : { "<enum>zor::Inch</enum>|<enum>zor::TechnicalDrawing</enum>",
+             "<number>1</number>|<number>2</number>" }) {
+        SCOPED_TRACE(values);
+        const QList<QByteArray> value = QByteArray(values).split('|');
+        QByteArray ui = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Form</class>
+ <widget class="QWidget" name="Form">
+  <widget class="TZORLabelComponent" name="Label1">
+   <property name="Units">%1</property>
+   <property name="EditorMode">%2</property>
+  </widget>
+ </widget>
+</ui>
+)";
+        ui.replace("%1", value[0]).replace("%2", value[1]);
+        QUiLoader loader;
+        loader.clearPluginPaths();
+        loader.addPluginPath(QFileInfo(zor::test::DesignPluginFile()).absolutePath());
+        QBuffer text(&ui);
+        text.open(QIODevice::ReadOnly);
+        const std::unique_ptr<QWidget> form(loader.load(&text));
+        ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+        auto* label = form->findChild<TZORLabelComponent*>(QStringLiteral("Label1"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetUnits(), TZORUnits::Inch);
+        EXPECT_EQ(label->GetEditorMode(), TZOREditorMode::TechnicalDrawing);
+    }
 }
 
 } // namespace

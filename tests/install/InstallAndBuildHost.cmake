@@ -1,13 +1,18 @@
-# Installs the built library into a fresh prefix and checks that it runs from there without
-# LD_LIBRARY_PATH: every installed library, module and program names its dependencies relative to
-# itself and the loader finds them all; no installed header or target asks the host for nlohmann;
-# the host project builds against the install with find_package and its two programs run (one
-# with the drawing library alone, saving a label that is read back and checking the version it
-# was built for; one loading the installed Designer plugin and showing the editor and the
-# inspector); and, after the prefix has been moved, the installed command-line tool exports.
+# Installs the built library into a fresh prefix, moves the prefix elsewhere, and checks that a
+# host project builds and runs against it as an application developer builds one:
+# - the installed binaries find what they need relative to themselves (no LD_LIBRARY_PATH);
+# - no installed header or target asks the host for nlohmann, every header an installed header
+#   includes is installed, and the API reference is installed;
+# - the host project (tests/install/host) configures with find_package, builds and runs: each
+#   bundled sample loaded with its data and exported, every record (the PDF's text read back);
+#   a label drawn and saved; the editor and inspector shown (loading the Designer plugin, for
+#   shared libraries); and, for static libraries, the same with what they link privately found;
+# - the same project as a program of Qt Gui alone, on a machine without the Qt Widgets and Print
+#   Support development files (their packages hidden from its configure), builds and runs;
+# - the installed command-line tool exports.
 # Inputs: BUILD (the library's build folder), HOST (the host project), WORK (a scratch folder),
 # HOST_FLAGS (compiler and linker flags of the host: the sanitizers of a sanitizer build),
-# LABEL (a label file for the tool to export).
+# SAMPLES (the folder of the bundled samples), SHARED (whether the libraries are shared).
 file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
 unset(ENV{LD_LIBRARY_PATH})
@@ -18,6 +23,7 @@ function(run)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "failed (${rc}): ${ARGV}\n${out}")
   endif()
+  set(output "${out}" PARENT_SCOPE)
 endfunction()
 
 # Each installed binary carries a RUNPATH relative to itself, and the loader resolves all it needs.
@@ -32,17 +38,6 @@ function(check_finds_its_libraries file)
   endif()
 endfunction()
 
-run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
-file(GLOB installed ${prefix}/lib*/libquindle_*.so ${prefix}/lib*/quindle/*.so
-  ${prefix}/lib*/qt6/plugins/designer/libquindle_design.so ${prefix}/bin/quindle)
-list(LENGTH installed count)
-if(NOT count EQUAL 7)
-  message(FATAL_ERROR "expected four libraries, the print module, the Designer plugin and the tool: ${installed}")
-endif()
-foreach(file IN LISTS installed)
-  check_finds_its_libraries(${file})
-endforeach()
-
 # Stops when a line of one of files matches regex: "<file> <what>: <line>".
 function(refuse_lines files regex what)
   foreach(file IN LISTS files)
@@ -53,26 +48,110 @@ function(refuse_lines files regex what)
   endforeach()
 endfunction()
 
+run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
+file(GLOB programs ${prefix}/lib*/quindle/*.so ${prefix}/lib*/qt6/plugins/designer/libquindle_design.so
+  ${prefix}/bin/quindle)
+if(SHARED)
+  file(GLOB libraries ${prefix}/lib*/libquindle_*.so)
+else()
+  file(GLOB libraries ${prefix}/lib*/libquindle_*.a)
+endif()
+list(LENGTH programs program_count)
+list(LENGTH libraries library_count)
+if(NOT program_count EQUAL 3 OR NOT library_count EQUAL 4)
+  message(FATAL_ERROR "expected the print module, the Designer plugin, the tool and four libraries: "
+    "${programs} ${libraries}")
+endif()
+if(SHARED)
+  list(APPEND programs ${libraries})
+endif()
+foreach(file IN LISTS programs)
+  check_finds_its_libraries(${file})
+endforeach()
+
 # A host needs no nlohmann headers: no installed header includes them, no target asks for them.
 file(GLOB_RECURSE headers ${prefix}/include/*.h)
 refuse_lines("${headers}" "#[ \t]*include[ \t]*<nlohmann" "includes nlohmann")
 file(GLOB targets ${prefix}/lib*/cmake/quindle/*.cmake)
 refuse_lines("${targets}" "nlohmann" "asks the host for nlohmann")
+# Every header an installed header names is installed: beside it, or from include/quindle.
+foreach(header IN LISTS headers)
+  get_filename_component(dir ${header} DIRECTORY)
+  file(STRINGS ${header} includes REGEX "^#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+    if(NOT EXISTS ${dir}/${name} AND NOT EXISTS ${prefix}/include/quindle/${name})
+      message(FATAL_ERROR "${header} includes \"${name}\", which is not installed")
+    endif()
+  endforeach()
+endforeach()
+# The build makes the API reference when it found Doxygen.
+if(EXISTS ${BUILD}/docs/api/Doxyfile AND NOT EXISTS ${prefix}/share/doc/quindle/api/index.html)
+  message(FATAL_ERROR "the API reference is not installed in share/doc/quindle/api")
+endif()
 
-run(${CMAKE_COMMAND} -S ${HOST} -B ${WORK}/host -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Release
-  "-DCMAKE_CXX_FLAGS=${HOST_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${HOST_FLAGS}")
-run(${CMAKE_COMMAND} --build ${WORK}/host)
+# A prefix is not tied to its place: everything below runs from a moved one.
+set(moved ${WORK}/moved)
+file(RENAME ${prefix} ${moved})
+find_program(PDFTOTEXT pdftotext)
+if(NOT PDFTOTEXT)
+  message(FATAL_ERROR "pdftotext reads the exported PDFs back: install poppler-utils")
+endif()
+
+# Builds the host project in folder against the moved prefix, with the arguments given.
+function(build_host folder)
+  run(${CMAKE_COMMAND} -S ${HOST} -B ${folder} -DCMAKE_PREFIX_PATH=${moved} -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_CXX_FLAGS=${HOST_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${HOST_FLAGS}" ${ARGN})
+  run(${CMAKE_COMMAND} --build ${folder})
+endfunction()
+
+# The host's sample_host in folder exports each bundled sample with every record of its CSV: the
+# name of each product is in the PDF's text.
+function(export_samples folder)
+  file(STRINGS ${SAMPLES}/products.csv records)
+  list(POP_FRONT records) # the header
+  foreach(sample qr products)
+    set(pdf ${folder}/${sample}.pdf)
+    run(${folder}/sample_host ${SAMPLES}/${sample}.json ${pdf})
+    list(LENGTH records count)
+    if(NOT output MATCHES "exported ${count} labels")
+      message(FATAL_ERROR "${sample}.json exported other than ${count} labels: ${output}")
+    endif()
+    run(${PDFTOTEXT} -raw ${pdf} -)
+    string(REGEX REPLACE "[ \t\r\n]+" " " text "${output}")
+    foreach(record IN LISTS records)
+      string(REGEX REPLACE "^\"([^\"]*)\".*" "\\1" name "${record}")
+      string(FIND "${text}" "${name}" at)
+      if(at LESS 0)
+        message(FATAL_ERROR "the PDF of ${sample}.json does not hold the record \"${name}\": ${text}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+build_host(${WORK}/host)
+export_samples(${WORK}/host)
 run(${WORK}/host/export_host ${WORK}/saved.json)
 file(READ ${WORK}/saved.json saved)
 if(NOT saved MATCHES "\"Installed\"")
   message(FATAL_ERROR "the saved label holds no text: ${saved}")
 endif()
-file(GLOB plugin ${prefix}/lib*/qt6/plugins/designer/libquindle_design.so)
+# The plugin links the libraries itself: loaded beside static ones it would bring a second copy.
+if(SHARED)
+  file(GLOB plugin ${moved}/lib*/qt6/plugins/designer/libquindle_design.so)
+endif()
 run(${WORK}/host/widgets_host ${plugin})
 
-# A prefix is not tied to its place: the tool runs from a moved one.
-file(RENAME ${prefix} ${WORK}/moved)
-run(${WORK}/moved/bin/quindle export ${LABEL} --output ${WORK}/label.pdf --quiet)
+# A program of Qt Gui alone, where Qt Widgets and Print Support are not installed.
+build_host(${WORK}/gui-host -DQUINDLE_HOST_GUI_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Widgets=ON
+  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6PrintSupport=ON)
+export_samples(${WORK}/gui-host)
+execute_process(COMMAND ldd ${WORK}/gui-host/sample_host OUTPUT_VARIABLE needed)
+if(needed MATCHES "Qt6Widgets|Qt6PrintSupport")
+  message(FATAL_ERROR "the program of Qt Gui alone loads Qt Widgets or Print Support:\n${needed}")
+endif()
+
+run(${moved}/bin/quindle export ${SAMPLES}/products.json --output ${WORK}/label.pdf --quiet)
 if(NOT EXISTS ${WORK}/label.pdf)
   message(FATAL_ERROR "the installed tool wrote no PDF")
 endif()

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -49,9 +50,11 @@ protected:
             .filePath(QStringLiteral("../../examples/sample/") + QString::fromLatin1(name));
     }
     // fileLimit: the tool's files cannot grow past so many bytes (a disk that fills up).
-    TRun Run(const QStringList& args, rlim_t fileLimit = RLIM_INFINITY) const
+    TRun Run(const QStringList& args, rlim_t fileLimit = RLIM_INFINITY,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const
     {
         QProcess p;
+        p.setProcessEnvironment(environment);
         if (fileLimit != RLIM_INFINITY)
             p.setChildProcessModifier([fileLimit] {
                 rlimit limit {};
@@ -373,12 +376,17 @@ TEST_F(ExportTool, ExitStatusAndMessageOfEachCall)
     EXPECT_FALSE(QFileInfo::exists(png));
 }
 
-// The progress bar is for a terminal: a run whose standard error is a pipe says nothing there.
-// Without a printer, `printers` says so.
+// The progress bar is for a terminal: a run whose standard error is a pipe says nothing there,
+// also where there is no runtime folder (cron, a container), of which Qt would speak. Without a
+// printer, `printers` says so.
 TEST_F(ExportTool, ProgressOnlyOnATerminalAndNoPrinterSaidSo)
 {
+    QProcessEnvironment noSession = QProcessEnvironment::systemEnvironment();
+    noSession.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    noSession.insert(QStringLiteral("TMPDIR"), DirPath());
     const TRun run
-        = Run({ QStringLiteral("export"), Sample(), QStringLiteral("-o"), Path(QStringLiteral("s.png")) });
+        = Run({ QStringLiteral("export"), Sample(), QStringLiteral("-o"), Path(QStringLiteral("s.png")) },
+            RLIM_INFINITY, noSession);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, QString());
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("s-2.png"))));

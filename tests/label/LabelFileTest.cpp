@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using zor::Ord;
 using zor::TAlphaColor;
 using zor::TBinaryWriter;
@@ -81,29 +83,73 @@ TEST_F(LabelFiles, EveryKindSavedAndLoadedGivesTheSameFileInBothForms)
     EXPECT_TRUE(json.startsWith("{\n ")) << json.left(20).toStdString();
 }
 
-TEST_F(LabelFiles, OnlyTheTwoExtensionsLoadAndTheyAreCaseSensitive)
+// Both forms load by their extension in any case.
+TEST_F(LabelFiles, TheExtensionNamesTheFormInAnyCase)
 {
     TZORLabelVCL source;
     source.Measure().SetLabelName(QStringLiteral("named"));
     source.SaveToFile(Path(QStringLiteral("x.eti")), TZORExt::Binary);
-    const QByteArray bytes = ReadFile(Path(QStringLiteral("x.eti")));
+    source.SaveToFile(Path(QStringLiteral("x.json")), TZORExt::Json);
+    for (const char* name : { "a.eti", "a.ETI", "a.Eti", "b.json", "b.JSON" }) {
+        SCOPED_TRACE(name);
+        const QString path = Path(QString::fromLatin1(name));
+        const bool binary = QString::fromLatin1(name).startsWith(QLatin1Char('a'));
+        ASSERT_TRUE(
+            WriteFile(path, ReadFile(Path(binary ? QStringLiteral("x.eti") : QStringLiteral("x.json")))));
+        TZORLabelVCL label;
+        label.LoadFromFile(path);
+        EXPECT_EQ(label.Measure().GetLabelName(), QStringLiteral("named"));
+    }
+}
+
+// A file that cannot be a label, or holds one beyond the sizes a label may have, is refused with
+// an error that names the file and what is wrong with it; the label stays as it was.
+TEST_F(LabelFiles, LoadErrorsNameTheFileAndWhatIsWrong)
+{
+    TZORLabelVCL big;
+    big.Measure().SetNuHor(100000);
+    big.SaveToFile(Path(QStringLiteral("rows.eti")), TZORExt::Binary);
+    TZORLabelVCL current;
+    current.SaveToFile(Path(QStringLiteral("current.eti")), TZORExt::Binary);
+    QByteArray newer = ReadFile(Path(QStringLiteral("current.eti")));
+    const int32_t later = ZORFileVersion + 1;
+    newer.replace(0, 4, QByteArray(reinterpret_cast<const char*>(&later), 4));
+    QByteArray noise(4096, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
     const struct {
         const char* name;
-        bool loads;
+        QByteArray bytes; // empty: the file is not written
+        std::vector<const char*> says;
     } cases[] = {
-        { "a.eti", true },
-        { "a.ETI", false },
-        { "a", false },
-        { "a.eti.bak", false },
-        { "a.Eti", false },
+        { "label.txt", "{}", { "is not a label file's name", ".eti or .json" } },
+        { "label", "{}", { "is not a label file's name" } },
+        { "label.eti.bak", "{}", { "is not a label file's name" } },
+        { "missing.json", {}, { "Cannot open the file" } },
+        { "noise.eti", noise, { "not a label file" } },
+        { "noise.json", noise, { "not a label file", "JSON is not valid" } },
+        { "array.json", "[1, 2]", { "not a label file" } },
+        { "newer.eti", newer, { "Unsupported label file version" } },
+        { "rows.eti", ReadFile(Path(QStringLiteral("rows.eti"))), { "NuHor", "100000", "1 to 200" } },
+        { "wide.json", R"({"Measure":{"Width":1000000000000}})", { "\"Width\"", "1 to 10000000" } },
+        { "columns.json", R"({"Measure":{"NuVer":0}})", { "\"NuVer\"", "1 to 200" } },
+        { "margin.json", R"({"Measure":{"MarLeft":-20000000}})", { "\"MarLeft\"", "-10000000 to 10000000" } },
+        { "scale.json", R"({"Measure":{"DrawScale":1000000}})", { "\"DrawScale\"", "1 to 50000" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = Path(QString::fromLatin1(c.name));
-        ASSERT_TRUE(WriteFile(path, bytes));
+        if (!c.bytes.isEmpty()) {
+            ASSERT_TRUE(WriteFile(path, c.bytes));
+        }
         TZORLabelVCL label;
-        label.LoadFromFile(path);
-        EXPECT_EQ(label.Measure().GetLabelName() == QStringLiteral("named"), c.loads);
+        label.Measure().SetLabelName(QStringLiteral("before"));
+        const QString message = zor::test::ErrorOf([&] { label.LoadFromFile(path); });
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        for (const char* part : c.says)
+            EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << message.toStdString();
+        EXPECT_EQ(label.Measure().GetLabelName(), QStringLiteral("before"));
+        EXPECT_EQ(label.Measure().GetNuHor(), 1);
     }
 }
 

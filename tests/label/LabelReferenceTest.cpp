@@ -86,34 +86,33 @@ protected:
 } // namespace
 
 // A label of two labels a sheet with a Code 128 barcode and a text bound to a CSV of three
-// records, written with the keys, codes and units the reference gives: the tool exports every
-// record, and the calls the README shows write the same run to a PDF.
+// records, written with the keys, codes and units the reference gives, naming neither the data
+// set nor the fields (the CSV's header gives them): the tool exports every record, and the calls
+// the README shows write the same run to a PDF from another working folder.
 TEST_F(LabelReference, AHandWrittenLabelBoundToACsvExports)
 {
     const QString barcode = Section(fReference, QStringLiteral("### Barcode"));
     const QString every = Section(fReference, QStringLiteral("## Every element"));
     const QString data = Section(fReference, QStringLiteral("## Data"));
     const QString sheet = Section(fReference, QStringLiteral("## The sheet"));
-    const QString field = Section(fReference, QStringLiteral("### A field"));
     const int barcodeType = KindCode(fReference, QStringLiteral("Barcode"));
     const int textType = KindCode(fReference, QStringLiteral("Text"));
     const int code128 = CodeOf(Row(barcode, "CodeType"), QStringLiteral("Code 128"));
     const int dataField = CodeOf(Row(every, "FillType"), QStringLiteral("Data field"));
     const int comma = CodeOf(Row(data, "Separator"), QStringLiteral("comma"));
     const int doubleQuote = CodeOf(Row(data, "Quote"), QStringLiteral("double quote"));
-    const int text = CodeOf(Row(field, "Type"), QStringLiteral("text"));
-    for (int code : { barcodeType, textType, code128, dataField, comma, doubleQuote, text })
+    for (int code : { barcodeType, textType, code128, dataField, comma, doubleQuote })
         ASSERT_GE(code, 0) << "the reference does not name a code the label needs";
-    const QRegularExpressionMatch csvSet
-        = QRegularExpression(QStringLiteral("`DataSel` names [^`]*`\"([^\"]+)\"` for the CSV file"))
-              .match(data);
-    ASSERT_TRUE(csvSet.hasMatch()) << data.toStdString();
+    ASSERT_TRUE(data.simplified().contains(QStringLiteral("counts from the label file's folder")))
+        << data.toStdString();
+    ASSERT_TRUE(data.simplified().contains(QStringLiteral("the CSV file's records run")))
+        << data.toStdString();
     // Lengths of the sheet in micrometres, of bars and fonts in millimetres.
     ASSERT_TRUE(Row(sheet, "PaperWidth").contains(QStringLiteral("micrometres")));
     ASSERT_TRUE(Row(barcode, "BarWidth").contains(QStringLiteral("millimetres")));
     for (const char* key : { "FillName", "Points" })
         ASSERT_TRUE(fReference.contains(QStringLiteral("`%1`").arg(QString::fromLatin1(key)))) << key;
-    for (const char* key : { "CsvFile", "Header", "CsvFields" })
+    for (const char* key : { "CsvFile", "Header", "DataSel" })
         ASSERT_TRUE(data.contains(QStringLiteral("`%1`").arg(QString::fromLatin1(key)))) << key;
 
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("parts.csv")),
@@ -121,23 +120,20 @@ TEST_F(LabelReference, AHandWrittenLabelBoundToACsvExports)
     const QString label = QStringLiteral(R"({
   "Measure": { "PaperWidth": 100000, "PaperHeight": 60000, "Width": 100000, "Height": 30000,
                "MarLeft": 0, "MarTop": 0, "NuHor": 2, "NuVer": 1 },
-  "Data": { "DataSel": "%8", "CsvFile": "parts.csv", "Header": true, "Separator": %1, "Quote": %2,
-            "CsvFields": [ { "Name": "sku", "Type": %3 }, { "Name": "name", "Type": %3 } ] },
+  "Data": { "CsvFile": "parts.csv", "Header": true, "Separator": %1, "Quote": %2 },
   "Items": [
-    { "Type": %4, "Points": [[5000, 4000]], "FillType": %5, "FillName": "sku", "CodeType": %6,
+    { "Type": %3, "Points": [[5000, 4000]], "FillType": %4, "FillName": "sku", "CodeType": %5,
       "BarWidth": 0.4, "BarHeight": 12.0 },
-    { "Type": %7, "Points": [[60000, 10000], [60000, 10000]], "FillType": %5, "FillName": "name",
+    { "Type": %6, "Points": [[60000, 10000], [60000, 10000]], "FillType": %4, "FillName": "name",
       "FontHeight": 4.0 }
   ]
 })")
                               .arg(comma)
                               .arg(doubleQuote)
-                              .arg(text)
                               .arg(barcodeType)
                               .arg(dataField)
                               .arg(code128)
-                              .arg(textType)
-                              .arg(csvSet.captured(1));
+                              .arg(textType);
     const QString file = Path(QStringLiteral("parts.json"));
     ASSERT_TRUE(WriteFile(file, label.toUtf8()));
 
@@ -169,16 +165,17 @@ TEST_F(LabelReference, AHandWrittenLabelBoundToACsvExports)
         (std::vector<QString> {
             QStringLiteral("AB-1001"), QStringLiteral("AB-1002"), QStringLiteral("AB-1003") }));
 
-    // The README's program: read, prepare the run, export every sheet (a relative CSV name
-    // counts from the working folder).
+    // The README's program: read, prepare the run, export every sheet, run from another folder
+    // (the CSV file counts from the label file's folder).
     const QString before = QDir::currentPath();
-    QDir::setCurrent(DirPath());
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("elsewhere"))));
+    QDir::setCurrent(Path(QStringLiteral("elsewhere")));
     TZORLabelVCL read;
-    read.LoadFromFile(QStringLiteral("parts.json"));
+    read.LoadFromFile(QStringLiteral("../parts.json"));
     read.CheckPrintData();
     zor::TExportOptions options;
     options.kind = TZORExport::PDF;
-    options.fileName = QStringLiteral("parts.pdf");
+    options.fileName = QStringLiteral("../parts.pdf");
     options.allSheets = true;
     zor::ExportLabel(read, options);
     QDir::setCurrent(before);

@@ -1,0 +1,103 @@
+// The data of a label file, bound as the file names it when the library loads it: the CSV file
+// counted from the label file's folder, the fields from its header, its records run.
+#include "kit/TempDir.h"
+#include "label/Zor.Vcl.h"
+#include "rtl/ErrorOf.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Json.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zor::test::ReadFile;
+using zor::test::WriteFile;
+
+// A test that runs in a working folder of its own, which holds no label and no data.
+class FileData : public zor::test::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        // The source file's name is relative to the working folder the test starts in.
+        fSamples = QFileInfo(QStringLiteral(__FILE__))
+                       .dir()
+                       .absoluteFilePath(QStringLiteral("../../examples/sample"));
+        fBefore = QDir::currentPath();
+        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("elsewhere"))));
+        QDir::setCurrent(Path(QStringLiteral("elsewhere")));
+    }
+    void TearDown() override { QDir::setCurrent(fBefore); }
+
+    QString Sample(const char* name) const { return QDir(fSamples).filePath(QString::fromLatin1(name)); }
+
+    // Copies a bundled sample and its CSV into the folder "labels" of the test.
+    QString CopySample(const char* name)
+    {
+        const QString folder = Path(QStringLiteral("labels"));
+        QDir().mkpath(folder);
+        for (const char* file : { name, "products.csv" })
+            QFile::copy(Sample(file), QDir(folder).filePath(QString::fromLatin1(file)));
+        return QDir(folder).filePath(QString::fromLatin1(name));
+    }
+
+private:
+    QString fSamples;
+    QString fBefore;
+};
+
+} // namespace
+
+// The QR sample names its CSV file and no data set, and its fields only through the CSV's header;
+// the products sample names the CSV as its data set. Both run every record, read from beside the
+// label, whatever the working folder.
+TEST_F(FileData, TheSamplesRunEveryRecordOfTheirCsvFromAnyWorkingFolder)
+{
+    for (const char* name : { "qr.json", "products.json" }) {
+        SCOPED_TRACE(name);
+        TZORLabelVCL label;
+        label.LoadFromFile(Sample(name));
+        EXPECT_FALSE(label.GetModified());
+        const TZORData& data = label.Data();
+        EXPECT_EQ(data.GetCsvFile(), QStringLiteral("products.csv"));
+        EXPECT_EQ(QFileInfo(data.CsvPath()), QFileInfo(Sample("products.csv")));
+        label.CheckPrintData();
+        EXPECT_EQ(label.PrintRun().labelCount, 40);
+        EXPECT_EQ(label.DataValue(QStringLiteral("name"), QString(), 1), QStringLiteral("Apple juice #1"));
+        EXPECT_EQ(label.DataValue(QStringLiteral("code"), QString(), 1), QStringLiteral("QD-10001"));
+    }
+}
+
+// The CSV keeps the name the file gives it: saved beside it again, the label names it as before,
+// and reads it from there.
+TEST_F(FileData, TheCsvFileKeepsItsRelativeName)
+{
+    const QString file = CopySample("qr.json");
+    TZORLabelVCL label;
+    label.LoadFromFile(file);
+    label.SaveToFile(file, TZORExt::Json);
+    const zor::TJsonObject saved = zor::TJsonObject::Parse(ReadFile(file));
+    EXPECT_EQ(saved.O("Data").S("CsvFile"), QStringLiteral("products.csv"));
+    TZORLabelVCL again;
+    again.LoadFromFile(file);
+    again.CheckPrintData();
+    EXPECT_EQ(again.PrintRun().labelCount, 40);
+}
+
+// A CSV file that is not there does not stop the label from loading; the run says which file it
+// looked for.
+TEST_F(FileData, AMissingCsvFileLoadsAndTheRunNamesIt)
+{
+    const QString file = CopySample("qr.json");
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("labels/products.csv"))));
+    TZORLabelVCL label;
+    label.LoadFromFile(file);
+    EXPECT_EQ(label.GetItemsCount(), 4);
+    const QString message = zor::test::ErrorOf([&] { label.CheckPrintData(); });
+    EXPECT_TRUE(message.contains(QStringLiteral("Cannot open the file"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(Path(QStringLiteral("labels/products.csv")))) << message.toStdString();
+}
