@@ -8,6 +8,7 @@
 #include "Zor.Spinfloat.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Format.h"
+#include "rtl/Zor.Measure.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
 
@@ -69,7 +70,7 @@ TfDrawing::TfDrawing(QWidget* parent)
     seScale->SetDigits(0);
     seScale->SetIncrement(1);
     seScale->SetMinValue(1);
-    seScale->SetMaxValue(MaxScale);
+    seScale->SetMaxValue(TZORMeasure::MaxDrawScale);
     seScale->SetValInt64(1);
     labScale = caption("labScale", seScale);
     grid->addWidget(labScale, 1, 2);

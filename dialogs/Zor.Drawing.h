@@ -19,8 +19,6 @@ class QUINDLE_WIDGETS_EXPORT TfDrawing : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int MaxScale = 50000;
-
     explicit TfDrawing(QWidget* parent = nullptr);
 
     void Ini(TZORLabelVCL& label);
