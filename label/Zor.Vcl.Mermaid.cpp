@@ -306,6 +306,7 @@ void LayOutFlowChart(TZORBaseLabel& label, TMermaidParser& parser)
         TZORFlow* flow = TZORFactory::AddBaseFlow(
             label, x, rowTop, FlowWidth, FlowHeight, FlowShapes[size_t(node.NodeType)]);
         flow->SetText(zor::MermaidShown(node.Text));
+        flow->SetName(node.ID);
         parser.SetNodeInId(node.ID, flow->GetID());
         flows.push_back(flow);
         x += FlowStep;

@@ -298,8 +298,8 @@ TZORLink* PolyLink(TZORBaseLabel& label, int32_t fromID, int32_t toID, int16_t f
 // A library symbol's own anchors follow its 50 reserved ones.
 constexpr int16_t SymbolAnchorOffset = 50;
 
-// One end of a link by name. Elements have no name of their own: the name is the element's ID
-// as a decimal number. ID 0 when no element has it.
+// One end of a link by name: the element of that name, else the one whose ID the name writes as
+// a decimal number. ID 0 when neither is found.
 struct TLinkEnd {
     int32_t ID = 0;
     int16_t Offset = 0;
@@ -307,9 +307,11 @@ struct TLinkEnd {
 
 TLinkEnd FindEnd(const TZORBaseLabel& label, const QString& name)
 {
+    const TZORBaseItem* item = label.SearchItem(name);
     bool ok = false;
-    const int32_t id = name.toInt(&ok);
-    const TZORBaseItem* item = ok && id > 0 ? label.SearchItem(id) : nullptr;
+    const int32_t id = item ? 0 : name.toInt(&ok);
+    if (ok && id > 0)
+        item = label.SearchItem(id);
     if (!item)
         return {};
     return { item->GetID(), item->TypeCode() == TZORItemType::Symbol ? SymbolAnchorOffset : int16_t(0) };

@@ -158,9 +158,10 @@ public:
         int16_t toIndex, TZORinkType linkType, std::span<const int64_t> coords);
     static TZORLink* AddPolyLink(TZORBaseLabel& label, int32_t fromID, int32_t toID, int16_t fromIndex,
         int16_t toIndex, TZORinkType linkType, std::span<const float> coords);
-    // A link between two elements named by their IDs written as decimal numbers (elements have
-    // no other name). An end on a library symbol takes the symbol's anchors, numbered from 51.
-    // Null, and nothing made, when either name finds no element.
+    // A link between two elements found by name: the element of that name
+    // (TZORBaseLabel::SearchItem), else the one whose ID the name writes as a decimal number. An
+    // end on a library symbol takes the symbol's anchors, numbered from 51. Null, and nothing
+    // made, when either name finds no element.
     static TZORLink* AddLink(TZORBaseLabel& label, const QString& fromName, const QString& toName,
         int16_t fromIndex, int16_t toIndex, TZORinkType linkType);
     static TZORTable* AddBaseTable(TZORBaseLabel& label, int64_t x, int64_t y, int64_t w, int64_t h);
