@@ -307,13 +307,14 @@ bool TZORFactory::LoadGantt(TZORBaseLabel& label, const QString& text)
     TGanttParser parser;
     parser.Parse(text);
 
+    // The layer's defaults change inside the bracket: one step of the label's history.
+    label.BeginUpdate(true);
+    const auto close = qScopeGuard([&label] { label.EndUpdate(); });
     TZORLayer& layer = *label.GetActiveLayer();
     layer.SetColor(zor::claBlack);
     layer.SetPenWidth(TGanttLayout::Pen);
     layer.SetFontName(QStringLiteral("Verdana"));
     layer.SetFontColor(zor::claBlack);
-    label.BeginUpdate(true);
-    const auto close = qScopeGuard([&label] { label.EndUpdate(); });
     label.SetUnits(TZORUnits::Millimetre);
     label.Clear({ TZORClear::Items }, true);
 
@@ -330,7 +331,7 @@ bool TZORFactory::LoadGantt(TZORBaseLabel& label, const QString& text)
         y += TGanttLayout::BarHeight;
     }
     y += TGanttLayout::BarHeight;
-    constexpr auto mm = TZORUnits::Millimetre;
-    label.Measure().SetPaperSizeMM(zor::GetValue(TGanttLayout::Width, mm), zor::GetValue(y, mm));
+    // Bars past the chart's width widen the paper, with the chart's left margin right of them.
+    HoldDrawing(label, TGanttLayout::Width, y, TGanttLayout::Left);
     return true;
 }

@@ -294,6 +294,21 @@ TEST_F(GanttLabel, MissingDatesKeepBarsOnTheChart)
     }
 }
 
+// A chart longer than the paper's 120 mm widens the paper to its last bar and the chart's 4 mm
+// margin; the label is the page.
+TEST_F(GanttLabel, BarsPastTheChartWidenThePaper)
+{
+    ASSERT_TRUE(TZORFactory::LoadGantt(label,
+        QStringLiteral("-> A a [StartDate:01-03-2024] [EndDate:05-03-2024]\n"
+                       "-> B b [StartDate:04-03-2024] [EndDate:21-03-2024]\n")));
+    EXPECT_EQ(Bar(1)->GetPoint(2).X, 4000 + 20 * 10000);
+    const TZORMeasure& m = label.Measure();
+    EXPECT_EQ(m.GetSize(TZORSizeKind::PaperWidth), 4000 + 20 * 10000 + 4000);
+    EXPECT_EQ(m.GetSize(TZORSizeKind::PaperHeight), 27000);
+    EXPECT_EQ(m.GetSize(TZORSizeKind::LabelWidth), m.GetSize(TZORSizeKind::PaperWidth));
+    EXPECT_EQ(m.GetSize(TZORSizeKind::LabelHeight), m.GetSize(TZORSizeKind::PaperHeight));
+}
+
 TEST_F(GanttLabel, ATextWithAnErrorLeavesTheLabelAsItWas)
 {
     TZORRectangle* kept = TZORFactory::AddBaseRectangle(label, 0, 0, 5000, 5000);
