@@ -224,6 +224,8 @@ void TGanttParser::ParseElementProperties(const QString& line, TGanttElement& el
         element.fDuration = int32_t(std::abs(element.fStartDate.daysTo(element.fEndDate)));
 }
 
+void TGanttParser::ParseMermaid(const QString&) { }
+
 int64_t TGanttParser::GetTotalDuration() const
 {
     int64_t total = 0;

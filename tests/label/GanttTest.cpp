@@ -208,6 +208,25 @@ TEST(GanttGrammar, ErrorsNameTheLine)
     }
 }
 
+// A Mermaid "gantt" text is not read; nor is a plain one handed to ParseMermaid. The parser keeps
+// what it held.
+TEST(GanttGrammar, ParseMermaidReadsNothing)
+{
+    TGanttParser p = Parsed(QStringLiteral("Vexlane:Gantt:Plan\n-> A a [Cost:1]\n"));
+    p.ParseMermaid(QStringLiteral("gantt\n    title A Gantt Diagram\n    dateFormat YYYY-MM-DD\n"
+                                  "    section Section\n    A task :a1, 2014-01-01, 30d\n"));
+    p.ParseMermaid(QStringLiteral("Vexlane:Gantt:Other\n-> B b [Cost:2]\n--> C c\n"));
+    EXPECT_EQ(p.GetTitle(), "Plan");
+    ASSERT_EQ(p.GetElements().size(), 1u);
+    EXPECT_EQ(p.GetElements()[0]->GetAlias(), "A");
+    EXPECT_EQ(p.GetTotalCost(), 10000);
+
+    TGanttParser empty;
+    empty.ParseMermaid(QStringLiteral("Vexlane:Gantt:T\n-> A a"));
+    EXPECT_TRUE(empty.GetTitle().isEmpty());
+    EXPECT_TRUE(empty.GetElements().empty());
+}
+
 // --- Layout ---
 
 class GanttLabel : public ::testing::Test {
