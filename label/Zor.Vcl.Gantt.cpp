@@ -224,6 +224,8 @@ void TGanttParser::ParseElementProperties(const QString& line, TGanttElement& el
         element.fDuration = int32_t(std::abs(element.fStartDate.daysTo(element.fEndDate)));
 }
 
+void TGanttParser::ParseMermaid(const QString&) { }
+
 int64_t TGanttParser::GetTotalDuration() const
 {
     int64_t total = 0;
@@ -307,13 +309,14 @@ bool TZORFactory::LoadGantt(TZORBaseLabel& label, const QString& text)
     TGanttParser parser;
     parser.Parse(text);
 
+    // The layer's defaults change inside the bracket: one step of the label's history.
+    label.BeginUpdate(true);
+    const auto close = qScopeGuard([&label] { label.EndUpdate(); });
     TZORLayer& layer = *label.GetActiveLayer();
     layer.SetColor(zor::claBlack);
     layer.SetPenWidth(TGanttLayout::Pen);
     layer.SetFontName(QStringLiteral("Verdana"));
     layer.SetFontColor(zor::claBlack);
-    label.BeginUpdate(true);
-    const auto close = qScopeGuard([&label] { label.EndUpdate(); });
     label.SetUnits(TZORUnits::Millimetre);
     label.Clear({ TZORClear::Items }, true);
 
@@ -330,7 +333,7 @@ bool TZORFactory::LoadGantt(TZORBaseLabel& label, const QString& text)
         y += TGanttLayout::BarHeight;
     }
     y += TGanttLayout::BarHeight;
-    constexpr auto mm = TZORUnits::Millimetre;
-    label.Measure().SetPaperSizeMM(zor::GetValue(TGanttLayout::Width, mm), zor::GetValue(y, mm));
+    // Bars past the chart's width widen the paper, with the chart's left margin right of them.
+    HoldDrawing(label, TGanttLayout::Width, y, TGanttLayout::Left);
     return true;
 }

@@ -87,6 +87,9 @@ public:
     void ParseLine(const QString& line, TLevels& levels);
     // Fills a task from the words and properties of its line (with or without its arrow).
     static void ParseElementProperties(const QString& line, TGanttElement& element);
+    // Reads nothing: a Mermaid "gantt" text is not read by this parser, which keeps the title
+    // and tasks it holds (Parse reads the plain Gantt text above).
+    void ParseMermaid(const QString& text);
 
     const QString& GetTitle() const { return fTitle; }
     // The top-level tasks in text order.

@@ -210,19 +210,6 @@ void AddLaneLink(TZORBaseLabel& label, const TRowLink& link, const TZORFlow& fro
     made->CalcValues(0);
 }
 
-// The paper grows to hold the drawing and its margins when it is smaller.
-void HoldOnPaper(TZORBaseLabel& label, int64_t width, int64_t height)
-{
-    const TZORMeasure& m = label.Measure();
-    const int64_t w = m.GetSize(TZORSizeKind::PaperWidth);
-    const int64_t h = m.GetSize(TZORSizeKind::PaperHeight);
-    if (width <= w && height <= h)
-        return;
-    constexpr auto mm = TZORUnits::Millimetre;
-    label.Measure().SetPaperSizeMM(
-        zor::GetValue(std::max(w, width), mm), zor::GetValue(std::max(h, height), mm));
-}
-
 // How much of its text the node lays out: the end of the last line, 0 for none.
 qsizetype LaidOutEnd(const TZORFlow& flow)
 {
@@ -306,6 +293,7 @@ void LayOutFlowChart(TZORBaseLabel& label, TMermaidParser& parser)
         TZORFlow* flow = TZORFactory::AddBaseFlow(
             label, x, rowTop, FlowWidth, FlowHeight, FlowShapes[size_t(node.NodeType)]);
         flow->SetText(zor::MermaidShown(node.Text));
+        flow->SetName(node.ID);
         parser.SetNodeInId(node.ID, flow->GetID());
         flows.push_back(flow);
         x += FlowStep;
@@ -320,9 +308,10 @@ void LayOutFlowChart(TZORBaseLabel& label, TMermaidParser& parser)
         else
             AddLaneLink(label, link, from, to, rowTop, rowHeight);
     }
-    if (!flows.empty())
-        HoldOnPaper(label, x - FlowStep + FlowWidth + FlowLeft,
-            rowTop + rowHeight + LanesDepth(links, false) + FlowTop);
+    // The paper grows to hold the row and its lanes, with margins as wide as the row's left one.
+    const TZORMeasure& m = label.Measure();
+    TZORFactory::HoldDrawing(
+        label, m.GetSize(TZORSizeKind::PaperWidth), m.GetSize(TZORSizeKind::PaperHeight), FlowLeft);
 }
 
 // --- Sequence diagrams ---
@@ -629,8 +618,6 @@ void TZORFactory::DrawSequenceDiagram(TZORBaseLabel& label, const TMermaidParser
     for (const QString& name : names)
         ParticipantBox(label, centres.value(name), footTop, parser.ParticipantText(name));
 
-    constexpr auto mm = TZORUnits::Millimetre;
-    label.Measure().SetPaperSizeMM(
-        zor::GetValue(std::max(TSeqLayout::Width + TSeqLayout::Margin, right + TSeqLayout::Margin / 2), mm),
-        zor::GetValue(bottom + TSeqLayout::Margin, mm));
+    HoldDrawing(label, std::max(TSeqLayout::Width + TSeqLayout::Margin, right + TSeqLayout::Margin / 2),
+        bottom + TSeqLayout::Margin, TSeqLayout::Margin / 2);
 }

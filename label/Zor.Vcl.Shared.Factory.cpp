@@ -7,11 +7,15 @@
 #include "elements/text/Zor.Vcl.Text.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Msg.h"
+#include "rtl/Zor.PrintInfo.h"
 #include "rtl/Zor.Utils.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -298,8 +302,8 @@ TZORLink* PolyLink(TZORBaseLabel& label, int32_t fromID, int32_t toID, int16_t f
 // A library symbol's own anchors follow its 50 reserved ones.
 constexpr int16_t SymbolAnchorOffset = 50;
 
-// One end of a link by name. Elements have no name of their own: the name is the element's ID
-// as a decimal number. ID 0 when no element has it.
+// One end of a link by name: the element of that name, else the one whose ID the name writes as
+// a decimal number. ID 0 when neither is found.
 struct TLinkEnd {
     int32_t ID = 0;
     int16_t Offset = 0;
@@ -307,9 +311,11 @@ struct TLinkEnd {
 
 TLinkEnd FindEnd(const TZORBaseLabel& label, const QString& name)
 {
+    const TZORBaseItem* item = label.SearchItem(name);
     bool ok = false;
-    const int32_t id = name.toInt(&ok);
-    const TZORBaseItem* item = ok && id > 0 ? label.SearchItem(id) : nullptr;
+    const int32_t id = item ? 0 : name.toInt(&ok);
+    if (ok && id > 0)
+        item = label.SearchItem(id);
     if (!item)
         return {};
     return { item->GetID(), item->TypeCode() == TZORItemType::Symbol ? SymbolAnchorOffset : int16_t(0) };
@@ -917,4 +923,71 @@ void TZORFactory::TakeLayerDefaults(const TZORBaseLabel& label, TZORBaseItem& it
     default:
         return; // a symbol takes nothing
     }
+}
+
+// --- Diagram imports ---
+
+namespace {
+
+// The right and bottom edges of what the label's elements draw (sheet copies left out); 0, 0
+// for none.
+TZORPto DrawnExtent(const TZORBaseLabel& label)
+{
+    TZORPto extent { 0, 0 };
+    for (int32_t i = 1; i <= label.GetItemsCount(); ++i) {
+        TZORBaseItem& item = *label.GetItem(i);
+        if (item.IsPreview())
+            continue;
+        const TZORRect b = item.GetBounds().Normalized();
+        int64_t minX = b.Left, maxX = b.Right, minY = b.Top, maxY = b.Bottom;
+        item.CheckFit(minX, maxX, minY, maxY);
+        extent = { std::max(extent.X, maxX), std::max(extent.Y, maxY) };
+    }
+    return extent;
+}
+
+// Paper micrometres that hold `length` base units at the drawing scale.
+int64_t OnPaper(int64_t length, int64_t scale)
+{
+    return length / scale + (length % scale > 0 ? 1 : 0);
+}
+
+// The name of a paper of that size: its own while it keeps its size, else a standard one's or
+// the user's own.
+QString PaperNameOf(const TZORMeasure& m, int64_t width, int64_t height)
+{
+    if (width == m.GetSize(TZORSizeKind::PaperWidth) && height == m.GetSize(TZORSizeKind::PaperHeight))
+        return m.GetPaperName();
+    const auto standard = std::find_if(ZOrPapers.begin(), ZOrPapers.begin() + ZOrPapersUser,
+        [&](const TZORPaper& p) { return p.width == width && p.height == height; });
+    return QString::fromLatin1(ZOrPapers[size_t(std::distance(ZOrPapers.begin(), standard))].name);
+}
+
+} // namespace
+
+void TZORFactory::HoldDrawing(TZORBaseLabel& label, int64_t width, int64_t height, int64_t margin)
+{
+    label.BeginUpdate(true);
+    const auto close = qScopeGuard([&label] { label.EndUpdate(); });
+    label.UpdateLayouts();
+    const TZORPto extent = DrawnExtent(label);
+    TZORMeasure& m = label.Measure();
+    const int64_t scale = std::max(1, m.GetDrawScale());
+    const int64_t w = std::max(width, OnPaper(Plus(extent.X, margin), scale));
+    const int64_t h = std::max(height, OnPaper(Plus(extent.Y, margin), scale));
+    m.SetPaperName(PaperNameOf(m, w, h));
+    m.SetPaperWidth(w);
+    m.SetPaperHeight(h);
+    m.SetWidth(m.GetSize(TZORSizeKind::PaperWidth));
+    m.SetHeight(m.GetSize(TZORSizeKind::PaperHeight));
+    m.SetMarLeft(0);
+    m.SetMarTop(0);
+    m.SetDiVer(0);
+    m.SetDiHor(0);
+    m.SetNuHor(1);
+    m.SetNuVer(1);
+    label.PrintInfo().SetFirstRow(1);
+    label.PrintInfo().SetFirstCol(1);
+    label.Notify(
+        TZRChange::Settings, { m.GetSize(TZORSizeKind::PaperWidth), m.GetSize(TZORSizeKind::PaperHeight) });
 }

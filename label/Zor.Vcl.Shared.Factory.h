@@ -158,9 +158,10 @@ public:
         int16_t toIndex, TZORinkType linkType, std::span<const int64_t> coords);
     static TZORLink* AddPolyLink(TZORBaseLabel& label, int32_t fromID, int32_t toID, int16_t fromIndex,
         int16_t toIndex, TZORinkType linkType, std::span<const float> coords);
-    // A link between two elements named by their IDs written as decimal numbers (elements have
-    // no other name). An end on a library symbol takes the symbol's anchors, numbered from 51.
-    // Null, and nothing made, when either name finds no element.
+    // A link between two elements found by name: the element of that name
+    // (TZORBaseLabel::SearchItem), else the one whose ID the name writes as a decimal number. An
+    // end on a library symbol takes the symbol's anchors, numbered from 51. Null, and nothing
+    // made, when either name finds no element.
     static TZORLink* AddLink(TZORBaseLabel& label, const QString& fromName, const QString& toName,
         int16_t fromIndex, int16_t toIndex, TZORinkType linkType);
     static TZORTable* AddBaseTable(TZORBaseLabel& label, int64_t x, int64_t y, int64_t w, int64_t h);
@@ -204,11 +205,12 @@ public:
 
     // --- Diagram imports ---
     // Empties the label and draws the Mermaid flowchart (one row of flowchart nodes joined by
-    // links, those that cannot run straight between neighbours round the row) or sequence
-    // diagram of the text (TMermaidParser, Zor.Mermaid.h); a flowchart larger than the
-    // paper grows the paper to hold it. Texts show "<br>" as line breaks and entity codes
-    // as their characters. A text with an error raises EZORError naming the line and leaves
-    // the label as it was.
+    // links, those that cannot run straight between neighbours round the row, each node's
+    // element named after the node's identifier) or sequence diagram of the text
+    // (TMermaidParser, Zor.Mermaid.h); the label then holds the drawing (HoldDrawing: a
+    // flowchart keeps the paper it lands on, grown when the drawing is larger). Texts show
+    // "<br>" as line breaks and entity codes as their characters. A text with an error raises
+    // EZORError naming the line and leaves the label as it was. One step of the label's history.
     static bool LoadMermaid(TZORBaseLabel& label, const QString& text);
     // The same, giving the statements the drawing leaves out or shows only in part (edge texts,
     // other link kinds, subgraphs, styles, sequence blocks, activations), each once with its
@@ -217,13 +219,23 @@ public:
         TZORBaseLabel& label, const QString& text, std::vector<zor::TMermaidLeftOut>& leftOut);
     // The statements left out as one message for the user, one line each ("Line 3: A -.-> B").
     static QString LeftOutMessage(const std::vector<zor::TMermaidLeftOut>& leftOut);
-    // Empties the label and draws the parsed sequence diagram on a paper that holds it; a
-    // diagram without participants draws nothing.
+    // Empties the label and draws the parsed sequence diagram, on a paper 210 mm wide (wider
+    // when the participants need it) and as high as its rows, which the label then holds
+    // (HoldDrawing); a diagram without participants draws nothing.
     static void DrawSequenceDiagram(TZORBaseLabel& label, const zor::TMermaidParser& parser);
     // Empties the label and draws the Gantt text (TGanttParser, Zor.Vcl.Gantt.h): a title and
-    // one bar per top-level task. A text with an error raises EZORError naming the line and
-    // leaves the label as it was.
+    // one bar per top-level task, 10 mm a day, on a paper 120 mm wide (wider for a longer chart)
+    // and as high as its bars, which the label then holds (HoldDrawing). A text with an error
+    // raises EZORError naming the line and leaves the label as it was. One step of the label's
+    // history.
     static bool LoadGantt(TZORBaseLabel& label, const QString& text);
+    // Makes the label one page that holds its whole drawing, as the imports above leave it: the
+    // paper is at least width x height micrometres and grows to hold every element with `margin`
+    // (base units) right of it and below it, at the label's drawing scale; the label becomes one
+    // label of the paper's size, one row by one column without gaps or margins, printed from
+    // its first place. The paper keeps its name while it keeps its size; otherwise it takes the
+    // name of the standard paper of that size, or "User". The views learn the new page.
+    static void HoldDrawing(TZORBaseLabel& label, int64_t width, int64_t height, int64_t margin);
 
     // --- Layer defaults ---
     // What a new element of item's kind takes from the label's active layer, as the creators

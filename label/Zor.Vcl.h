@@ -165,8 +165,8 @@ public:
     // cannot be read). Null when the user cancels.
     virtual TZORImage* AddBaseImage(
         int64_t x, int64_t y, int64_t w, int64_t h, bool map, const QString& fileName);
-    // A link between the elements of those names (their IDs in decimal); null when either is
-    // missing.
+    // A link between the elements of those names (or, for a name no element has, of that ID in
+    // decimal); null when either is missing.
     TZORLink* AddLink(const QString& fromName, const QString& toName, int16_t fromPoint, int16_t toPoint,
         TZORinkType linkType);
 

@@ -6,6 +6,7 @@
 #include "Zor.Shape.h"
 #include "Zor.Stream.h"
 #include "Zor.Utils.h"
+#include "Zor.Version.h"
 
 #include <QScopeGuard>
 
@@ -67,6 +68,7 @@ const TZORFields<TZORBaseItem>& TZORBaseItem::BaseFields()
         Field<I, &I::fFillType>("FillType"),
         Field<I, &I::fFillName>("FillName"),
         Field<I, &I::fFormat>("Format"),
+        Field<I, &I::fName>("Name", ZORItemNameVersion, QString()),
     };
     return fields;
 }

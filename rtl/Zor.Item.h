@@ -144,6 +144,10 @@ public:
     TZORLayer* GetLayer() const;
     int32_t GetID() const { return fID; }
     void SetID(int32_t id) { fID = id; }
+    // A name the host gives (an imported diagram node keeps its identifier here), by which
+    // TZORBaseLabel::SearchItem finds the element; empty for none. It draws nothing.
+    const QString& GetName() const { return fName; }
+    void SetName(const QString& name) { fName = name; }
     uint16_t GetOptions() const { return fOptions; }
     void SetOptions(uint16_t options) { fOptions = options; }
     bool HasOption(TZORItemOption o) const { return (fOptions & o) == o; }
@@ -231,6 +235,7 @@ protected:
     uint8_t fFillType = 0;
     QString fFillName;
     QString fFormat;
+    QString fName;
     std::vector<TZORPto> fPoints;
     TZORRect fBounds;
 

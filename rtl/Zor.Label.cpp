@@ -51,6 +51,15 @@ TZORBaseItem* TZORBaseLabel::SearchItem(int32_t id) const
     return it == fByID.end() || it->second->GetID() != id ? nullptr : it->second;
 }
 
+TZORBaseItem* TZORBaseLabel::SearchItem(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    const auto it = std::find_if(fItems.begin(), fItems.end(),
+        [&name](const auto& item) { return !item->IsPreview() && item->GetName() == name; });
+    return it == fItems.end() ? nullptr : it->get();
+}
+
 TZORBaseItem* TZORBaseLabel::AddItem(std::unique_ptr<TZORBaseItem> item)
 {
     TZORBaseItem* added = item.get();

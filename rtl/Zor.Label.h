@@ -80,6 +80,9 @@ public:
     // 1-based position of the item, 0 when it is not in this label.
     int32_t IndexOfItem(const TZORBaseItem* item) const;
     TZORBaseItem* SearchItem(int32_t id) const;
+    // The first element of that name (TZORBaseItem::GetName), sheet copies left out; null for
+    // none or an empty name.
+    TZORBaseItem* SearchItem(const QString& name) const;
     // Enters a finished element: gives it a free ID and, when it has none, the active layer.
     TZORBaseItem* AddItem(std::unique_ptr<TZORBaseItem> item);
     void DeleteItem(TZORBaseItem* item);

@@ -383,7 +383,10 @@ TZORSlotOf SlotOfField(const TZORBaseItem& item, int32_t index)
         s.prop = TZORInsProp::Float;
         break;
     case TZORFieldKind::String:
-        if ((s.list = TextListOf(f.key)) >= 0)
+        // The name is the host's to give, as the ID is the label's.
+        if (!std::strcmp(f.key, "Name"))
+            s.shown = false;
+        else if ((s.list = TextListOf(f.key)) >= 0)
             s.prop = TZORInsProp::List;
         else if (!std::strcmp(f.key, "FileName") || !std::strcmp(f.key, "FileImg"))
             s.prop = TZORInsProp::ImagePath;

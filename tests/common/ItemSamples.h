@@ -29,6 +29,7 @@ inline void SetCommon(TZORBaseItem& item)
     item.SetFillType(2);
     item.SetFillName(QStringLiteral("weight"));
     item.SetFormat(QStringLiteral("0.00"));
+    item.SetName(QStringLiteral("Sample"));
 }
 
 inline void SetFigure(TZOR2DItem& item)

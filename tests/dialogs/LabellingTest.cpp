@@ -5,6 +5,7 @@
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "kit/Widgets.h"
+#include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Measure.h"
@@ -216,6 +217,40 @@ TEST_F(Labelling, TheFirstLabelStaysOnTheSheet)
     EXPECT_EQ(dialog.GetValues().firstRow, 2);
     Type(Get<TZORSpinEditFloat>("edFirstRow"), QStringLiteral("3"));
     EXPECT_EQ(dialog.GetValues().firstRow, 2);
+}
+
+// A diagram imported onto the sheet leaves one label of the paper's size, and the set-up shows
+// it so: a paper of the user's own size (the diagram's), one row and one column, no gaps or
+// margins; OK writes back the page as it was.
+TEST_F(Labelling, AnImportedDiagramShowsAsOneLabelOfItsPaper)
+{
+    label.PrintInfo().SetFirstRow(3);
+    ASSERT_TRUE(TZORFactory::LoadMermaid(label, QStringLiteral("sequenceDiagram\nA->>B: hi\nB-->>A: ho")));
+    const TZORMeasure& m = label.Measure();
+    const int64_t paperWidth = m.GetSize(TZORSizeKind::PaperWidth);
+    const int64_t paperHeight = m.GetSize(TZORSizeKind::PaperHeight);
+    EXPECT_EQ(paperWidth, 210 * MM);
+    EXPECT_EQ(paperHeight, 92500) << "the rows of two messages and the margins";
+    dialog.Ini(label);
+    EXPECT_EQ(Get<QComboBox>("cbPapers").currentIndex(), ZOrPapersUser);
+    EXPECT_EQ(Length("sePaperWidth").GetLength(), paperWidth);
+    EXPECT_EQ(Length("sePaperHeight").GetLength(), paperHeight);
+    EXPECT_EQ(Length("seWidth").GetLength(), paperWidth);
+    EXPECT_EQ(Length("seHeight").GetLength(), paperHeight);
+    for (const char* name : { "seGapX", "seGapY", "seMargLeft", "seMargTop" })
+        EXPECT_EQ(Length(name).GetLength(), 0) << name;
+    for (const char* name : { "seRows", "seColumns", "edFirstRow", "edFirstCol" })
+        EXPECT_EQ(Whole(name), 1) << name;
+
+    TScriptedDialogs dialogs;
+    dialogs.AnswerDialog([](QDialog& d) { return TScriptedDialogs::Press(d, QDialogButtonBox::Ok); });
+    const TZORMeasure before = m;
+    label.EditProperties();
+    EXPECT_EQ(m.GetPaperName(), QStringLiteral("User"));
+    for (int kind = 0; kind <= 7; ++kind)
+        EXPECT_EQ(m.GetSize(kind), before.GetSize(kind)) << kind;
+    EXPECT_EQ(m.GetNuHor(), 1);
+    EXPECT_EQ(m.GetNuVer(), 1);
 }
 
 // The values written back after OK and read by the dialog again are those it showed, also in a

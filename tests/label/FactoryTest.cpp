@@ -468,11 +468,18 @@ TEST_F(Factory, RefusedGeometryMakesNothing)
 
 // --- Links by name ---
 
-TEST_F(Factory, AddLinkFindsElementsByIdAndOffsetsSymbolAnchors)
+TEST_F(Factory, AddLinkFindsElementsByNameOrIdAndOffsetsSymbolAnchors)
 {
     const TZORBaseItem* box = label.AddBaseRectangle(0, 0, 10000, 5000);
     const TZORBaseItem* symbol = label.AddBaseSymbol(20000, 0);
     const QString boxName = QString::number(box->GetID()), symbolName = QString::number(symbol->GetID());
+    // Elements with names: a name is found before the ID it may write.
+    TZORBaseItem* tank = label.AddBaseCircle(40000, 0, 3000);
+    tank->SetName(QStringLiteral("Tank"));
+    TZORBaseItem* pump = label.AddBaseSymbol(50000, 0);
+    pump->SetName(QStringLiteral("Pump"));
+    TZORBaseItem* decoy = label.AddBaseRectangle(60000, 0, 1000, 1000);
+    decoy->SetName(QString::number(tank->GetID()));
 
     struct TCase {
         QString From, To;
@@ -491,6 +498,9 @@ TEST_F(Factory, AddLinkFindsElementsByIdAndOffsetsSymbolAnchors)
         { QStringLiteral("0"), boxName, 1, 1, 0, 0, 0, 0 },
         { QStringLiteral("-1"), boxName, 1, 1, 0, 0, 0, 0 },
         { boxName, QStringLiteral("9999"), 1, 1, 0, 0, 0, 0 },
+        { QStringLiteral("Tank"), QStringLiteral("Pump"), 1, 2, tank->GetID(), pump->GetID(), 1, 52 },
+        { QString::number(tank->GetID()), boxName, 1, 1, decoy->GetID(), box->GetID(), 1, 1 },
+        { QStringLiteral("tank"), boxName, 1, 1, 0, 0, 0, 0 },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE((c.From + " -> " + c.To).toStdString());

@@ -208,6 +208,25 @@ TEST(GanttGrammar, ErrorsNameTheLine)
     }
 }
 
+// A Mermaid "gantt" text is not read; nor is a plain one handed to ParseMermaid. The parser keeps
+// what it held.
+TEST(GanttGrammar, ParseMermaidReadsNothing)
+{
+    TGanttParser p = Parsed(QStringLiteral("Vexlane:Gantt:Plan\n-> A a [Cost:1]\n"));
+    p.ParseMermaid(QStringLiteral("gantt\n    title A Gantt Diagram\n    dateFormat YYYY-MM-DD\n"
+                                  "    section Section\n    A task :a1, 2014-01-01, 30d\n"));
+    p.ParseMermaid(QStringLiteral("Vexlane:Gantt:Other\n-> B b [Cost:2]\n--> C c\n"));
+    EXPECT_EQ(p.GetTitle(), "Plan");
+    ASSERT_EQ(p.GetElements().size(), 1u);
+    EXPECT_EQ(p.GetElements()[0]->GetAlias(), "A");
+    EXPECT_EQ(p.GetTotalCost(), 10000);
+
+    TGanttParser empty;
+    empty.ParseMermaid(QStringLiteral("Vexlane:Gantt:T\n-> A a"));
+    EXPECT_TRUE(empty.GetTitle().isEmpty());
+    EXPECT_TRUE(empty.GetElements().empty());
+}
+
 // --- Layout ---
 
 class GanttLabel : public ::testing::Test {
@@ -292,6 +311,21 @@ TEST_F(GanttLabel, MissingDatesKeepBarsOnTheChart)
         EXPECT_EQ(Bar(i)->GetPoint(1).X, expect[i][0]) << i;
         EXPECT_EQ(Bar(i)->GetPoint(2).X, expect[i][1]) << i;
     }
+}
+
+// A chart longer than the paper's 120 mm widens the paper to its last bar and the chart's 4 mm
+// margin; the label is the page.
+TEST_F(GanttLabel, BarsPastTheChartWidenThePaper)
+{
+    ASSERT_TRUE(TZORFactory::LoadGantt(label,
+        QStringLiteral("-> A a [StartDate:01-03-2024] [EndDate:05-03-2024]\n"
+                       "-> B b [StartDate:04-03-2024] [EndDate:21-03-2024]\n")));
+    EXPECT_EQ(Bar(1)->GetPoint(2).X, 4000 + 20 * 10000);
+    const TZORMeasure& m = label.Measure();
+    EXPECT_EQ(m.GetSize(TZORSizeKind::PaperWidth), 4000 + 20 * 10000 + 4000);
+    EXPECT_EQ(m.GetSize(TZORSizeKind::PaperHeight), 27000);
+    EXPECT_EQ(m.GetSize(TZORSizeKind::LabelWidth), m.GetSize(TZORSizeKind::PaperWidth));
+    EXPECT_EQ(m.GetSize(TZORSizeKind::LabelHeight), m.GetSize(TZORSizeKind::PaperHeight));
 }
 
 TEST_F(GanttLabel, ATextWithAnErrorLeavesTheLabelAsItWas)

@@ -268,31 +268,49 @@ TEST_F(LabelFiles, ATruncatedFileIsRejectedAndTheLabelStaysAsItWas)
     }
 }
 
+// A binary file as a version before wrote it: without the records' parts that later versions
+// brought (each found once and cut) and with that version.
+QByteArray AsVersion(QByteArray bytes, int32_t version, const QList<QByteArray>& parts)
+{
+    for (const QByteArray& part : parts) {
+        EXPECT_EQ(bytes.count(part), 1) << part.toHex().toStdString();
+        bytes.remove(bytes.indexOf(part), part.size());
+    }
+    bytes.replace(0, 4, QByteArray(reinterpret_cast<const char*>(&version), 4));
+    return bytes;
+}
+
+// An element's name as a binary record holds it: its length, then its text.
+QByteArray NameRecord(const TZORBaseItem& item)
+{
+    return char(item.GetName().size()) + item.GetName().toUtf8();
+}
+
 // A file written before a link's ends could lie anywhere along their sides has links that join
 // the middles of the sides.
 TEST_F(LabelFiles, AnOlderFilesLinksJoinTheMiddlesOfTheSides)
 {
     TZORLabelVCL written;
-    const int32_t a = TZORFactory::AddBaseFlow(written, 0, 0, 40000, 20000, TZORFlowType::Process)->GetID();
-    const int32_t b
-        = TZORFactory::AddBaseFlow(written, 60000, 0, 40000, 20000, TZORFlowType::Process)->GetID();
+    TZORFlow* left = TZORFactory::AddBaseFlow(written, 0, 0, 40000, 20000, TZORFlowType::Process);
+    TZORFlow* right = TZORFactory::AddBaseFlow(written, 60000, 0, 40000, 20000, TZORFlowType::Process);
     using F = TZORBaseFlow;
-    TZORLink* link
-        = TZORFactory::AddBaseLink(written, a, b, F::TopAnchor, F::BottomAnchor, TZORinkType::Straight);
+    TZORLink* link = TZORFactory::AddBaseLink(
+        written, left->GetID(), right->GetID(), F::TopAnchor, F::BottomAnchor, TZORinkType::Straight);
     link->SetFromAlong(0.3125f);
     link->SetToAlong(0.6875f);
     link->CalcValues(0);
     EXPECT_EQ(link->GetStartPoint(), (TZORPto { 12500, 0 }));
     EXPECT_EQ(link->GetEndPoint(), (TZORPto { 87500, 20000 }));
+    // Names to find the names' records by: the version before had none.
+    left->SetName(QStringLiteral("LeftOfTheTwo"));
+    right->SetName(QStringLiteral("RightOfTheTwo"));
+    link->SetName(QStringLiteral("TheLinkOfThem"));
     written.SaveToFile(Path(QStringLiteral("new.eti")), TZORExt::Binary);
     // The same file as the version before wrote it: without the two places.
-    QByteArray bytes = ReadFile(Path(QStringLiteral("new.eti")));
     const QByteArray places("\x00\x00\xA0\x3E\x00\x00\x30\x3F", 8);
-    ASSERT_EQ(bytes.count(places), 1);
-    bytes.remove(bytes.indexOf(places), places.size());
-    const int32_t older = ZORLinkAlongVersion - 1;
-    bytes.replace(0, 4, QByteArray(reinterpret_cast<const char*>(&older), 4));
-    ASSERT_TRUE(WriteFile(Path(QStringLiteral("old.eti")), bytes));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("old.eti")),
+        AsVersion(ReadFile(Path(QStringLiteral("new.eti"))), ZORLinkAlongVersion - 1,
+            { places, NameRecord(*left), NameRecord(*right), NameRecord(*link) })));
 
     TZORLabelVCL old;
     old.LoadFromFile(Path(QStringLiteral("old.eti")));
@@ -303,6 +321,36 @@ TEST_F(LabelFiles, AnOlderFilesLinksJoinTheMiddlesOfTheSides)
     EXPECT_EQ(read->GetToAlong(), TZORBaseLink::MiddleAlong);
     EXPECT_EQ(read->GetStartPoint(), (TZORPto { 20000, 0 }));
     EXPECT_EQ(read->GetEndPoint(), (TZORPto { 80000, 20000 }));
+}
+
+// A file written before elements had names reads as before: every element of every kind comes
+// back whole, without a name; JSON without names reads the same.
+TEST_F(LabelFiles, AnOlderFilesElementsReadWithoutNames)
+{
+    TZORLabelVCL written;
+    for (int32_t code = FirstKindCode; code <= LastKindCode; ++code)
+        written.AddItem(NewElement(written, code, 10000 * code));
+    QList<QByteArray> names;
+    for (int32_t i = 1; i <= written.GetItemsCount(); ++i) {
+        written.GetItem(i)->SetName(QStringLiteral("Element%1OfAll").arg(i, 2, 10, QLatin1Char('0')));
+        names << NameRecord(*written.GetItem(i));
+    }
+    written.SaveToFile(Path(QStringLiteral("named.eti")), TZORExt::Binary);
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("old.eti")),
+        AsVersion(ReadFile(Path(QStringLiteral("named.eti"))), ZORItemNameVersion - 1, names)));
+
+    TZORLabelVCL old;
+    old.LoadFromFile(Path(QStringLiteral("old.eti")));
+    ASSERT_EQ(old.GetItemsCount(), written.GetItemsCount());
+    for (int32_t i = 1; i <= written.GetItemsCount(); ++i) {
+        EXPECT_TRUE(old.GetItem(i)->GetName().isEmpty()) << i;
+        written.GetItem(i)->SetName({});
+    }
+    written.SaveToFile(Path(QStringLiteral("unnamed.json")), TZORExt::Json);
+    old.SaveToFile(Path(QStringLiteral("old.json")), TZORExt::Json);
+    const QByteArray json = ReadFile(Path(QStringLiteral("unnamed.json")));
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("old.json"))), json);
+    EXPECT_FALSE(json.contains("\"Name\": \"Element")) << "an element without a name writes none";
 }
 
 TEST(LabelPaste, TwoElementsAreAddedSelectedAndAnEmptyBufferChangesNothing)

@@ -8,6 +8,10 @@
 #include "rtl/Zor.Mermaid.h"
 #include "rtl/Zor.Msg.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1214,6 +1218,49 @@ TEST_F(MermaidFile, SpreadEndsComeBackFromBothFileForms)
         copy.LoadFromFile(Path(name));
         EXPECT_EQ(ends(copy), made) << name.toStdString();
     }
+}
+
+// Each flowchart node's element keeps the node's identifier as its name: a host finds it and
+// links to it by that name, in the label as imported and as read back from both file forms.
+TEST_F(MermaidFile, NodeIdentifiersNameTheirElementsInBothFileForms)
+{
+    TZORLabelVCL original;
+    ASSERT_TRUE(TZORFactory::LoadMermaid(original,
+        QStringLiteral("graph LR\nOrderCheck{Order ok?} --> Ship[Ship it]\nShip --> Done((Done))")));
+    const auto names = [](const TZORLabelVCL& label) {
+        QStringList all;
+        for (int32_t i = 1; i <= label.GetItemsCount(); ++i)
+            all << label.GetItem(i)->GetName();
+        return all;
+    };
+    // The links carry no name.
+    const QStringList made { "OrderCheck", "Ship", "Done", "", "" };
+    ASSERT_EQ(names(original), made);
+    for (const auto& [file, kind] : { std::pair { QStringLiteral("named.eti"), TZORExt::Binary },
+             std::pair { QStringLiteral("named.json"), TZORExt::Json } }) {
+        original.SaveToFile(Path(file), kind);
+        TZORLabelVCL copy;
+        copy.LoadFromFile(Path(file));
+        EXPECT_EQ(names(copy), made) << file.toStdString();
+        const auto* check = dynamic_cast<const TZORFlow*>(copy.SearchItem(QStringLiteral("OrderCheck")));
+        ASSERT_NE(check, nullptr) << file.toStdString();
+        EXPECT_EQ(check->GetText(), "Order ok?");
+        EXPECT_EQ(check->GetFlowType(), TZORFlowType::Decision);
+        EXPECT_EQ(copy.SearchItem(QStringLiteral("orderCheck")), nullptr) << "names count case";
+        EXPECT_EQ(copy.SearchItem(QString()), nullptr) << "the links' empty names find nothing";
+        const TZORLink* back
+            = copy.AddLink(QStringLiteral("Done"), QStringLiteral("OrderCheck"), 1, 1, TZORinkType::Straight);
+        ASSERT_NE(back, nullptr) << file.toStdString();
+        EXPECT_EQ(back->GetFromID(), copy.SearchItem(QStringLiteral("Done"))->GetID());
+        EXPECT_EQ(back->GetToID(), check->GetID());
+    }
+    // JSON writes a name only where there is one.
+    const QJsonArray items = QJsonDocument::fromJson(zor::test::ReadFile(Path(QStringLiteral("named.json"))))
+                                 .object()["Items"]
+                                 .toArray();
+    ASSERT_EQ(items.size(), 5);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i].toObject().contains(QStringLiteral("Name")), i < 3) << i;
 }
 
 } // namespace

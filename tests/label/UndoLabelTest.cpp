@@ -8,6 +8,7 @@
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Error.h"
+#include "rtl/Zor.PrintInfo.h"
 #include "rtl/Zor.Stream.h"
 
 #include <QBuffer>
@@ -102,6 +103,49 @@ TEST(LabelUndo, AFailedLoadLeavesTheHistoryAndALoadEmptiesIt)
     label.LoadFromStream(&good);
     EXPECT_FALSE(label.CanUndo());
     EXPECT_FALSE(label.CanRedo());
+}
+
+// A diagram import is one step: undo gives back the elements with the sheet they stood on
+// (paper, label, rows and columns, the first label's place) and the layer's defaults.
+TEST(LabelUndo, AnImportIsOneStepThatGivesBackTheSheet)
+{
+    using TImport = bool (*)(TZORBaseLabel&, const QString&);
+    const struct {
+        const char* Text;
+        TImport Import;
+    } imports[] = {
+        { "flowchart LR\nA[a] --> B[b]", &TZORFactory::LoadMermaid },
+        { "sequenceDiagram\nA->>B: hi", &TZORFactory::LoadMermaid },
+        { "Vexlane:Gantt:Plan\n-> A a [StartDate:01-03-2024] [EndDate:05-03-2024]", &TZORFactory::LoadGantt },
+    };
+    for (const auto& c : imports) {
+        TZORLabelVCL label;
+        TZORMeasure& m = label.Measure();
+        m.SetPaperName(QStringLiteral("A5"));
+        m.SetWidth(70000);
+        m.SetHeight(37000);
+        m.SetMarLeft(2000);
+        m.SetDiHor(1000);
+        m.SetNuHor(5);
+        m.SetNuVer(2);
+        label.PrintInfo().SetFirstRow(4);
+        Create(label, 6, 0);
+        const QByteArray before = Saved(label);
+        const int32_t steps = label.UndoHistory().GetStepsCount();
+
+        ASSERT_TRUE(c.Import(label, QString::fromUtf8(c.Text))) << c.Text;
+        const QByteArray imported = Saved(label);
+        EXPECT_EQ(m.GetNuHor(), 1) << c.Text;
+        EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps + 1) << c.Text;
+        ASSERT_TRUE(label.Undo()) << c.Text;
+        EXPECT_EQ(Saved(label), before) << c.Text;
+        EXPECT_EQ(m.GetPaperName(), QStringLiteral("A5")) << c.Text;
+        EXPECT_EQ(m.GetSize(TZORSizeKind::LabelWidth), 70000) << c.Text;
+        EXPECT_EQ(m.GetNuHor(), 5) << c.Text;
+        EXPECT_EQ(label.PrintInfo().GetFirstRow(), 4) << c.Text;
+        ASSERT_TRUE(label.Redo()) << c.Text;
+        EXPECT_EQ(Saved(label), imported) << c.Text;
+    }
 }
 
 class LabelSymbols : public zor::test::TempDirTest { };

@@ -3,6 +3,7 @@
 #include "rtl/Zor.Error.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Version.h"
 
 #include <gtest/gtest.h>
 
@@ -217,15 +218,15 @@ TEST(LabelPersist, SheetCopiesAreReadAsPreviewElements)
     TTestLabel label;
     for (TZORReadType type : { TZORReadType::Load, TZORReadType::Paste, TZORReadType::SheetCopy }) {
         TBinaryReader r(record);
-        TZORBaseItem* item = label.ReadItem(r, 3100, type);
+        TZORBaseItem* item = label.ReadItem(r, ZORFileVersion, type);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->IsPreview(), type == TZORReadType::SheetCopy);
     }
 }
 
 // A file of version 3100 has no line-end fill colour in its settings record, nor the underline,
-// fill colour and line type of its layer records: it reads without them, keeps the defaults, and
-// everything after them still lines up.
+// fill colour and line type of its layer records, nor the elements' names: it reads without them,
+// keeps the defaults, and everything after them still lines up.
 TEST(LabelPersist, AnOlderFileReadsWithoutTheFieldsAddedSince)
 {
     TTestLabel original;
@@ -242,11 +243,18 @@ TEST(LabelPersist, AnOlderFileReadsWithoutTheFieldsAddedSince)
                  original.GetRefLine(1)->P2.X, original.GetRefLine(1)->P2.Y })
             w.WriteInt64(v);
     }
+    // Elements' names came later too: each element's name, written as its length and its text.
+    const QStringList names { QStringLiteral("FirstOfThree"), QStringLiteral("SecondOfThree"),
+        QStringLiteral("ThirdOfThree") };
+    for (int32_t i = 1; i <= 3; ++i)
+        original.GetItem(i)->SetName(names[i - 1]);
     QByteArray bytes = SaveBinary(original);
     ASSERT_TRUE(original.DeleteRefLine(1));
-    for (const QByteArray& mark :
-        { QByteArray("\x78\x56\x34\x12", 4), QByteArray("\x00\x44\x33\x22\x11\x00", 6),
-            QByteArray("\x00\x88\x77\x66\x55\x00", 6), refLines }) {
+    QList<QByteArray> marks { QByteArray("\x78\x56\x34\x12", 4), QByteArray("\x00\x44\x33\x22\x11\x00", 6),
+        QByteArray("\x00\x88\x77\x66\x55\x00", 6), refLines };
+    for (const QString& name : names)
+        marks << char(name.size()) + name.toUtf8();
+    for (const QByteArray& mark : marks) {
         ASSERT_EQ(bytes.count(mark), 1);
         bytes.remove(bytes.indexOf(mark), mark.size());
     }
@@ -259,5 +267,7 @@ TEST(LabelPersist, AnOlderFileReadsWithoutTheFieldsAddedSince)
     original.Settings().SetFillTermColor(zor::claWhite);
     original.GetLayer(1)->SetFillColor(zor::claWhite);
     original.GetLayer(2)->SetFillColor(zor::claWhite);
+    for (int32_t i = 1; i <= 3; ++i)
+        original.GetItem(i)->SetName({});
     EXPECT_EQ(SaveJson(old), SaveJson(original));
 }

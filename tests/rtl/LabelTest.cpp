@@ -2,6 +2,7 @@
 #include "rtl/Zor.Error.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Version.h"
 
 #include <gtest/gtest.h>
 
@@ -318,7 +319,7 @@ TEST(LabelCopy, TheCopyBufferHoldsACountAndTheRecords)
     const int32_t n = r.ReadInt32();
     ASSERT_EQ(n, 1);
     target.BeginRead(true);
-    auto* pasted = static_cast<TTestItem*>(target.ReadItem(r, 3100, TZORReadType::Paste));
+    auto* pasted = static_cast<TTestItem*>(target.ReadItem(r, ZORFileVersion, TZORReadType::Paste));
     target.EndRead(false);
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(r.BytesLeft(), 0);

@@ -98,8 +98,8 @@ TEST(PolyTableFields, TravelInBothForms)
     EXPECT_TRUE(text.contains(QStringLiteral("\"Fixed\"")));
 }
 
-// A file of version 3102 holds none of the new fields: taking their bytes out and writing that
-// version reads the poly text and the table whole, with the defaults.
+// A file of version 3102 holds none of the new fields (nor the elements' names): taking their
+// bytes out and writing that version reads the poly text and the table whole, with the defaults.
 TEST(PolyTableFields, AnOlderFileReadsWithoutThem)
 {
     TZORLabelVCL original;
@@ -114,9 +114,17 @@ TEST(PolyTableFields, AnOlderFileReadsWithoutThem)
         for (int64_t v : { line.P1.X, line.P1.Y, line.P2.X, line.P2.Y })
             w.WriteInt64(v);
     }
+    // Names mark the elements' names, which a later version brought as well.
+    const QByteArray names[] = { QByteArray("\x0DPolyOfTheTest"), QByteArray("\x0ETableOfTheTest") };
+    for (int32_t i = 1; i <= 2; ++i)
+        original.GetItem(i)->SetName(QString::fromLatin1(names[i - 1].mid(1)));
     QByteArray bytes = zor::test::SaveBinary(original);
     ASSERT_EQ(bytes.count(refLines), 1);
     bytes.remove(bytes.indexOf(refLines), refLines.size());
+    for (const QByteArray& name : names) {
+        ASSERT_EQ(bytes.count(name), 1);
+        bytes.remove(bytes.indexOf(name), name.size());
+    }
     const QByteArray item("\x02Q7\x01\x78\x56\x34\x12\x01", 9);
     ASSERT_EQ(bytes.count(item), 1);
     bytes.replace(bytes.indexOf(item), item.size(), QByteArray());
