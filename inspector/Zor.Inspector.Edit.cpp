@@ -66,6 +66,9 @@ void TZORBaseInspector::OpenCaretEditor(int row, int slot)
     if (prop != TZORInsProp::Text && prop != TZORInsProp::Float && prop != TZORInsProp::Integer
         && prop != TZORInsProp::FormatInt && prop != TZORInsProp::BarText)
         return;
+    // What is typed here is one undo step, apart from what was typed before.
+    if (fBaseLab)
+        fBaseLab->EndPropEdit();
     fEdit = TDataEdit {};
     const QRect cell = ValueCell(row, slot);
     fEdit.X = cell.x();

@@ -481,21 +481,49 @@ TEST_F(Inspector, TabGoesFromOneTypedSlotToTheNext)
     EXPECT_FALSE(insp->ValueCell(last, 1).isEmpty());
 }
 
-TEST_F(Inspector, EachKeystrokeIsOneUndoStep)
+// Every keystroke reaches the label at once, and what is typed into one slot is one undo step:
+// typing 150 does not leave the steps 1 and 15 behind. The next time the slot is opened, what is
+// typed is a step of its own.
+TEST_F(Inspector, WhatIsTypedIntoASlotIsOneUndoStep)
 {
-    SelectOnly(text);
-    Click(Row(QStringLiteral("Text")));
-    Type(QStringLiteral("{END}ab"));
-    EXPECT_EQ(text->GetText(), QStringLiteral("Helloab"));
-    ASSERT_TRUE(label.Undo());
-    text = dynamic_cast<TZORText*>(label.Select());
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->GetText(), QStringLiteral("Helloa"));
-    EXPECT_EQ(RowObject(QStringLiteral("Text")).S("Value1"), QStringLiteral("Helloa"));
-    ASSERT_TRUE(label.Undo());
-    text = dynamic_cast<TZORText*>(label.Select());
-    EXPECT_EQ(text->GetText(), QStringLiteral("Hello"));
-    EXPECT_FALSE(label.CanUndo());
+    const struct {
+        const char* field;
+        std::vector<const char*> keys; // one keystroke each, after opening the slot
+        std::vector<const char*> values; // what the label holds after each
+        std::function<QString(const TZORBaseItem&)> value;
+        const char* before;
+    } cases[] = {
+        { "PenWidth", { "{DBL}1", "5", "0" }, { "1", "15", "150" },
+            [](const TZORBaseItem& i) { return QString::number(double(i.GetPenWidth())); }, "0.1" },
+        { "Text", { "{END}a", "b" }, { "Helloa", "Helloab" },
+            [](const TZORBaseItem& i) { return dynamic_cast<const TZORText&>(i).GetText(); }, "Hello" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        text->SetPenWidth(0.1f);
+        text->SetText(QStringLiteral("Hello"));
+        SelectOnly(text);
+        label.ClearUndo();
+        Click(Row(QString::fromLatin1(c.field)));
+        for (size_t k = 0; k < c.keys.size(); ++k) {
+            Type(QString::fromLatin1(c.keys[k]));
+            EXPECT_EQ(c.value(*label.Select()), QString::fromLatin1(c.values[k]));
+        }
+        EXPECT_EQ(label.UndoHistory().GetStepsCount(), 1);
+        ASSERT_TRUE(label.Undo());
+        EXPECT_EQ(c.value(*label.Select()), QString::fromLatin1(c.before));
+        EXPECT_FALSE(label.CanUndo());
+        ASSERT_TRUE(label.Redo());
+        // Opened again, the slot's next edit is a step of its own.
+        Click(Row(QString::fromLatin1(c.field)));
+        Type(QStringLiteral("{DBL}2"));
+        EXPECT_EQ(c.value(*label.Select()), QStringLiteral("2"));
+        EXPECT_EQ(label.UndoHistory().GetStepsCount(), 2);
+        ASSERT_TRUE(label.Undo());
+        EXPECT_EQ(c.value(*label.Select()), QString::fromLatin1(c.values.back()));
+        text = dynamic_cast<TZORText*>(label.Select());
+        ASSERT_TRUE(text);
+    }
 }
 
 TEST_F(Inspector, ACheckBoxClickTogglesAndTheEditorRedraws)
@@ -972,6 +1000,7 @@ TEST(InspectorLinks, AnEndsPlaceAlongItsSideIsEditedAndUndone)
     const auto start = [&] { return dynamic_cast<const TZORLink&>(*label.Select()).GetStartPoint(); };
     EXPECT_DOUBLE_EQ(edit(0.25), 0.25);
     EXPECT_EQ(start(), (TZORPto { 10000, 0 }));
+    label.EndPropEdit(); // two edits, not one value typed
     EXPECT_DOUBLE_EQ(edit(3.0), 1.0);
     EXPECT_EQ(start(), (TZORPto { 40000, 0 }));
     ASSERT_TRUE(label.Undo());
