@@ -752,8 +752,11 @@ TEST_F(Inspector, TextListsOfferTheLabelsNames)
     QComboBox* combo = insp->ComboList();
     ASSERT_TRUE(combo->isVisible());
     EXPECT_TRUE(combo->isEditable());
-    EXPECT_EQ(combo->count(), 2);
-    emit combo->activated(1);
+    // The text's own font, which the host does not offer, is listed first as it stands.
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), text->GetFontName());
+    EXPECT_EQ(combo->currentIndex(), 0);
+    emit combo->activated(2);
     EXPECT_EQ(text->GetFontName(), QStringLiteral("Beta"));
     // A family name longer than the row shows whole in the open list.
     const QString longName = QStringLiteral("Noto Sans Canadian Aboriginal Condensed ExtraBold Italic");
