@@ -16,6 +16,7 @@
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Barcode.h"
 #include "rtl/Zor.F2d.h"
+#include "rtl/Zor.Format.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Text.h"
 
@@ -455,6 +456,97 @@ TEST_F(Inspector, DecimalKeysTakeEitherSeparatorAndRefuseTheRest)
         EXPECT_NEAR(RowObject(QStringLiteral("FontHeight")).F("Value1"), c.value, 1e-4);
         Type(QStringLiteral("{ENTER}"));
     }
+}
+
+// What a number slot shows, it reads back in every locale, up to the largest values the slots
+// take: Backspace at the end of the shown text takes the last digit away and the value follows
+// (a German "1.500,000" once read as no number, and every key was refused). The rows show the
+// value as the row's pattern writes it, and that reads back too.
+TEST_F(Inspector, NumberSlotsReadBackWhatTheyShowInEveryLocale)
+{
+    TZORBaseItem* level = label.AddBaseLevel(50000, 50000, 20000);
+    TZORBaseItem* arc = label.AddBaseArc(50000, 30000, 10000, 0, 90);
+    const char* locales[] = { "C", "en_US", "de_DE", "fr_FR", "hi_IN" };
+    const struct {
+        TZORBaseItem* item;
+        const char* field;
+        const char* key; // of the value object
+        const char* keys;
+        double value, after, row; // set, after the keys, as the row shows it
+    } cases[] = {
+        { level, "Value", "ext", "{END}{BS}{BS}", 0, 0, 0 },
+        { level, "Value", "ext", "{END}{BS}{BS}", 0.5, 0.5, 0.5 },
+        { level, "Value", "ext", "{END}{BS}{BS}", 999.999, 999.9, 1000 },
+        { level, "Value", "ext", "{END}{BS}{BS}", 1000, 1000, 1000 },
+        { level, "Value", "ext", "{END}{BS}{BS}", 1500.25, 1500.2, 1500.25 },
+        { level, "Value", "ext", "{END}{BS}{BS}", 1000000, 1000000, 1000000 },
+        { level, "Value", "ext", "{END}{BS}{BS}", -0.5, -0.5, -0.5 },
+        { level, "Value", "ext", "{END}{BS}{BS}", -999.999, -999.9, -1000 },
+        { level, "Value", "ext", "{END}{BS}{BS}", -1500.25, -1500.2, -1500.25 },
+        { level, "Value", "ext", "{END}{BS}{BS}", -1000000, -1000000, -1000000 },
+        // Typed in front of the shown 0 of a value below 1 the digit takes its place; in front of
+        // a minus sign it would make no number and is refused.
+        { level, "Value", "ext", "{HOME}7", 0.5, 7.5, 0.5 },
+        { level, "Value", "ext", "{HOME}7", -0.5, -0.5, -0.5 },
+        { arc, "CenterX", "int", "{END}{BS}", 0, 0, 0 },
+        { arc, "CenterX", "int", "{END}{BS}", 1000, 100, 1000 },
+        { arc, "CenterX", "int", "{END}{BS}", 1500, 150, 1500 },
+        { arc, "CenterX", "int", "{END}{BS}", 1000000, 100000, 1000000 },
+        { arc, "CenterX", "int", "{END}{BS}", -1500, -150, -1500 },
+        { arc, "CenterX", "int", "{END}{BS}", -1000000, -100000, -1000000 },
+    };
+    for (const char* name : locales) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        for (const auto& c : cases) {
+            const std::string what
+                = std::string(name) + " " + c.field + " " + std::to_string(c.value) + " " + c.keys;
+            SelectOnly(c.item);
+            const int row = Row(QString::fromLatin1(c.field));
+            ASSERT_GE(row, 0) << what;
+            const TJsonObject r = RowObject(QString::fromLatin1(c.field));
+            TJsonObject value;
+            if (c.key == std::string("ext"))
+                value.SetF("ext", c.value);
+            else
+                value.SetL("int", std::llround(c.value));
+            label.UpdateProp(uint8_t(r.I("Prop1")), r.I("Kind"), r.I("Type"), r.I("P1"), value);
+            const auto shown = [&] {
+                const TJsonObject now = RowObject(QString::fromLatin1(c.field));
+                return c.key == std::string("ext") ? now.F("Value1") : double(now.L("Value1"));
+            };
+            ASSERT_NEAR(shown(), c.value, 1e-3) << what;
+            if (c.key == std::string("ext")) {
+                const QString text = zor::LocaleFixedText(r.S("F1"), shown());
+                EXPECT_NEAR(zor::StrToFloat(text, QLocale()).value_or(NAN), c.row, 1e-6)
+                    << what << " " << text.toStdString();
+            }
+            Click(row);
+            ASSERT_TRUE(insp->EditState().Active) << what;
+            Type(QString::fromLatin1(c.keys));
+            EXPECT_NEAR(shown(), c.after, 1e-3) << what << " shows " << insp->EditState().Text.toStdString();
+            EXPECT_NEAR(insp->EditState().Value, c.after, 1e-3) << what;
+            Type(QStringLiteral("{ENTER}"));
+        }
+    }
+}
+
+// In German, 1500 becomes 1507 by the keyboard alone, as one step to undo.
+TEST_F(Inspector, AGermanWidthOf1500Becomes1507ByKeys)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    SelectOnly(rect);
+    Click(Row(QStringLiteral("PenWidth")));
+    Type(QStringLiteral("{DBL}1500{ENTER}"));
+    EXPECT_FLOAT_EQ(rect->GetPenWidth(), 1500.0f);
+    label.ClearUndo();
+    Click(Row(QStringLiteral("PenWidth")));
+    EXPECT_EQ(insp->EditState().Text, QStringLiteral("1500,000"));
+    Type(QStringLiteral("{END}{LEFT}{LEFT}{LEFT}{LEFT}{BS}7"));
+    EXPECT_EQ(insp->EditState().Text, QStringLiteral("1507,000"));
+    EXPECT_FLOAT_EQ(rect->GetPenWidth(), 1507.0f);
+    ASSERT_TRUE(label.Undo());
+    EXPECT_FLOAT_EQ(label.Select()->GetPenWidth(), 1500.0f);
+    EXPECT_FALSE(label.CanUndo());
 }
 
 TEST_F(Inspector, TabGoesFromOneTypedSlotToTheNext)
