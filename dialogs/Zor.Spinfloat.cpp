@@ -177,7 +177,7 @@ double TZORSpinEditFloat::GetValue() const
     QString t = text();
     if (const QString currency = locale.currencySymbol(); !currency.isEmpty())
         t.remove(currency);
-    // Blanks of every kind go as well (StrToFloat), a group separator that is one among them.
+    // StrToFloat leaves out blanks of every kind (a group separator typed as a plain space too).
     t.remove(locale.groupSeparator());
     bool negative = false;
     if (const qsizetype open = t.indexOf(QLatin1Char('(')); open >= 0) {
