@@ -2,6 +2,7 @@
 
 #include "Zor.DialogService.h"
 #include "Zor.Dimsample.h"
+#include "Zor.FontList.h"
 #include "Zor.Forms.h"
 #include "Zor.Selcolor.h"
 #include "Zor.Spinfloat.h"
@@ -11,7 +12,6 @@
 #include "rtl/Zor.Msg.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -316,7 +316,7 @@ void TfDimStls::Ini(TZORLabelVCL& label)
         const QScopedValueRollback intro(fIntro, true);
         FillLanguage();
         cbFontName->clear();
-        cbFontName->addItems(QFontDatabase::families());
+        cbFontName->addItems(zor::FontNames(fLabel, this));
         FillStyles();
     }
     ShowStyle();
@@ -358,7 +358,7 @@ void TfDimStls::ShowStyle()
     {
         const QScopedValueRollback intro(fIntro, true);
         seFontHeight->SetValue(s->GetFontHeight());
-        cbFontName->setCurrentIndex(cbFontName->findText(s->fFontName));
+        zor::ShowFontName(*cbFontName, s->fFontName);
         ShColFontColor->SetColor(s->fFontColor);
         SBColBold->setChecked(s->fBold);
         SBColItalic->setChecked(s->fItalic);

@@ -2,19 +2,20 @@
 
 #include "Zor.Back.Margins.h"
 #include "Zor.DialogService.h"
+#include "Zor.FontList.h"
 #include "Zor.Forms.h"
 #include "Zor.Selcolor.h"
 #include "Zor.Selmap.h"
 #include "Zor.Spinfloat.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Format.h"
 #include "rtl/Zor.Msg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLocale>
@@ -27,6 +28,9 @@
 #include <QTableWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
+#include <utility>
 
 using zor::Dialogs;
 using zor::Prop;
@@ -43,9 +47,15 @@ constexpr int SwatchWidth = 56;
 constexpr uint32_t LabelBackImage = 0x0004;
 constexpr uint32_t LabelBackMap = 0x0008;
 
+// Sizes are shown with two decimals in the user's notation, and read back in it.
 QString Decimal(double v)
 {
-    return QLocale().toString(v, 'f', 2);
+    return zor::FormatFloat(QStringLiteral("0.00"), v, QLocale());
+}
+
+std::optional<double> ReadDecimal(const QString& text)
+{
+    return zor::StrToFloat(text, QLocale());
 }
 
 QString Flag(bool on)
@@ -62,7 +72,12 @@ QString ColorText(TAlphaColor c)
 // and the flags check boxes, which a double click changes.
 class TLayerDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // fonts: the families the font list offers.
+    TLayerDelegate(QObject* parent, std::function<QStringList()> fonts)
+        : QStyledItemDelegate(parent)
+        , fFonts(std::move(fonts))
+    {
+    }
 
     QWidget* createEditor(
         QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -71,7 +86,7 @@ public:
         case TfLayers::colFont: {
             auto* box = new QComboBox(parent);
             box->setObjectName(QStringLiteral("cbData"));
-            box->addItems(QFontDatabase::families());
+            box->addItems(fFonts());
             return box;
         }
         case TfLayers::colHeight:
@@ -91,18 +106,20 @@ public:
     {
         const QString text = index.data().toString();
         if (auto* box = qobject_cast<QComboBox*>(editor))
-            box->setCurrentIndex(box->findText(text));
+            zor::ShowFontName(*box, text);
         else if (auto* spin = qobject_cast<TZORSpinEditFloat*>(editor))
-            spin->SetValue(QLocale().toDouble(text));
+            spin->SetValue(ReadDecimal(text).value_or(0.0));
         else
             QStyledItemDelegate::setEditorData(editor, index);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        if (auto* box = qobject_cast<QComboBox*>(editor))
-            model->setData(index, box->currentText());
-        else if (auto* spin = qobject_cast<TZORSpinEditFloat*>(editor))
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            // A list left with no family chosen (the layer has none) writes nothing.
+            if (box->currentIndex() >= 0)
+                model->setData(index, box->currentText());
+        } else if (auto* spin = qobject_cast<TZORSpinEditFloat*>(editor))
             model->setData(index, Decimal(spin->GetValue()));
         else
             QStyledItemDelegate::setModelData(editor, model, index);
@@ -132,6 +149,9 @@ public:
             = QStyle::State_Enabled | (text == QLatin1String("1") ? QStyle::State_On : QStyle::State_Off);
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
     }
+
+private:
+    std::function<QStringList()> fFonts;
 };
 
 } // namespace
@@ -154,7 +174,7 @@ TfLayers::TfLayers(QWidget* parent)
     SBDown->setObjectName(QStringLiteral("SBDown"));
     ckLayerZPos->setObjectName(QStringLiteral("ckLayerZPos"));
     fPopLayer->setObjectName(QStringLiteral("PopLayer"));
-    sgLayers->setItemDelegate(new TLayerDelegate(sgLayers));
+    sgLayers->setItemDelegate(new TLayerDelegate(sgLayers, [this] { return zor::FontNames(fLabel, this); }));
     sgLayers->verticalHeader()->hide();
     sgLayers->setSelectionMode(QAbstractItemView::SingleSelection);
     sgLayers->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
@@ -314,8 +334,7 @@ void TfLayers::CellChanged(QTableWidgetItem* item)
     if (!layer)
         return;
     const QString text = item->text();
-    bool number = true;
-    const double value = QLocale().toDouble(text, &number);
+    const std::optional<double> number = ReadDecimal(text);
     Change([&] {
         switch (item->column()) {
         case colName:
@@ -326,11 +345,11 @@ void TfLayers::CellChanged(QTableWidgetItem* item)
             break;
         case colHeight:
             if (number)
-                layer->SetFontHeight(float(value));
+                layer->SetFontHeight(float(*number));
             break;
         case colPenWidth:
             if (number)
-                layer->SetPenWidth(float(value));
+                layer->SetPenWidth(float(*number));
             break;
         default:
             break;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using zor::TQnUpDown;
 
@@ -52,25 +53,6 @@ QChar DecimalSeparator()
 QString ZeroText()
 {
     return QLatin1Char('0') + DecimalSeparator() + QStringLiteral("00");
-}
-
-// The library's float patterns write "," groups, a "." point and a "-" sign; this is the same
-// number in the locale's notation.
-QString Localised(const QString& text)
-{
-    const QLocale locale;
-    QString out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(','))
-            out += locale.groupSeparator();
-        else if (c == QLatin1Char('.'))
-            out += locale.decimalPoint();
-        else if (c == QLatin1Char('-'))
-            out += locale.negativeSign();
-        else
-            out += c;
-    }
-    return out;
 }
 
 int64_t SaturatingAdd(int64_t a, int64_t b)
@@ -195,7 +177,7 @@ double TZORSpinEditFloat::GetValue() const
     QString t = text();
     if (const QString currency = locale.currencySymbol(); !currency.isEmpty())
         t.remove(currency);
-    t.remove(QLatin1Char(' '));
+    // StrToFloat leaves out blanks of every kind (a group separator typed as a plain space too).
     t.remove(locale.groupSeparator());
     bool negative = false;
     if (const qsizetype open = t.indexOf(QLatin1Char('(')); open >= 0) {
@@ -204,11 +186,10 @@ double TZORSpinEditFloat::GetValue() const
             t.remove(close, 1);
         negative = true;
     }
-    bool ok = false;
-    const double v = locale.toDouble(t, &ok);
-    if (!ok)
+    const std::optional<double> v = zor::StrToFloat(t, locale);
+    if (!v)
         return FMinValue;
-    return negative ? -v : v;
+    return negative ? -*v : *v;
 }
 
 QString TZORSpinEditFloat::FormatDecimal(double v) const
@@ -217,7 +198,7 @@ QString TZORSpinEditFloat::FormatDecimal(double v) const
     const int significant = std::clamp(FPrecision, 1, std::numeric_limits<double>::max_digits10);
     const double rounded = std::isfinite(v) ? QString::number(v, 'g', significant).toDouble() : v;
     const QString pattern = QStringLiteral("#,##0.") + QString(FDigits, QLatin1Char('0'));
-    return Localised(zor::FormatFloat(pattern, rounded));
+    return zor::FormatFloat(pattern, rounded, QLocale());
 }
 
 void TZORSpinEditFloat::ShowText(const QString& t)
@@ -229,16 +210,15 @@ void TZORSpinEditFloat::ShowText(const QString& t)
 
 void TZORSpinEditFloat::SetValue(double v)
 {
-    ShowText(IsDecimal() ? FormatDecimal(CheckValue(v)) : zor::FormatFloat(QStringLiteral("0"), v));
+    ShowText(
+        IsDecimal() ? FormatDecimal(CheckValue(v)) : zor::FormatFloat(QStringLiteral("0"), v, QLocale()));
 }
 
 int64_t TZORSpinEditFloat::GetValInt64() const
 {
     if (IsDecimal())
         return 0;
-    bool ok = false;
-    const qlonglong v = text().toLongLong(&ok);
-    return ok ? v : 0;
+    return zor::StrToInteger(text(), QLocale()).value_or(0);
 }
 
 void TZORSpinEditFloat::SetValInt64(int64_t v)

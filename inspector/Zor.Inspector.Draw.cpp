@@ -4,6 +4,7 @@
 
 #include "Zor.Inspector.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Format.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -19,9 +20,7 @@ namespace zor {
 
 QString LocaleFixedText(const QString& pattern, double v)
 {
-    const qsizetype dot = pattern.indexOf(QLatin1Char('.'));
-    const int decimals = dot < 0 ? 0 : int(pattern.size() - dot - 1);
-    return QLocale().toString(v, 'f', decimals);
+    return FormatFloat(pattern, v, QLocale());
 }
 
 void DrawLineEnd(QPainter& p, const QRectF& cell, int value, const QColor& pen, const QColor& brush)

@@ -16,8 +16,8 @@ class QRectF;
 
 namespace zor {
 
-// A number in the fixed-decimals form of a format pattern ("0.00": two decimals), in the
-// user's locale.
+// A number by a format pattern ("0.00": two decimals), in the notation of the user's locale
+// (FormatFloat); StrToFloat in that locale reads it back.
 QUINDLE_WIDGETS_EXPORT QString LocaleFixedText(const QString& pattern, double v);
 // Line-end shape `value` (1 to 11) centred in a cell, as rows and the drop-down list show it.
 QUINDLE_WIDGETS_EXPORT void DrawLineEnd(

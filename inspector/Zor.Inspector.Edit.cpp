@@ -5,6 +5,7 @@
 #include "Zor.Inspector.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.Format.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,19 +30,11 @@ bool IsSeparator(QChar c)
     return c == u'.' || c == u',' || c == QLocale().decimalPoint().front();
 }
 
-// The number a text shows, read with the locale's separator or a full stop; nothing for a text
-// that is no number.
+// The number a text shows, read in the locale's notation as it is written, with group
+// separators or without; nothing for a text that is no number.
 std::optional<double> ParseNumber(const QString& text)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    double v = locale.toDouble(text, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return zor::StrToFloat(text, QLocale());
 }
 
 } // namespace
@@ -66,6 +59,9 @@ void TZORBaseInspector::OpenCaretEditor(int row, int slot)
     if (prop != TZORInsProp::Text && prop != TZORInsProp::Float && prop != TZORInsProp::Integer
         && prop != TZORInsProp::FormatInt && prop != TZORInsProp::BarText)
         return;
+    // What is typed here is one undo step, apart from what was typed before.
+    if (fBaseLab)
+        fBaseLab->EndPropEdit();
     fEdit = TDataEdit {};
     const QRect cell = ValueCell(row, slot);
     fEdit.X = cell.x();
@@ -332,7 +328,9 @@ void TZORBaseInspector::Insert(const QString& text)
     if (fEdit.SelectAll) {
         fEdit.Text = text;
         fEdit.Caret = fEdit.Kind == 2 ? 1 : int32_t(text.size());
-    } else if (fEdit.Kind != 1 && fEdit.Caret == 0 && fEdit.Value < 1.0 && !fEdit.Text.isEmpty()) {
+    } else if (fEdit.Kind != 1 && fEdit.Caret == 0 && fEdit.Value >= 0.0 && fEdit.Value < 1.0
+        && !fEdit.Text.isEmpty()) {
+        // The shown 0 of a value below 1 becomes the digit (a minus sign in front stays).
         fEdit.Text.replace(0, 1, text);
         fEdit.Caret = int32_t(text.size());
     } else {

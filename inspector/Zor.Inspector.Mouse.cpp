@@ -6,6 +6,7 @@
 #include "dialogs/Zor.DialogService.h"
 #include "dialogs/Zor.Edpolytext.h"
 #include "dialogs/Zor.Edtable.h"
+#include "dialogs/Zor.FontList.h"
 #include "dialogs/Zor.Mem.h"
 #include "dialogs/Zor.Selmap.h"
 #include "label/Zor.Vcl.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -27,8 +27,9 @@ using zor::TJsonObject;
 
 namespace {
 
-// The list source of an element's FillName.
+// The list sources of an element's FillName and of font names.
 constexpr int FillNameSource = 9;
+constexpr int FontSource = 4;
 
 // What a FillName may name: the counters, value lists or questions when the (first) selected
 // element is bound to one of those, else the data's fields and counters (a counter by its mark).
@@ -292,10 +293,10 @@ void TZORBaseInspector::OpenList(int row, int slot)
     if (top < 0 || !fBaseLab || source < 0 || source >= InsListSources)
         return;
     CloseEditor();
-    QStringList entries
-        = source == FillNameSource ? FillNames(*fBaseLab) : zor::ListEntries(*fBaseLab, source, this);
-    if (source == 4 && entries.isEmpty())
-        entries = QFontDatabase::families();
+    // A font the list lacks (not installed here) is listed as it stands, so that it is kept.
+    QStringList entries = source == FillNameSource ? FillNames(*fBaseLab)
+        : source == FontSource ? zor::FontNames(fBaseLab, this, r.S(K("Value", slot), QString()))
+                               : zor::ListEntries(*fBaseLab, source, this);
     const bool index = zor::IsIndexList(source);
     fComboList->hide();
     fComboList->clear();

@@ -207,6 +207,7 @@ void TZORBaseInspector::UpdateCtrl(TZRChange change, const TZRChangeValue& value
 
 void TZORBaseInspector::OpenPropertyEditor(uint8_t prop, int32_t pos)
 {
+    CloseEditor();
     for (int r = 0; r < fJsonA.Count(); ++r) {
         const TJsonObject row = Row(r);
         for (int k = 1; k <= row.I("N", 0); ++k)
@@ -477,6 +478,9 @@ void TZORBaseInspector::CloseEditor()
     fEdit.Reset();
     if (active)
         Draw(fEdit.Row, fEdit.Slot);
+    // The next edit of any slot is an undo step of its own.
+    if (fBaseLab)
+        fBaseLab->EndPropEdit();
 }
 
 TZORInspector::TZORInspector(QWidget* parent)

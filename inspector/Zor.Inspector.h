@@ -19,7 +19,8 @@ class TZORListDelegate;
 
 // The property inspector: the selected elements' properties as rows of typed slots, beside a
 // label editor. The rows come from the label (zor::InspectorRows); every edit goes back through
-// the label's UpdateProp, one undo step each, and the row shows the value the label accepted.
+// the label's UpdateProp at once, what is typed into one slot making one undo step, and the row
+// shows the value the label accepted.
 class QUINDLE_WIDGETS_EXPORT TZORBaseInspector : public QWidget, public IZRObserver {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,25 @@ void KeepDigits(TDecimal& d, int count)
         }
     }
     TrimZeros(d);
+}
+
+// The characters a number is written with besides its digits.
+struct TNotation {
+    QString Point;
+    QString Group;
+    QString Minus;
+};
+
+TNotation NotationOf(const QLocale& locale)
+{
+    return { locale.decimalPoint(), locale.groupSeparator(), locale.negativeSign() };
+}
+
+// The notation of label files: ".", "," and "-", whatever the user's locale.
+const TNotation& FileNotation()
+{
+    static const TNotation n = NotationOf(QLocale::c());
+    return n;
 }
 
 struct TToken {
@@ -204,15 +224,15 @@ TDigits SectionDigits(const TSection& s, TDecimal d)
 
 // The integer digits each integer placeholder writes: one each from the right, the rest at the
 // first placeholder, with group separators.
-std::vector<QString> IntSlotTexts(const TSection& s, const std::string& digits)
+std::vector<QString> IntSlotTexts(const TSection& s, const std::string& digits, const QString& group)
 {
     std::vector<QString> texts(size_t(std::max(s.IntSlots, 1)));
     const int n = int(digits.size());
     for (int p = 0; p < n; ++p) {
         const size_t slot = size_t(std::max(int(texts.size()) - 1 - p, 0));
-        const bool group = s.Thousands && p > 0 && p % 3 == 0;
-        texts[slot] = QChar::fromLatin1(digits[size_t(n - 1 - p)]) + (group ? QStringLiteral(",") : QString())
-            + texts[slot];
+        const bool grouped = s.Thousands && p > 0 && p % 3 == 0;
+        texts[slot]
+            = QChar::fromLatin1(digits[size_t(n - 1 - p)]) + (grouped ? group : QString()) + texts[slot];
     }
     return texts;
 }
@@ -223,10 +243,10 @@ QString ExponentText(const TToken& t, int exponent)
     return t.Text + sign + QString::number(std::abs(exponent)).rightJustified(t.Digits, QLatin1Char('0'));
 }
 
-QString Render(const TSection& s, const TDecimal& d)
+QString Render(const TSection& s, const TDecimal& d, const TNotation& n)
 {
     const TDigits digits = SectionDigits(s, d);
-    const std::vector<QString> texts = IntSlotTexts(s, digits.Int);
+    const std::vector<QString> texts = IntSlotTexts(s, digits.Int, n.Group);
     // Without an integer placeholder the integer digits stand before the point.
     bool intWritten = s.IntSlots > 0;
     const auto flushInt = [&](QString& out) {
@@ -248,7 +268,7 @@ QString Render(const TSection& s, const TDecimal& d)
         case TToken::TKind::Point:
             flushInt(out);
             if (!digits.Frac.empty())
-                out += QLatin1Char('.');
+                out += n.Point;
             break;
         case TToken::TKind::FracDigit:
             if (fracSlot < digits.Frac.size())
@@ -266,13 +286,13 @@ QString Render(const TSection& s, const TDecimal& d)
 }
 
 // The framework's general form: up to 15 significant digits, the exponent as "E-6" or "E15".
-QString General(double value)
+QString General(double value, const TNotation& n)
 {
-    const QString g = QString::number(value, 'g', SignificantDigits);
-    const qsizetype e = g.indexOf(QLatin1Char('e'));
-    if (e < 0)
-        return g;
-    return g.left(e) + QLatin1Char('E') + QString::number(g.mid(e + 1).toInt());
+    QString g = QString::number(std::abs(value), 'g', SignificantDigits);
+    g.replace(QLatin1Char('.'), n.Point);
+    if (const qsizetype e = g.indexOf(QLatin1Char('e')); e >= 0)
+        g = g.left(e) + QLatin1Char('E') + QString::number(g.mid(e + 1).toInt());
+    return value < 0.0 ? n.Minus + g : g;
 }
 
 bool RoundsToZero(const TSection& s, TDecimal d)
@@ -283,19 +303,19 @@ bool RoundsToZero(const TSection& s, TDecimal d)
 }
 
 // The sections of a pattern applied to a value's digits; the first section is not empty.
-QString FormatSections(const QList<QString>& sections, const TDecimal& d, bool negative)
+QString FormatSections(const QList<QString>& sections, const TDecimal& d, bool negative, const TNotation& n)
 {
     const TSection positive = ParseSection(sections[0]);
     if (RoundsToZero(positive, d)) {
         if (sections.size() > 2 && !sections[2].isEmpty())
-            return Render(ParseSection(sections[2]), {});
-        return Render(positive, {});
+            return Render(ParseSection(sections[2]), {}, n);
+        return Render(positive, {}, n);
     }
     if (!negative)
-        return Render(positive, d);
+        return Render(positive, d, n);
     if (sections.size() > 1 && !sections[1].isEmpty())
-        return Render(ParseSection(sections[1]), d);
-    return QLatin1Char('-') + Render(positive, d);
+        return Render(ParseSection(sections[1]), d, n);
+    return n.Minus + Render(positive, d, n);
 }
 
 // All the digits of a whole number: no rounding to 15 digits.
@@ -308,18 +328,28 @@ TDecimal ToDecimal(int64_t value)
     return d;
 }
 
-} // namespace
-
-QString zor::FormatFloat(const QString& pattern, double value)
+QString FormatIn(const QString& pattern, double value, const TNotation& n)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
-        return value > 0.0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+        return value > 0.0 ? QStringLiteral("INF") : n.Minus + QStringLiteral("INF");
     const QList<QString> sections = SplitSections(pattern);
     if (sections[0].isEmpty())
-        return General(value);
-    return FormatSections(sections, ToDecimal(value), value < 0.0);
+        return General(value, n);
+    return FormatSections(sections, ToDecimal(value), value < 0.0, n);
+}
+
+} // namespace
+
+QString zor::FormatFloat(const QString& pattern, double value)
+{
+    return FormatIn(pattern, value, FileNotation());
+}
+
+QString zor::FormatFloat(const QString& pattern, double value, const QLocale& locale)
+{
+    return FormatIn(pattern, value, NotationOf(locale));
 }
 
 QString zor::FormatInteger(const QString& pattern, int64_t value)
@@ -327,7 +357,120 @@ QString zor::FormatInteger(const QString& pattern, int64_t value)
     const QList<QString> sections = SplitSections(pattern);
     if (sections[0].isEmpty())
         return QString::number(value);
-    return FormatSections(sections, ToDecimal(value), value < 0);
+    return FormatSections(sections, ToDecimal(value), value < 0, FileNotation());
+}
+
+// --- Reading numbers ---
+
+namespace {
+
+// Blanks (no-break and narrow ones too) and direction marks, which a number's text may carry
+// anywhere without meaning.
+bool Ignored(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Format;
+}
+
+QString WithoutIgnored(QString text)
+{
+    text.removeIf(Ignored);
+    return text;
+}
+
+// Reads a number's text in a notation into plain ASCII ("-1234.5E3") for from_chars; empty when
+// it is no number.
+class TPlainNumber {
+public:
+    TPlainNumber(const QString& text, const TNotation& n)
+        : fText(WithoutIgnored(text))
+        , fPoint(WithoutIgnored(n.Point))
+        , fGroup(WithoutIgnored(n.Group))
+        , fMinus(WithoutIgnored(n.Minus))
+    {
+    }
+
+    std::string Read(bool whole)
+    {
+        ReadSign();
+        const size_t start = fOut.size();
+        ReadDigits(true);
+        if (!whole && Take(fPoint)) {
+            fOut += '.';
+            ReadDigits(false);
+        }
+        if (fOut.find_first_of("0123456789", start) == std::string::npos)
+            return {};
+        if (!whole && (Take(QStringLiteral("E")) || Take(QStringLiteral("e")))) {
+            fOut += 'e';
+            ReadSign();
+            const size_t digits = fOut.size();
+            ReadDigits(false);
+            if (fOut.size() == digits)
+                return {};
+        }
+        return fPos == fText.size() ? fOut : std::string();
+    }
+
+private:
+    bool Take(const QString& s)
+    {
+        if (s.isEmpty() || !QStringView(fText).sliced(fPos).startsWith(s))
+            return false;
+        fPos += s.size();
+        return true;
+    }
+    void ReadSign()
+    {
+        if (Take(fMinus) || Take(QStringLiteral("-")) || Take(QStringLiteral("\u2212")))
+            fOut += '-';
+        else
+            Take(QStringLiteral("+"));
+    }
+    // Decimal digits of any script; among the integer digits a group separator after a digit.
+    void ReadDigits(bool grouped)
+    {
+        bool digit = false;
+        while (fPos < fText.size()) {
+            const QChar c = fText[fPos];
+            if (c.isDigit()) {
+                fOut += char('0' + c.digitValue());
+                ++fPos;
+                digit = true;
+            } else if (!(grouped && digit && Take(fGroup))) {
+                return;
+            }
+        }
+    }
+
+    const QString fText;
+    const QString fPoint, fGroup, fMinus;
+    qsizetype fPos = 0;
+    std::string fOut;
+};
+
+template <class T> std::optional<T> ParseAs(const std::string& plain)
+{
+    T v {};
+    const char* end = plain.data() + plain.size();
+    const auto [ptr, error] = std::from_chars(plain.data(), end, v);
+    if (plain.empty() || error != std::errc() || ptr != end)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+std::optional<double> zor::StrToFloat(const QString& text, const QLocale& locale)
+{
+    const std::optional<double> v = ParseAs<double>(TPlainNumber(text, NotationOf(locale)).Read(false));
+    if (!v || !std::isfinite(*v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int64_t> zor::StrToInteger(const QString& text, const QLocale& locale)
+{
+    return ParseAs<int64_t>(TPlainNumber(text, NotationOf(locale)).Read(true));
 }
 
 // --- Dates ---

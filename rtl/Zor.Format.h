@@ -3,13 +3,16 @@
 #include "rtl/Zor.RtlExport.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // Number and date patterns in the notation label files carry ("#,##0.00", "0.#", "dd/mm/yyyy"),
 // one implementation for every caller. The output never depends on the system locale: the
 // decimal separator is ".", the thousands separator ",", month and day names are English.
+// What a user sees and types in the widgets is written and read in a locale given explicitly.
 namespace zor {
 
 // A number by a float pattern:
@@ -28,8 +31,25 @@ namespace zor {
 // An empty pattern gives the value's general form (15 significant digits, "1E20" beyond).
 // Not a number gives "NAN", infinities "INF" and "-INF".
 QUINDLE_RTL_EXPORT QString FormatFloat(const QString& pattern, double value);
+// The same in a locale's notation: its decimal point, group separator (every three digits, as the
+// pattern asks for them) and minus sign; digits stay 0 to 9. The locale QLocale::c() writes what
+// the form above writes.
+QUINDLE_RTL_EXPORT QString FormatFloat(const QString& pattern, double value, const QLocale& locale);
 // The same for a 64-bit integer, exact over its whole range.
 QUINDLE_RTL_EXPORT QString FormatInteger(const QString& pattern, int64_t value);
+
+// Reads a number back as FormatFloat writes it in the locale's notation, with its group
+// separators or without them: a sign (the locale's minus, "-" or "+"), digits with group
+// separators anywhere among the integer ones (so the locale's own grouping, "10,00,000" in
+// India, reads as well), the decimal point, more digits, an exponent ("E-3"). Blanks, no-break
+// ones included, and direction marks are left out wherever they stand: a group separator that is
+// a blank may be typed as a plain space. Digits of the locale's script read as 0 to 9. Nothing
+// for any other text (the literal text of a pattern, "NAN", "INF") or a value beyond a double.
+QUINDLE_RTL_EXPORT std::optional<double> StrToFloat(
+    const QString& text, const QLocale& locale = QLocale::c());
+// The same for a whole number (no decimal point, no exponent), exact over the 64-bit range.
+QUINDLE_RTL_EXPORT std::optional<int64_t> StrToInteger(
+    const QString& text, const QLocale& locale = QLocale::c());
 
 // A date and time by a pattern (letters in either case):
 //   d dd ddd dddd     day, two-digit day, short and long day name

@@ -102,6 +102,15 @@ void AddLinks(
     }
 }
 
+// The run of edits of one slot of the selection.
+QString SlotRun(const TZORBaseLabel& label, int32_t kind, int32_t pos)
+{
+    QString run = QStringLiteral("%1/%2:").arg(kind).arg(pos);
+    for (int32_t i = 1; i <= label.GetSelectionCount(); ++i)
+        run += QString::number(label.GetSelection(i)->GetID()) + QLatin1Char(' ');
+    return run;
+}
+
 } // namespace
 
 TJsonObject TZORBaseLabel::UpdateProp(
@@ -111,6 +120,12 @@ TJsonObject TZORBaseLabel::UpdateProp(
     TZORBaseItem* first = Select();
     if (!first || !fEditable)
         return reply;
+    // An edit that is a step of its own goes on in the newest step when that is this slot's.
+    const auto beginUpdate = [&] {
+        if (!UndoBusy())
+            fUndoRun = SlotRun(*this, kind, pos);
+        BeginUpdate(true);
+    };
     const char* key = nullptr;
     switch (TZORInsRow(kind)) {
     case TZORInsRow::Field:
@@ -131,7 +146,7 @@ TJsonObject TZORBaseLabel::UpdateProp(
             const int64_t base = std::clamp<int64_t>(std::llround(std::clamp(mm, -1e12, 1e12) * scale),
                 -TZORBaseItem::MaxCoordinate, TZORBaseItem::MaxCoordinate);
             const TZORPto p = first->GetPoint(i);
-            BeginUpdate(true);
+            beginUpdate();
             first->SetBase(i, pos % 2 ? base : p.X, pos % 2 ? p.Y : base);
             RefreshItem(*first);
             EndUpdate();
@@ -151,7 +166,7 @@ TJsonObject TZORBaseLabel::UpdateProp(
     const TZORFieldKind fieldKind = first->GetFields()[size_t(index)].kind;
     const std::vector<TZORFieldValue> before = Snapshot(*first);
     const std::vector<TZORPto> points = Points(*first);
-    BeginUpdate(true);
+    beginUpdate();
     for (int32_t i = 1; i <= GetSelectionCount(); ++i)
         SetField(*GetSelection(i), key, fieldKind, value);
     EndUpdate();

@@ -23,13 +23,19 @@ void TZORBaseLabel::EndUndoStep()
 {
     if (fUndoStepCount == 0 || --fUndoStepCount > 0)
         return;
+    const QString run = std::exchange(fUndoRun, {});
     // A load inside the step has emptied the history and taken the step's beginning with it.
     if (!fUndoBefore)
         return;
     TZORUndoState before = std::move(*fUndoBefore);
     fUndoBefore.reset();
-    if (fUndo.Push(std::move(before), UndoState()))
+    if (fUndo.Push(std::move(before), UndoState(), run))
         FireUndoRedo();
+}
+
+void TZORBaseLabel::EndPropEdit()
+{
+    fUndo.Seal();
 }
 
 void TZORBaseLabel::RecordLoose()

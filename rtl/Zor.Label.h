@@ -351,15 +351,18 @@ public:
     int32_t RefLineAt(int64_t x, int64_t y, int32_t tol) const;
 
     // --- Property rows (Zor.Label.Props.cpp) ---
-    // One edit of an inspector slot, as one undo step: prop is the slot kind, kind and type the
+    // One edit of an inspector slot: prop is the slot kind, kind and type the
     // row's, pos the slot's position (TZORInsRow in Zor.Props.h), value the value object. Every
     // selected element that has the field takes the value. The reply holds the value accepted
     // (the first selected element's) under the key the slot sends, and "Link": the other rows of
     // that element whose values the edit changed ("Kind", "Type", "Pos", "Prop" and the value
     // under its key). An empty reply when nothing is selected, the label is not editable, or
-    // the slot names nothing.
+    // the slot names nothing. Edits of one slot of one selection that follow one another are one
+    // undo step (the keystrokes typing one value), until EndPropEdit.
     zor::TJsonObject UpdateProp(
         uint8_t prop, int32_t kind, int32_t type, int32_t pos, const zor::TJsonObject& value);
+    // Ends the run of edits of one slot: the next edit of a slot is an undo step of its own.
+    void EndPropEdit();
     // Asks the views to open the editor of a property slot (change EditProperty).
     void EditProperty(uint8_t prop, int32_t pos);
     // Asks the inspector to show the rows of the first selected element's points (PointRows).
@@ -560,6 +563,7 @@ private:
     bool fReadStep = false; // the outer read bracket (a paste) is an undo step
     TZORUndo fUndo;
     std::optional<TZORUndoState> fUndoBefore; // the label as the open step found it
+    QString fUndoRun; // the run of slot edits the open step belongs to (UpdateProp)
     std::pair<bool, bool> fUndoRedoTold { false, false };
 
     bool fLayoutsDue = false;

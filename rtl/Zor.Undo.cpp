@@ -21,6 +21,7 @@ void TZORUndo::Reset(TZORUndoState base)
     fSteps.clear();
     fPos = 0;
     fSaved = 0;
+    fRun.clear();
 }
 
 void TZORUndo::SetLimits(int32_t maxSteps, int64_t maxBytes)
@@ -35,8 +36,11 @@ const TZORUndoState& TZORUndo::Current() const
     return fPos == 0 ? fBase : fSteps[size_t(fPos - 1)].after;
 }
 
-bool TZORUndo::Push(TZORUndoState before, TZORUndoState after)
+bool TZORUndo::Push(TZORUndoState before, TZORUndoState after, const QString& run)
 {
+    if (!run.isEmpty() && run == fRun && fPos > 0 && fPos == int32_t(fSteps.size()) && fSaved != fPos
+        && before.bytes == Current().bytes)
+        return GoOn(std::move(after));
     if (before.bytes == after.bytes)
         return false;
     if (fSaved > fPos)
@@ -45,12 +49,31 @@ bool TZORUndo::Push(TZORUndoState before, TZORUndoState after)
     Share(before.bytes, Current().bytes);
     fSteps.push_back({ std::move(before), std::move(after) });
     fPos = int32_t(fSteps.size());
+    fRun = run;
+    Trim();
+    return true;
+}
+
+bool TZORUndo::GoOn(TZORUndoState after)
+{
+    TStep& newest = fSteps.back();
+    if (after.bytes == newest.before.bytes) {
+        // Typed and taken back: the run changed nothing after all.
+        fSteps.pop_back();
+        fPos = int32_t(fSteps.size());
+        fRun.clear();
+        return true;
+    }
+    if (after.bytes == newest.after.bytes)
+        return false;
+    newest.after = std::move(after);
     Trim();
     return true;
 }
 
 const TZORUndoState* TZORUndo::Undo()
 {
+    fRun.clear();
     if (!CanUndo())
         return nullptr;
     return &fSteps[size_t(--fPos)].before;
@@ -58,6 +81,7 @@ const TZORUndoState* TZORUndo::Undo()
 
 const TZORUndoState* TZORUndo::Redo()
 {
+    fRun.clear();
     if (!CanRedo())
         return nullptr;
     return &fSteps[size_t(fPos++)].after;

@@ -43,7 +43,14 @@ public:
     const TZORUndoState& Current() const;
     // Adds the edit from before to after, dropping the steps undone; nothing when the two
     // records are equal. True when a step was added.
-    bool Push(TZORUndoState before, TZORUndoState after);
+    //
+    // run names a run of edits that make one step (the keystrokes typing one value): when the
+    // newest step was pushed under the same run and is still where the history stands (not
+    // undone, not saved, no other step or seal since), the edit goes on in it instead, and a step
+    // that comes back to its own before goes. True when the steps changed.
+    bool Push(TZORUndoState before, TZORUndoState after, const QString& run = {});
+    // Ends the run of the newest step: the next edit is a step of its own.
+    void Seal() { fRun.clear(); }
 
     bool CanUndo() const { return fPos > 0; }
     bool CanRedo() const { return fPos < int32_t(fSteps.size()); }
@@ -67,6 +74,8 @@ private:
         TZORUndoState after;
     };
     void Trim();
+    // The edit goes on in the newest step.
+    bool GoOn(TZORUndoState after);
 
     TZORUndoState fBase;
     std::vector<TStep> fSteps;
@@ -74,4 +83,5 @@ private:
     int32_t fSaved = 0; // the cursor position of the saved state; -1 once it is gone
     int32_t fMaxSteps = DefaultMaxSteps;
     int64_t fMaxBytes = DefaultMaxBytes;
+    QString fRun; // the run the newest step may go on with; empty: none
 };

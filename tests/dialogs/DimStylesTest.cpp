@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFont>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -247,6 +248,36 @@ TEST_F(DimStyles, EachControlWritesTheActiveStyle)
     emit Child<TZORColorSwatch>(form, "shHeadColor").Clicked();
     EXPECT_EQ(zor::Ord(s.fHeadColor), 0xFF0A141Eu);
     EXPECT_TRUE(label.GetModified());
+}
+
+// The font list is the host's when it gives one; a style's font that the list lacks (not
+// installed here) is shown as it stands and kept while the other controls change.
+TEST_F(DimStyles, TheFontListKeepsTheStylesFont)
+{
+    QObject* asker = nullptr;
+    label.OnGetFontListEvent = [&asker](QObject* sender, QStringList& fonts) {
+        asker = sender;
+        fonts = { QStringLiteral("Alpha"), QStringLiteral("Beta") };
+    };
+    const QString missing = QStringLiteral("Quindle Missing Sans");
+    label.GetActiveDimStyle()->fFontName = missing;
+    label.GetDimStyle(1)->fFontName = QStringLiteral("Beta");
+    Open();
+    QComboBox& fonts = Child<QComboBox>(form, "cbFontName");
+    EXPECT_EQ(asker, &form);
+    QStringList items;
+    for (int i = 0; i < fonts.count(); ++i)
+        items << fonts.itemText(i);
+    EXPECT_EQ(items, (QStringList { missing, "Alpha", "Beta" }));
+    EXPECT_EQ(fonts.currentText(), missing);
+    EXPECT_TRUE(fonts.itemData(0, Qt::FontRole).value<QFont>().italic());
+    Child<QLineEdit>(form, "edPrefix").setText(QStringLiteral("R"));
+    EXPECT_EQ(label.GetActiveDimStyle()->fFontName, missing);
+    emit Styles().activated(0);
+    EXPECT_EQ(fonts.currentText(), QStringLiteral("Beta"));
+    EXPECT_FALSE(fonts.itemData(fonts.currentIndex(), Qt::FontRole).isValid());
+    fonts.setCurrentIndex(1);
+    EXPECT_EQ(label.GetActiveDimStyle()->fFontName, QStringLiteral("Alpha"));
 }
 
 TEST_F(DimStyles, AShorterExtensionRefreshesTheGap)

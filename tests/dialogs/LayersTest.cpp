@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -162,6 +163,94 @@ TEST_F(Layers, SizesAndFontsGoToTheLayerAsTheLayerTakesThem)
         EXPECT_EQ(c.stored(*label.GetLayer(2)), stored[i]) << i;
         EXPECT_TRUE(label.GetModified()) << i;
         ++i;
+    }
+}
+
+// A layer's font that is not installed here stays its font: the list shows it as it stands, and
+// leaving the list without a choice (F2, then a click on another cell) changes nothing, in the
+// label or in the file it saves.
+TEST_F(Layers, AFontThatIsNotInstalledIsKeptWhenTheListIsLeft)
+{
+    const QString missing = QStringLiteral("Quindle Missing Sans");
+    ASSERT_FALSE(QFontDatabase::families().contains(missing));
+    label.GetLayer(2)->SetFontName(missing);
+    Open();
+    form.show();
+    label.ClearUndo();
+    Select(1, TfLayers::colFont);
+    QTest::keyClick(&Grid(), Qt::Key_F2);
+    auto* box = Grid().viewport()->findChild<QComboBox*>(QStringLiteral("cbData"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->currentText(), missing);
+    EXPECT_TRUE(box->itemData(box->currentIndex(), Qt::FontRole).value<QFont>().italic());
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
+        Grid().visualItemRect(Grid().item(2, TfLayers::colName)).center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(Cell(1, TfLayers::colFont), missing);
+    EXPECT_EQ(label.GetLayer(2)->GetFontName(), missing);
+    EXPECT_FALSE(label.GetModified());
+    EXPECT_FALSE(label.CanUndo());
+    label.SaveToFile(Path(QStringLiteral("layers.json")), TZORExt::Json);
+    TZORLabelVCL saved;
+    saved.LoadFromFile(Path(QStringLiteral("layers.json")));
+    ASSERT_EQ(saved.GetLayersCount(), 3);
+    EXPECT_EQ(saved.GetLayer(2)->GetFontName(), missing);
+}
+
+// The font list is the host's when it gives one, asked by the dialog; a family chosen in it
+// reaches the layer.
+TEST_F(Layers, TheFontListIsTheHostsWhenItGivesOne)
+{
+    QObject* asker = nullptr;
+    label.OnGetFontListEvent = [&asker](QObject* sender, QStringList& fonts) {
+        asker = sender;
+        fonts = { QStringLiteral("Alpha"), QStringLiteral("Beta") };
+    };
+    label.GetLayer(2)->SetFontName(QStringLiteral("Beta"));
+    Open();
+    form.show();
+    Select(1, TfLayers::colFont);
+    Grid().editItem(Grid().item(1, TfLayers::colFont));
+    auto* box = Grid().viewport()->findChild<QComboBox*>(QStringLiteral("cbData"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(asker, &form);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    EXPECT_EQ(items, (QStringList { "Alpha", "Beta" }));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Beta"));
+    box->setCurrentIndex(0);
+    Select(2, TfLayers::colName);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label.GetLayer(2)->GetFontName(), QStringLiteral("Alpha"));
+    EXPECT_EQ(Cell(1, TfLayers::colFont), QStringLiteral("Alpha"));
+}
+
+// Sizes show in the user's notation and read back in it, with group separators or without.
+TEST_F(Layers, SizesReadBackInEveryLocale)
+{
+    const struct {
+        const char* locale;
+        const char* typed;
+        const char* shown;
+    } table[] = {
+        { "C", "1,500.25", "1500.25" },
+        { "en_US", "1500.25", "1500.25" },
+        { "de_DE", "1.500,25", "1500,25" },
+        { "de_DE", "1500,25", "1500,25" },
+        { "fr_FR", "1 500,25", "1500,25" },
+        { "fr_FR", "1\u202F500,25", "1500,25" },
+        { "hi_IN", "1,500.25", "1500.25" },
+    };
+    for (const auto& row : table) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(row.locale)));
+        label.GetLayer(2)->SetPenWidth(0.5f);
+        Open();
+        Grid().item(1, TfLayers::colPenWidth)->setText(QString::fromUtf8(row.typed));
+        EXPECT_FLOAT_EQ(label.GetLayer(2)->GetPenWidth(), 1500.25f) << row.locale << " " << row.typed;
+        EXPECT_EQ(Cell(1, TfLayers::colPenWidth), QString::fromUtf8(row.shown)) << row.locale;
     }
 }
 

@@ -161,6 +161,48 @@ TEST_F(SpinFloat, ValuesShowAndReadInTheLocalesNotation)
     }
 }
 
+// What the edit shows it reads back in every locale, up to a million either way: as shown (with
+// the locale's group separators), without them, and as the locale itself writes the number.
+TEST_F(SpinFloat, EveryLocaleReadsBackWhatTheEditShows)
+{
+    const char* locales[] = { "C", "en_US", "de_DE", "fr_FR", "hi_IN" };
+    const double values[] = { 0, 0.5, 999.999, 1000, 1500.25, 1000000, -0.5, -999.999, -1500.25, -1000000 };
+    for (const char* name : locales) {
+        Pin(name);
+        const QLocale locale;
+        TZORSpinEditFloat edit;
+        edit.SetDigits(3);
+        edit.SetMinValue(-1e9);
+        edit.SetMaxValue(1e9);
+        TZORSpinEditFloat whole;
+        whole.SetDigits(0);
+        whole.SetMinValue(-1e9);
+        whole.SetMaxValue(1e9);
+        for (const double v : values) {
+            const std::string what = std::string(name) + " " + std::to_string(v);
+            edit.SetValue(v);
+            const QString shown = edit.text();
+            EXPECT_EQ(edit.GetValue(), v) << what << " shown as " << shown.toStdString();
+            edit.setText(QString(shown).remove(locale.groupSeparator()));
+            EXPECT_EQ(edit.GetValue(), v) << what << " without groups";
+            edit.setText(locale.toString(v, 'f', 3));
+            EXPECT_EQ(edit.GetValue(), v) << what << " as the locale writes it";
+            const auto n = int64_t(v);
+            whole.SetValInt64(n);
+            EXPECT_EQ(whole.GetValInt64(), n) << what;
+            whole.setText(locale.toString(qlonglong(n)));
+            EXPECT_EQ(whole.GetValInt64(), n) << what << " with the locale's groups";
+        }
+    }
+    // A blank typed for the no-break space that groups French digits.
+    Pin("fr_FR");
+    TZORSpinEditFloat edit;
+    for (const char* typed : { "1 500,25", "1\u00A0500,25", "1\u202F500,25" }) {
+        edit.setText(QString::fromUtf8(typed));
+        EXPECT_EQ(edit.GetValue(), 1500.25) << typed;
+    }
+}
+
 TEST_F(SpinFloat, ANewEditShowsZeroInTheLocalesNotation)
 {
     Pin("en_US");

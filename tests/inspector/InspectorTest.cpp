@@ -16,6 +16,7 @@
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Barcode.h"
 #include "rtl/Zor.F2d.h"
+#include "rtl/Zor.Format.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Text.h"
 
@@ -476,6 +477,97 @@ TEST_F(Inspector, DecimalKeysTakeEitherSeparatorAndRefuseTheRest)
     }
 }
 
+// What a number slot shows, it reads back in every locale, up to the largest values the slots
+// take: Backspace at the end of the shown text takes the last digit away and the value follows
+// (a German "1.500,000" once read as no number, and every key was refused). The rows show the
+// value as the row's pattern writes it, and that reads back too.
+TEST_F(Inspector, NumberSlotsReadBackWhatTheyShowInEveryLocale)
+{
+    TZORBaseItem* level = label.AddBaseLevel(50000, 50000, 20000);
+    TZORBaseItem* arc = label.AddBaseArc(50000, 30000, 10000, 0, 90);
+    const char* locales[] = { "C", "en_US", "de_DE", "fr_FR", "hi_IN" };
+    const struct {
+        TZORBaseItem* item;
+        const char* field;
+        const char* key; // of the value object
+        const char* keys;
+        double value, after, row; // set, after the keys, as the row shows it
+    } cases[] = {
+        { level, "Value", "ext", "{END}{BS}{BS}", 0, 0, 0 },
+        { level, "Value", "ext", "{END}{BS}{BS}", 0.5, 0.5, 0.5 },
+        { level, "Value", "ext", "{END}{BS}{BS}", 999.999, 999.9, 1000 },
+        { level, "Value", "ext", "{END}{BS}{BS}", 1000, 1000, 1000 },
+        { level, "Value", "ext", "{END}{BS}{BS}", 1500.25, 1500.2, 1500.25 },
+        { level, "Value", "ext", "{END}{BS}{BS}", 1000000, 1000000, 1000000 },
+        { level, "Value", "ext", "{END}{BS}{BS}", -0.5, -0.5, -0.5 },
+        { level, "Value", "ext", "{END}{BS}{BS}", -999.999, -999.9, -1000 },
+        { level, "Value", "ext", "{END}{BS}{BS}", -1500.25, -1500.2, -1500.25 },
+        { level, "Value", "ext", "{END}{BS}{BS}", -1000000, -1000000, -1000000 },
+        // Typed in front of the shown 0 of a value below 1 the digit takes its place; in front of
+        // a minus sign it would make no number and is refused.
+        { level, "Value", "ext", "{HOME}7", 0.5, 7.5, 0.5 },
+        { level, "Value", "ext", "{HOME}7", -0.5, -0.5, -0.5 },
+        { arc, "CenterX", "int", "{END}{BS}", 0, 0, 0 },
+        { arc, "CenterX", "int", "{END}{BS}", 1000, 100, 1000 },
+        { arc, "CenterX", "int", "{END}{BS}", 1500, 150, 1500 },
+        { arc, "CenterX", "int", "{END}{BS}", 1000000, 100000, 1000000 },
+        { arc, "CenterX", "int", "{END}{BS}", -1500, -150, -1500 },
+        { arc, "CenterX", "int", "{END}{BS}", -1000000, -100000, -1000000 },
+    };
+    for (const char* name : locales) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        for (const auto& c : cases) {
+            const std::string what
+                = std::string(name) + " " + c.field + " " + std::to_string(c.value) + " " + c.keys;
+            SelectOnly(c.item);
+            const int row = Row(QString::fromLatin1(c.field));
+            ASSERT_GE(row, 0) << what;
+            const TJsonObject r = RowObject(QString::fromLatin1(c.field));
+            TJsonObject value;
+            if (c.key == std::string("ext"))
+                value.SetF("ext", c.value);
+            else
+                value.SetL("int", std::llround(c.value));
+            label.UpdateProp(uint8_t(r.I("Prop1")), r.I("Kind"), r.I("Type"), r.I("P1"), value);
+            const auto shown = [&] {
+                const TJsonObject now = RowObject(QString::fromLatin1(c.field));
+                return c.key == std::string("ext") ? now.F("Value1") : double(now.L("Value1"));
+            };
+            ASSERT_NEAR(shown(), c.value, 1e-3) << what;
+            if (c.key == std::string("ext")) {
+                const QString text = zor::LocaleFixedText(r.S("F1"), shown());
+                EXPECT_NEAR(zor::StrToFloat(text, QLocale()).value_or(NAN), c.row, 1e-6)
+                    << what << " " << text.toStdString();
+            }
+            Click(row);
+            ASSERT_TRUE(insp->EditState().Active) << what;
+            Type(QString::fromLatin1(c.keys));
+            EXPECT_NEAR(shown(), c.after, 1e-3) << what << " shows " << insp->EditState().Text.toStdString();
+            EXPECT_NEAR(insp->EditState().Value, c.after, 1e-3) << what;
+            Type(QStringLiteral("{ENTER}"));
+        }
+    }
+}
+
+// In German, 1500 becomes 1507 by the keyboard alone, as one step to undo.
+TEST_F(Inspector, AGermanWidthOf1500Becomes1507ByKeys)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    SelectOnly(rect);
+    Click(Row(QStringLiteral("PenWidth")));
+    Type(QStringLiteral("{DBL}1500{ENTER}"));
+    EXPECT_FLOAT_EQ(rect->GetPenWidth(), 1500.0f);
+    label.ClearUndo();
+    Click(Row(QStringLiteral("PenWidth")));
+    EXPECT_EQ(insp->EditState().Text, QStringLiteral("1500,000"));
+    Type(QStringLiteral("{END}{LEFT}{LEFT}{LEFT}{LEFT}{BS}7"));
+    EXPECT_EQ(insp->EditState().Text, QStringLiteral("1507,000"));
+    EXPECT_FLOAT_EQ(rect->GetPenWidth(), 1507.0f);
+    ASSERT_TRUE(label.Undo());
+    EXPECT_FLOAT_EQ(label.Select()->GetPenWidth(), 1500.0f);
+    EXPECT_FALSE(label.CanUndo());
+}
+
 TEST_F(Inspector, TabGoesFromOneTypedSlotToTheNext)
 {
     insp->resize(240, 200);
@@ -500,21 +592,49 @@ TEST_F(Inspector, TabGoesFromOneTypedSlotToTheNext)
     EXPECT_FALSE(insp->ValueCell(last, 1).isEmpty());
 }
 
-TEST_F(Inspector, EachKeystrokeIsOneUndoStep)
+// Every keystroke reaches the label at once, and what is typed into one slot is one undo step:
+// typing 150 does not leave the steps 1 and 15 behind. The next time the slot is opened, what is
+// typed is a step of its own.
+TEST_F(Inspector, WhatIsTypedIntoASlotIsOneUndoStep)
 {
-    SelectOnly(text);
-    Click(Row(QStringLiteral("Text")));
-    Type(QStringLiteral("{END}ab"));
-    EXPECT_EQ(text->GetText(), QStringLiteral("Helloab"));
-    ASSERT_TRUE(label.Undo());
-    text = dynamic_cast<TZORText*>(label.Select());
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->GetText(), QStringLiteral("Helloa"));
-    EXPECT_EQ(RowObject(QStringLiteral("Text")).S("Value1"), QStringLiteral("Helloa"));
-    ASSERT_TRUE(label.Undo());
-    text = dynamic_cast<TZORText*>(label.Select());
-    EXPECT_EQ(text->GetText(), QStringLiteral("Hello"));
-    EXPECT_FALSE(label.CanUndo());
+    const struct {
+        const char* field;
+        std::vector<const char*> keys; // one keystroke each, after opening the slot
+        std::vector<const char*> values; // what the label holds after each
+        std::function<QString(const TZORBaseItem&)> value;
+        const char* before;
+    } cases[] = {
+        { "PenWidth", { "{DBL}1", "5", "0" }, { "1", "15", "150" },
+            [](const TZORBaseItem& i) { return QString::number(double(i.GetPenWidth())); }, "0.1" },
+        { "Text", { "{END}a", "b" }, { "Helloa", "Helloab" },
+            [](const TZORBaseItem& i) { return dynamic_cast<const TZORText&>(i).GetText(); }, "Hello" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        text->SetPenWidth(0.1f);
+        text->SetText(QStringLiteral("Hello"));
+        SelectOnly(text);
+        label.ClearUndo();
+        Click(Row(QString::fromLatin1(c.field)));
+        for (size_t k = 0; k < c.keys.size(); ++k) {
+            Type(QString::fromLatin1(c.keys[k]));
+            EXPECT_EQ(c.value(*label.Select()), QString::fromLatin1(c.values[k]));
+        }
+        EXPECT_EQ(label.UndoHistory().GetStepsCount(), 1);
+        ASSERT_TRUE(label.Undo());
+        EXPECT_EQ(c.value(*label.Select()), QString::fromLatin1(c.before));
+        EXPECT_FALSE(label.CanUndo());
+        ASSERT_TRUE(label.Redo());
+        // Opened again, the slot's next edit is a step of its own.
+        Click(Row(QString::fromLatin1(c.field)));
+        Type(QStringLiteral("{DBL}2"));
+        EXPECT_EQ(c.value(*label.Select()), QStringLiteral("2"));
+        EXPECT_EQ(label.UndoHistory().GetStepsCount(), 2);
+        ASSERT_TRUE(label.Undo());
+        EXPECT_EQ(c.value(*label.Select()), QString::fromLatin1(c.values.back()));
+        text = dynamic_cast<TZORText*>(label.Select());
+        ASSERT_TRUE(text);
+    }
 }
 
 TEST_F(Inspector, ACheckBoxClickTogglesAndTheEditorRedraws)
@@ -743,8 +863,11 @@ TEST_F(Inspector, TextListsOfferTheLabelsNames)
     QComboBox* combo = insp->ComboList();
     ASSERT_TRUE(combo->isVisible());
     EXPECT_TRUE(combo->isEditable());
-    EXPECT_EQ(combo->count(), 2);
-    emit combo->activated(1);
+    // The text's own font, which the host does not offer, is listed first as it stands.
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), text->GetFontName());
+    EXPECT_EQ(combo->currentIndex(), 0);
+    emit combo->activated(2);
     EXPECT_EQ(text->GetFontName(), QStringLiteral("Beta"));
     // A family name longer than the row shows whole in the open list.
     const QString longName = QStringLiteral("Noto Sans Canadian Aboriginal Condensed ExtraBold Italic");
@@ -1073,6 +1196,7 @@ TEST(InspectorLinks, AnEndsPlaceAlongItsSideIsEditedAndUndone)
     const auto start = [&] { return dynamic_cast<const TZORLink&>(*label.Select()).GetStartPoint(); };
     EXPECT_DOUBLE_EQ(edit(0.25), 0.25);
     EXPECT_EQ(start(), (TZORPto { 10000, 0 }));
+    label.EndPropEdit(); // two edits, not one value typed
     EXPECT_DOUBLE_EQ(edit(3.0), 1.0);
     EXPECT_EQ(start(), (TZORPto { 40000, 0 }));
     ASSERT_TRUE(label.Undo());

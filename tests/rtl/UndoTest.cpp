@@ -6,7 +6,9 @@
 #include "KindStubs.h"
 #include "ModelFixture.h"
 #include "kit/TempDir.h"
+#include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Props.h"
 #include "rtl/Zor.Stream.h"
 #include "rtl/Zor.Symbol.h"
 
@@ -496,6 +498,124 @@ TEST(UndoBounds, StatesSharedByNeighbouringStepsCountOnce)
     ASSERT_EQ(label.UndoHistory().GetStepsCount(), 2);
     // The start, the label after one and after two: each step's before is its neighbour's after.
     EXPECT_EQ(label.UndoHistory().GetBytes(), empty.size() + one.size() + two.size());
+}
+
+// --- Runs of edits ---
+
+// The history alone, on states that are a letter each: "a>b R" pushes the edit from a to b in
+// run R (no run after the letters: none), "seal", "undo", "redo" and "saved" do as named.
+TEST(UndoRuns, EditsOfOneRunInARowAreOneStep)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> ops;
+        int32_t steps;
+        const char* undone; // the state an undo of the newest step goes back to; "" for none
+    } table[] = {
+        { "the keystrokes of one value", { "a>b R", "b>c R", "c>d R" }, 1, "a" },
+        { "another run is another step", { "a>b R", "b>c S" }, 2, "b" },
+        { "a step of no run between", { "a>b R", "b>c", "c>d R" }, 3, "c" },
+        { "a step that changes nothing does not end the run", { "a>b R", "b>b", "c>d R" }, 2, "c" },
+        { "a seal ends the run", { "a>b R", "seal", "b>c R" }, 2, "b" },
+        { "undo and redo end the run", { "a>b R", "undo", "redo", "b>c R" }, 2, "b" },
+        { "the saved state is kept", { "a>b R", "saved", "b>c R" }, 2, "b" },
+        { "an edit from elsewhere is a step", { "a>b R", "c>d R" }, 2, "c" },
+        { "typed and taken back leaves no step", { "a>b R", "b>c R", "c>a R" }, 0, "" },
+        { "without a run every edit is a step", { "a>b", "b>c", "c>d" }, 3, "c" },
+    };
+    const auto state = [](char c) {
+        TZORUndoState s;
+        s.bytes = QByteArray(1, c);
+        return s;
+    };
+    for (const auto& row : table) {
+        TZORUndo undo;
+        undo.Reset(state('a'));
+        for (const std::string op : row.ops) {
+            if (op == "seal")
+                undo.Seal();
+            else if (op == "undo")
+                undo.Undo();
+            else if (op == "redo")
+                undo.Redo();
+            else if (op == "saved")
+                undo.MarkSaved();
+            else
+                undo.Push(
+                    state(op[0]), state(op[2]), QString::fromStdString(op.size() > 4 ? op.substr(4) : ""));
+        }
+        EXPECT_EQ(undo.GetStepsCount(), row.steps) << row.name;
+        const TZORUndoState* back = undo.Undo();
+        EXPECT_EQ(back ? back->bytes : QByteArray(), QByteArray(row.undone)) << row.name;
+    }
+}
+
+// UpdateProp, as the inspector sends each keystroke: a value typed into one slot of one
+// selection is one step, until the run ends.
+TEST_F(UndoHistory, KeystrokesTypingOneValueIntoASlotAreOneStep)
+{
+    TZORBaseItem* a = Create(label, TZORItemType::Rectangle, { { 0, 0 }, { 10000, 5000 } });
+    TZORBaseItem* b = Create(label, TZORItemType::Rectangle, { { 0, 0 }, { 20000, 5000 } });
+    const int32_t idA = a->GetID();
+    const int32_t idB = b->GetID();
+    const auto send = [&](int32_t kind, int32_t pos, double v) {
+        zor::TJsonObject value;
+        value.SetF("ext", v);
+        label.UpdateProp(uint8_t(TZORInsProp::Float), kind, 0, pos, value);
+    };
+    const auto penWidth = [&](double v) {
+        send(int32_t(TZORInsRow::Field), zor::FieldIndex(*label.Select(), "PenWidth"), v);
+    };
+    const auto selectOnly = [&](std::initializer_list<int32_t> ids) {
+        label.UnSelectAll();
+        for (const int32_t id : ids)
+            label.Select(ItemByID(label, id), true);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> between; // after typing "1", before "15" and "150"
+        int32_t steps;
+    } table[] = {
+        { "nothing between", [] {}, 1 },
+        { "the run ended", [&] { label.EndPropEdit(); }, 2 },
+        { "another slot", [&] { send(int32_t(TZORInsRow::Point), 1, 3.0); }, 3 },
+        { "another selection",
+            [&] {
+                selectOnly({ idA, idB });
+            },
+            2 },
+        { "a host's change outside any bracket", [&] { ItemByID(label, idB)->SetPenWidth(2.0f); }, 3 },
+        { "undo and redo",
+            [&] {
+                label.Undo();
+                label.Redo();
+            },
+            2 },
+        { "a save", [&] { label.SetModified(false); }, 2 },
+    };
+    for (const auto& row : table) {
+        selectOnly({ idA });
+        const float before = ItemByID(label, idA)->GetPenWidth();
+        label.ClearUndo();
+        penWidth(1);
+        row.between();
+        penWidth(15);
+        penWidth(150);
+        EXPECT_EQ(label.UndoHistory().GetStepsCount(), row.steps) << row.name;
+        EXPECT_FLOAT_EQ(ItemByID(label, idA)->GetPenWidth(), 150.0f) << row.name;
+        if (row.steps == 1) {
+            ASSERT_TRUE(label.Undo());
+            EXPECT_FLOAT_EQ(ItemByID(label, idA)->GetPenWidth(), before) << "back in one step";
+        }
+        ItemByID(label, idA)->SetPenWidth(before);
+    }
+    // A value typed and taken back leaves nothing to undo.
+    selectOnly({ idA });
+    label.ClearUndo();
+    const float before = ItemByID(label, idA)->GetPenWidth();
+    penWidth(1);
+    penWidth(before);
+    EXPECT_FALSE(label.CanUndo());
 }
 
 // --- Events ---
