@@ -931,12 +931,13 @@ TEST_F(Inspector, ATypedNameTakesEffectWithEveryKeystroke)
     EXPECT_EQ(RowObject(QStringLiteral("FontName")).S("Value1"), QStringLiteral("Z"));
     QTest::keyClicks(combo, QStringLiteral("ed"));
     EXPECT_EQ(text->GetFontName(), QStringLiteral("Zed"));
-    EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps + 3);
+    // The keystrokes of one slot's edit are one undo step.
+    EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps + 1);
     EXPECT_TRUE(combo->isVisible());
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_FALSE(combo->isVisible());
     EXPECT_EQ(text->GetFontName(), QStringLiteral("Zed"));
-    EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps + 3);
+    EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps + 1);
 }
 
 // The drop-down list goes with Escape, when its rows are made anew (a new layer, another
