@@ -161,6 +161,8 @@ TDesignerWindow::TDesignerWindow(QWidget* parent)
     fEditor->setObjectName(QStringLiteral("Editor"));
     // Labels are small: they are drawn at twice their size.
     fEditor->SetZoom(TZORZoom::zm200);
+    // A double click edits a text in place, and a rich text with its tool bar.
+    fEditor->SetOptions(uint16_t(fEditor->GetOptions() | eoDoubleClick | eoRichTextBar));
     setCentralWidget(fEditor);
     BuildMenus();
     BuildTools();

@@ -8,6 +8,7 @@
 #include "label/Zor.Vcl.Print.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Act.h"
+#include "rtl/Zor.Edit.h"
 #include "rtl/Zor.Item.h"
 #include "rtl/Zor.Props.h"
 
@@ -597,3 +598,16 @@ TEST_F(Designer, AMermaidImportNamesWhatItLeavesOut)
 }
 
 } // namespace
+
+// A double click on a text edits it in place, as in any label program.
+TEST_F(Designer, ADoubleClickEditsATextInPlace)
+{
+    const TZORRect box = Label().GetItem(2)->GetBounds().Normalized();
+    const QPoint on = At((box.Left + box.Right) / 2000.0, (box.Top + box.Bottom) / 2000.0);
+    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, on);
+    QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, on);
+    QCoreApplication::processEvents();
+    ASSERT_NE(Label().GetTextObject(), nullptr) << "no text is edited";
+    EXPECT_EQ(Label().GetTextObject()->Item(), Label().GetItem(2));
+    QTest::keyClick(&Surface(), Qt::Key_Escape);
+}
