@@ -1,13 +1,13 @@
 #include "Zor.Edlist.h"
 
 #include "Zor.DialogService.h"
+#include "Zor.FontList.h"
 #include "Zor.Forms.h"
 #include "Zor.Selcolor.h"
 #include "Zor.Spinfloat.h"
 #include "label/Zor.Vcl.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -234,9 +234,7 @@ QComboBox* TfEdList::FontBox(QWidget* parent, const char* name)
 
 void TfEdList::FillFonts()
 {
-    QStringList fonts;
-    if (!fLabel || !fLabel->GetFontList(this, fonts))
-        fonts = QFontDatabase::families();
+    const QStringList fonts = zor::FontNames(fLabel, this);
     const QScopedValueRollback intro(fIntro, true);
     for (QComboBox* box : fFontBoxes) {
         box->clear();
@@ -318,7 +316,7 @@ void TfEdList::WireFontBase(const TZORFontControls& c, const std::function<void(
 void TfEdList::LoadFontBase(const TZORFontControls& c, const QString& font, float height, TAlphaColor color,
     bool bold, bool italic, bool underline)
 {
-    c.Font->setCurrentIndex(c.Font->findText(font));
+    zor::ShowFontName(*c.Font, font);
     c.Height->SetValue(double(height));
     c.Color->SetColor(color);
     c.Bold->setChecked(bold);

@@ -155,6 +155,12 @@ TEST_F(TableEditor, EveryControlWritesItsMemberOfTheSelectedColumn)
             Child<QComboBox>(f, name).setCurrentIndex(index);
         });
     };
+    const auto chooseFont = [](const char* name) {
+        return TAct([name](TfEdTable& f, TScriptedDialogs&) {
+            auto& box = Child<QComboBox>(f, name);
+            box.setCurrentIndex(box.findText(QStringLiteral("Beta")));
+        });
+    };
     const auto press = [](const char* name) {
         return TAct([name](TfEdTable& f, TScriptedDialogs&) {
             QTest::keyClick(&Child<QCheckBox>(f, name), Qt::Key_Space);
@@ -177,7 +183,7 @@ TEST_F(TableEditor, EveryControlWritesItsMemberOfTheSelectedColumn)
             "qty|qty|qty" },
         { "seWidth", spin("seWidth", 30), [](auto&, auto& c) { return Number(c.Width); }, "30" },
         { "edFormat", type("edFormat", "0.0"), [](auto&, auto& c) { return c.Format; }, "0.0" },
-        { "cBoxColFont", choose("cBoxColFont", 1), [](auto&, auto& c) { return c.Line.FontName; }, "Beta" },
+        { "cBoxColFont", chooseFont("cBoxColFont"), [](auto&, auto& c) { return c.Line.FontName; }, "Beta" },
         { "seColFontHeight", spin("seColFontHeight", 5.5),
             [](auto&, auto& c) { return Number(c.Line.FontHeight); }, "5.5" },
         { "ShColFontColor", colour("ShColFontColor"), [](auto&, auto& c) { return Colour(c.Line.FontColor); },
@@ -204,7 +210,7 @@ TEST_F(TableEditor, EveryControlWritesItsMemberOfTheSelectedColumn)
         { "edHeaderText", type("edHeaderText", "x"), [](auto&, auto& c) { return c.Header.Text; }, "Bx" },
         { "CBVisibleHead", click("CBVisibleHead"), [](auto&, auto& c) { return Flag(c.Header.Visible); },
             "0" },
-        { "CBoxHFont", choose("CBoxHFont", 1), [](auto&, auto& c) { return c.Header.FontName; }, "Beta" },
+        { "CBoxHFont", chooseFont("CBoxHFont"), [](auto&, auto& c) { return c.Header.FontName; }, "Beta" },
         { "seHeadFontHeight", spin("seHeadFontHeight", 4),
             [](auto&, auto& c) { return Number(c.Header.FontHeight); }, "4" },
         { "ShHeadFontColor", colour("ShHeadFontColor"),
@@ -222,7 +228,8 @@ TEST_F(TableEditor, EveryControlWritesItsMemberOfTheSelectedColumn)
         { "RGCalc", click("RGCalc4"), [](auto&, auto& c) { return Number(zor::Ord(c.Footer)); }, "4" },
         { "edFooterFormat", type("edFooterFormat", "0.00"), [](auto&, auto& c) { return c.FooterFormat; },
             "0.00" },
-        { "CBoxFFont", choose("CBoxFFont", 1), [](auto&, auto& c) { return c.FooterCell.FontName; }, "Beta" },
+        { "CBoxFFont", chooseFont("CBoxFFont"), [](auto&, auto& c) { return c.FooterCell.FontName; },
+            "Beta" },
         { "seFootFontHeight", spin("seFootFontHeight", 6),
             [](auto&, auto& c) { return Number(c.FooterCell.FontHeight); }, "6" },
         { "ShFFontColor", colour("ShFFontColor"),
@@ -268,6 +275,21 @@ TEST_F(TableEditor, AWidthTheModelAdjustsIsShownBack)
     width.SetValue(150);
     EXPECT_EQ(element->GetColumn(1)->Width, 100.0f);
     EXPECT_EQ(width.GetValue(), 100.0);
+}
+
+// A column's font that the list lacks (not installed here) shows as it stands, and going from
+// column to column keeps it.
+TEST_F(TableEditor, AFontTheListLacksIsShownAndKept)
+{
+    element->GetColumn(1)->Line.FontName = QStringLiteral("Gamma");
+    TfEdTable form;
+    form.Ini(label);
+    auto& font = Child<QComboBox>(form, "cBoxColFont");
+    EXPECT_EQ(font.currentText(), QStringLiteral("Gamma"));
+    List(form).setCurrentRow(1);
+    List(form).setCurrentRow(0);
+    EXPECT_EQ(font.currentText(), QStringLiteral("Gamma"));
+    EXPECT_EQ(element->GetColumn(1)->Line.FontName, QStringLiteral("Gamma"));
 }
 
 TEST_F(TableEditor, ColumnsAreAddedDeletedAndMovedAtBothEnds)
@@ -372,7 +394,11 @@ TEST_F(PolyEditor, EveryControlWritesItsMemberOfTheSelectedItem)
         { "edFormat",
             [](auto& f, auto&) { QTest::keyClicks(&Child<QLineEdit>(f, "edFormat"), QStringLiteral("000")); },
             [](auto& i) { return i.Format; }, "000" },
-        { "cBoxColFont", [](auto& f, auto&) { Child<QComboBox>(f, "cBoxColFont").setCurrentIndex(1); },
+        { "cBoxColFont",
+            [](auto& f, auto&) {
+                auto& box = Child<QComboBox>(f, "cBoxColFont");
+                box.setCurrentIndex(box.findText(QStringLiteral("Beta")));
+            },
             [](auto& i) { return i.FontName; }, "Beta" },
         { "seColFontHeight",
             [](auto& f, auto&) { Child<TZORSpinEditFloat>(f, "seColFontHeight").SetValue(7); },
