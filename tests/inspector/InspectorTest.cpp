@@ -304,6 +304,16 @@ protected:
         label.UnSelectAll();
         label.Select(item);
     }
+    // The text's font list opened by a click, the host offering "Alpha" and "Beta".
+    QComboBox* OpenTextFontList()
+    {
+        label.OnGetFontListEvent = [](QObject*, QStringList& fonts) {
+            fonts = { QStringLiteral("Alpha"), QStringLiteral("Beta") };
+        };
+        SelectOnly(text);
+        Click(Row(QStringLiteral("FontName")));
+        return insp->ComboList();
+    }
     int Row(const QString& key) const
     {
         const TZORBaseItem* first = label.Select();
@@ -855,12 +865,7 @@ TEST_F(Inspector, ThreeAlignmentButtonsAloneCommitTheirIndex)
 
 TEST_F(Inspector, TextListsOfferTheLabelsNames)
 {
-    label.OnGetFontListEvent = [](QObject*, QStringList& fonts) {
-        fonts = { QStringLiteral("Alpha"), QStringLiteral("Beta") };
-    };
-    SelectOnly(text);
-    Click(Row(QStringLiteral("FontName")));
-    QComboBox* combo = insp->ComboList();
+    QComboBox* combo = OpenTextFontList();
     ASSERT_TRUE(combo->isVisible());
     EXPECT_TRUE(combo->isEditable());
     // The text's own font, which the host does not offer, is listed first as it stands.
@@ -916,12 +921,7 @@ TEST_F(Inspector, TheFillNameListFollowsTheFillType)
 // then closes the list.
 TEST_F(Inspector, ATypedNameTakesEffectWithEveryKeystroke)
 {
-    label.OnGetFontListEvent = [](QObject*, QStringList& fonts) {
-        fonts = { QStringLiteral("Alpha"), QStringLiteral("Beta") };
-    };
-    SelectOnly(text);
-    Click(Row(QStringLiteral("FontName")));
-    QComboBox* combo = insp->ComboList();
+    QComboBox* combo = OpenTextFontList();
     ASSERT_TRUE(combo->isVisible());
     ASSERT_TRUE(combo->isEditable());
     combo->lineEdit()->selectAll();
