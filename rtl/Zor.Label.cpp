@@ -575,9 +575,12 @@ void TZORBaseLabel::Notify(TZRChange change, const TZRChangeValue& value)
 
 void TZORBaseLabel::LayoutDue()
 {
+    // Another thread draws the label and changes only copies of its elements (a bound element
+    // prints its record from one): the label itself is unchanged, and its flags are its thread's.
+    if (thread() != QThread::currentThread())
+        return;
     fLayoutsDue = true;
-    // A label a worker reads or prints (a snapshot) has no views to tell.
-    if (IsUpdating() || thread() != QThread::currentThread() || std::exchange(fLayoutsTelling, true))
+    if (IsUpdating() || std::exchange(fLayoutsTelling, true))
         return;
     QMetaObject::invokeMethod(
         this,
