@@ -44,7 +44,8 @@ if(NOT rc EQUAL 0)
 endif()")
 install(DIRECTORY ${QUINDLE_API_DOCS_DIR}/html/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/api)
 
-if(QUINDLE_BUILD_TESTS)
+# It reads the headers alone: a sanitizer build leaves it to the plain one.
+if(QUINDLE_BUILD_TESTS AND NOT QUINDLE_SANITIZE AND NOT QUINDLE_TSAN)
   # The start page lists the libraries; the headers kept private have no page.
   set(private_pages "")
   foreach(header IN LISTS QUINDLE_PRIVATE_HEADERS)

@@ -4,6 +4,7 @@
 #include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
+#include "kit/Locale.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
@@ -77,6 +78,7 @@ TZORSpinEditFloat& Number(QDialog& dialog)
 
 TEST(PrintPrompts, TheAnswerFormFitsItsInputToTheAnswerType)
 {
+    const DefaultLocale c(QLocale::c());
     TZRAskField question;
     question.SetQuest(QStringLiteral("How much?"));
     question.SetAnsType(TZORAnsType::Number);

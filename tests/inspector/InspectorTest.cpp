@@ -1066,10 +1066,10 @@ TEST_F(Inspector, TheSpinButtonStepsAtOnceAndThenRepeats)
     const QPoint up(e.X + e.W - 4, e.Y + 3);
     QTest::mousePress(insp.get(), Qt::LeftButton, {}, up);
     EXPECT_NEAR(text->GetFontHeight(), before + 0.1, 1e-4);
-    QTest::qWait(350);
+    // Held, it repeats (however slowly a loaded machine lets the timer run).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text->GetFontHeight() > before + 0.15; }, 10000));
     QTest::mouseRelease(insp.get(), Qt::LeftButton, {}, up);
     const double repeated = text->GetFontHeight();
-    EXPECT_GT(repeated, before + 0.15);
     QTest::qWait(250);
     EXPECT_EQ(text->GetFontHeight(), repeated);
 }
