@@ -75,9 +75,9 @@ function(quindle_internal_twins out)
 endfunction()
 
 # Links a library with --no-undefined. clang links its sanitizer runtimes into executables only,
-# so the libraries of the fuzz build leave those symbols to the program and are not checked.
+# so the libraries of its sanitizer builds leave those symbols to the program and are not checked.
 function(quindle_no_undefined name)
-  if(NOT QUINDLE_FUZZ)
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (QUINDLE_SANITIZE OR QUINDLE_FUZZ OR QUINDLE_TSAN)))
     target_link_options(${name} PRIVATE LINKER:--no-undefined)
   endif()
 endfunction()

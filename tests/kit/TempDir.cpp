@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -49,6 +50,11 @@ FileSizeLimit::~FileSizeLimit()
     limit.rlim_cur = fSavedLimit;
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, fSavedHandler);
+}
+
+QString FileSizeLimit::ReasonEnding()
+{
+    return QStringLiteral(": ") + qt_error_string(EFBIG);
 }
 
 } // namespace zor::test

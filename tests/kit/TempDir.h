@@ -38,6 +38,10 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
+    // How an error message that gives the system's reason ends for a write past the limit,
+    // in the locale the process runs in (": File too large" in English).
+    static QString ReasonEnding();
+
 private:
     unsigned long fSavedLimit;
     void (*fSavedHandler)(int);

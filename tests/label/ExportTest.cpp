@@ -369,7 +369,7 @@ TEST_F(Export, UnwritablePathOrFullDiskGivesAnErrorAndNoFile)
             FileSizeLimit limit(200);
             reason = ErrorOf([&] { zor::ExportLabel(label, Options(kind, full)); });
         }
-        EXPECT_TRUE(reason.endsWith(QStringLiteral(": File too large"))) << reason.toStdString();
+        EXPECT_TRUE(reason.endsWith(FileSizeLimit::ReasonEnding())) << reason.toStdString();
         EXPECT_FALSE(QFile::exists(full));
     }
     EXPECT_EQ(QDir(DirPath()).entryList(QDir::Files | QDir::Hidden), QStringList());

@@ -234,7 +234,7 @@ TEST_F(LabelFiles, AFailedSaveLeavesTheOldFileWholeAndTheLabelModified)
             reason = zor::test::ErrorOf([&] { label.SaveToFile(path, kind); });
         }
         // The system's reason for the short write, not "Unknown error".
-        EXPECT_TRUE(reason.endsWith(QStringLiteral(": File too large"))) << reason.toStdString();
+        EXPECT_TRUE(reason.endsWith(zor::test::FileSizeLimit::ReasonEnding())) << reason.toStdString();
         EXPECT_EQ(ReadFile(path), QByteArray("old contents"));
         EXPECT_TRUE(label.GetModified());
     }
