@@ -144,8 +144,8 @@ TEST(Level, TheRingLiesOnItsDisc)
     }
 }
 
-// A filled ring of pen width 0 keeps its disc and a hairline ring, and a vessel without fill its
-// level, on screen as on paper.
+// A ring of pen width 0 keeps its hairline ring (and a filled one its disc), and a vessel without
+// fill its level, on screen as on paper.
 TEST(Level, ScreenAndPaperDrawTheSameShapes)
 {
     const struct {
@@ -155,6 +155,7 @@ TEST(Level, ScreenAndPaperDrawTheSameShapes)
         float Pen;
     } cases[] = {
         { "filled ring without pen", TZORLevelType::RingBottom, true, 0.0f },
+        { "ring without fill or pen", TZORLevelType::RingBottom, false, 0.0f },
         { "vessel without fill or pen", TZORLevelType::SegmentBottom, false, 0.0f },
         { "vessel without fill", TZORLevelType::SegmentBottom, false, 0.6f },
         { "filled ring", TZORLevelType::RingRight, true, 0.6f },
