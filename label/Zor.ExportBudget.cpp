@@ -22,9 +22,12 @@ constexpr int64_t BytesPerPixel = 4;
 constexpr int BudgetShare = 4; // the images take a quarter of the memory
 constexpr double MegaByte = 1024.0 * 1024.0;
 
+// A side of at most 2^30 pixels: the bytes of two such sides stay below 2^63. Exports check
+// their pages against far smaller bounds before they ask.
 int64_t Side(double pixels)
 {
-    return std::max<int64_t>(1, std::llround(std::min(pixels, 1e12)));
+    constexpr double Longest = double(int64_t(1) << 30);
+    return pixels >= 1.0 ? std::llround(std::min(pixels, Longest)) : 1;
 }
 
 QString Megabytes(int64_t bytes)

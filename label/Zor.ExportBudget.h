@@ -15,7 +15,8 @@ int UsableCpus();
 // process may use (the physical memory, or its address space limit when that is lower).
 int64_t ImageBudget();
 
-// The bytes of one sheet image of pixels (rounded to whole pixels), 32 bits a pixel.
+// The bytes of one sheet image of pixels (rounded to whole pixels, each side at most 2^30),
+// 32 bits a pixel.
 int64_t SheetImageBytes(const QSizeF& pixels);
 
 // The sheet image's size for messages: "W × H pixels (N MB)".

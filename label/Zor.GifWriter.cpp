@@ -142,6 +142,10 @@ void Write(const TIndexed& indexed, int width, int height, QByteArray& bytes)
 
 QByteArray zor::EncodeGif(const QImage& image, bool transparentWhite)
 {
+    // giflib would write the size cut to 16 bits, a header that does not fit the pixels.
+    if (image.width() > MaxGifSide || image.height() > MaxGifSide)
+        throw zor::Error(QStringLiteral("FileWrite"), QStringLiteral("GIF"),
+            QStringLiteral("a side is longer than %1 pixels").arg(MaxGifSide));
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     TIndexed indexed;
     // The transparent index is kept apart, so no quantised colour lands on it.

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
@@ -26,6 +27,7 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -60,18 +62,41 @@ constexpr int32_t DocumentDpi = 300;
 // The cropped content gets this much room on every side, paper micrometres.
 constexpr int64_t CropMargin = 1000;
 
+constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
+
 struct TKindRow {
     TZORExport kind;
     const char* extension;
+    const char* format; // the format's name in messages
+    int64_t maxSide; // the pixels a side its files state or its encoder takes
 };
 constexpr std::array<TKindRow, 6> Kinds = { {
-    { TZORExport::PDF, "pdf" },
-    { TZORExport::XPS, "xps" },
-    { TZORExport::BMP, "bmp" },
-    { TZORExport::PNG, "png" },
-    { TZORExport::GIF, "gif" },
-    { TZORExport::JPEG, "jpg" },
+    { TZORExport::PDF, "pdf", "PDF", Unbounded }, // pages bounded by the largest paper
+    { TZORExport::XPS, "xps", "XPS", Unbounded },
+    { TZORExport::BMP, "bmp", "BMP", Unbounded }, // bounded by its bytes, see BmpBytes
+    { TZORExport::PNG, "png", "PNG", 1'000'000 }, // libpng's limit on what it writes
+    { TZORExport::GIF, "gif", "GIF", zor::MaxGifSide },
+    { TZORExport::JPEG, "jpg", "JPEG", 65'500 }, // libjpeg's largest dimension
 } };
+
+// The row of a kind; none for a value that names no kind.
+const TKindRow* RowOf(TZORExport kind)
+{
+    for (const TKindRow& row : Kinds)
+        if (row.kind == kind)
+            return &row;
+    return nullptr;
+}
+
+// Qt writes a BMP file's sizes as 32-bit signed numbers: its pixels (3 bytes each, rows padded
+// to 4 bytes) and headers must stay below 2 GB, or it refuses the image after it is drawn.
+constexpr int64_t BmpHeaderBytes = 54;
+constexpr int64_t MaxBmpBytes = std::numeric_limits<int32_t>::max();
+
+int64_t BmpBytes(int64_t width, int64_t height)
+{
+    return BmpHeaderBytes + (width * 3 + 3) / 4 * 4 * height;
+}
 
 bool Cropped(const zor::TExportOptions& o)
 {
@@ -140,6 +165,68 @@ int64_t CurrentSheet(const TZORLabelVCL& label)
     return run.sheetCount > 0 ? std::clamp<int64_t>(run.sheetCounter, 1, run.sheetCount) : 1;
 }
 
+// The whole pixels of a drawn page.
+QSize Pixels(const QSizeF& size)
+{
+    return { int(std::nearbyint(size.width())), int(std::nearbyint(size.height())) };
+}
+
+QString Number(double v)
+{
+    return QLocale::c().toString(v, 'g', 10);
+}
+
+// Refuses a page larger than the largest paper a label may have (a cropped content can be far
+// larger: elements lie up to 1000 km out), and an image larger than its format takes, before
+// anything is drawn: every size an export computes from the page then fits its arithmetic, and
+// no image is drawn for minutes only to fail in its encoder or to be written with a cut header.
+void CheckPage(const TZORBaseLabel& label, const zor::TExportOptions& o)
+{
+    const QSizeF size = zor::ExportPageSize(label, o);
+    const double dpi = zor::ExportResolution(o.kind);
+    const double largest = double(TZORMeasure::MaxLength) * o.scale * dpi / MicronsPerInch;
+    const TKindRow* row = RowOf(o.kind);
+    if (!row)
+        return; // the export refuses the kind itself
+    const struct {
+        const char* side;
+        double pixels;
+    } sides[] = { { "wide", size.width() }, { "high", size.height() } };
+    for (const auto& s : sides) {
+        if (s.pixels > largest)
+            WriteFailed(o.fileName,
+                QStringLiteral("the page is %1 m %2, more than the largest paper (%3 m)")
+                    .arg(Number(s.pixels / (dpi * o.scale) * 0.0254), QLatin1String(s.side),
+                        Number(double(TZORMeasure::MaxLength) / 1e6)));
+        if (std::nearbyint(s.pixels) > double(row->maxSide))
+            WriteFailed(o.fileName,
+                QStringLiteral("the image is %1 pixels %2, more than %3 takes (%4 pixels)")
+                    .arg(Number(std::nearbyint(s.pixels)), QLatin1String(s.side), QLatin1String(row->format),
+                        Number(double(row->maxSide))));
+    }
+    const QSize pixels = Pixels(size);
+    if (o.kind == TZORExport::BMP && BmpBytes(pixels.width(), pixels.height()) > MaxBmpBytes)
+        WriteFailed(o.fileName,
+            QStringLiteral(
+                "the image of %1 × %2 pixels takes %3 MB as a BMP file, more than BMP takes (%4 MB)")
+                .arg(pixels.width())
+                .arg(pixels.height())
+                .arg(BmpBytes(pixels.width(), pixels.height()) >> 20)
+                .arg(MaxBmpBytes >> 20));
+}
+
+// The options as an export takes them, once the label is up to date and its page checked: a
+// sheet fits its paper, the page fits the largest paper and its format.
+zor::TExportOptions Checked(TZORLabelVCL& label, zor::TExportOptions o)
+{
+    label.UpdateLayouts();
+    o.scale = zor::ClampExportScale(o.scale);
+    if (!Cropped(o))
+        zor::CheckSheetFits(label);
+    CheckPage(label, o);
+    return o;
+}
+
 // Pixels per metre of an image drawn at dpi times the scale, as the file states it.
 int DotsPerMeter(const zor::TExportOptions& o)
 {
@@ -160,7 +247,7 @@ bool ClearsWhite(const zor::TExportOptions& o)
 void DrawImage(TPageDrawer& drawer, const zor::TExportOptions& o, int64_t sheet, QImage& image)
 {
     const QSizeF size = zor::ExportPageSize(drawer.Label(), o);
-    const QSize pixels(int(std::nearbyint(size.width())), int(std::nearbyint(size.height())));
+    const QSize pixels = Pixels(size);
     const QImage::Format format = ClearsWhite(o) ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     if (image.size() != pixels || image.format() != format)
         image = QImage(pixels, format);
@@ -366,10 +453,8 @@ float zor::ClampExportScale(float scale)
 
 QString zor::ExportExtension(TZORExport kind)
 {
-    for (const TKindRow& row : Kinds)
-        if (row.kind == kind)
-            return QString::fromLatin1(row.extension);
-    return {};
+    const TKindRow* row = RowOf(kind);
+    return row ? QString::fromLatin1(row->extension) : QString();
 }
 
 bool zor::ExportKindOf(const QString& extension, TZORExport& kind)
@@ -423,11 +508,7 @@ QSizeF zor::ExportPageSize(const TZORBaseLabel& label, const TExportOptions& opt
 
 void zor::ExportLabel(TZORLabelVCL& label, const TExportOptions& options, const TExportProgress& progress)
 {
-    label.UpdateLayouts();
-    TExportOptions o = options;
-    o.scale = ClampExportScale(o.scale);
-    if (!Cropped(o))
-        CheckSheetFits(label);
+    const TExportOptions o = Checked(label, options);
     switch (o.kind) {
     case TZORExport::PDF:
         return ExportPdf(label, o, progress);
@@ -454,13 +535,11 @@ QString zor::SheetFileName(const QString& fileName, int64_t sheet, int64_t sheet
 void zor::ExportSheets(TZORLabelVCL& label, const TExportOptions& options, int64_t first, int64_t last,
     int threads, const TExportProgress& progress)
 {
-    label.UpdateLayouts();
-    TExportOptions o = options;
-    o.scale = ClampExportScale(o.scale);
-    o.fit = false;
-    if (!IsRaster(o.kind))
-        WriteFailed(o.fileName, QStringLiteral("one image per sheet is for image kinds"));
-    CheckSheetFits(label);
+    if (!IsRaster(options.kind))
+        WriteFailed(options.fileName, QStringLiteral("one image per sheet is for image kinds"));
+    TExportOptions sheet = options;
+    sheet.fit = false;
+    const TExportOptions o = Checked(label, sheet);
     const int64_t sheets = std::max<int64_t>(label.PrintRun().sheetCount, 1);
     first = std::clamp<int64_t>(first, 1, sheets);
     last = std::clamp<int64_t>(last, first, sheets);

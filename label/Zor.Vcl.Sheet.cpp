@@ -23,6 +23,9 @@ double SheetPos(int64_t margin, int64_t size, int64_t gap, int32_t index, int32_
 void CheckSheetFits(const TZORBaseLabel& label)
 {
     const TZORMeasure& m = label.Measure();
+    // A host may have set any size: the sums below stay within their numbers only for sizes a
+    // label file may give.
+    m.CheckSizes();
     const TZORPrintRun& run = label.PrintRun();
     const bool prepared = run.sheetCount > 0;
     const int32_t rows = prepared ? run.rows : std::clamp(m.GetNuHor(), 1, TZORPrintRun::MaxSide);

@@ -20,8 +20,9 @@ QUINDLE_VCL_EXPORT bool Printable(const TZORBaseItem& item);
 // copies left out as above).
 QUINDLE_VCL_EXPORT bool Exported(const TZORBaseItem& item);
 
-// The labels of a sheet lie on its paper: a grid that runs off it would lose labels without a
-// word. Raises EZORError naming the sizes. Export and print check it before they write a sheet.
+// The sizes of the sheet are those a label file may give (TZORMeasure::CheckSizes), and its
+// labels lie on its paper: a grid that runs off it would lose labels without a word. Raises
+// EZORError naming the field or the sizes. Export and print check it before they write a sheet.
 QUINDLE_VCL_EXPORT void CheckSheetFits(const TZORBaseLabel& label);
 
 // The top left corner of the label at (row, column) of a sheet (both from 1), in device pixels

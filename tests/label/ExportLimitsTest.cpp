@@ -139,17 +139,17 @@ TEST(ExportWorkers, UsableCpusFollowTheAffinityMask)
     EXPECT_EQ(narrowed, 1);
 }
 
-// A sheet whose image alone is more than the memory for images (20 m square at 480 dpi: 571 GB)
-// is refused before anything is drawn, naming its size, and leaves no file.
+// A sheet whose image alone is more than the memory for images (the largest paper, 10 m square,
+// at 480 dpi: 136 GB) is refused before anything is drawn, naming its size, and leaves no file.
 TEST_F(ExportLimits, ASheetTooLargeForTheMemoryIsRefusedWithItsSize)
 {
-    label.Measure().SetPaperWidth(20000000);
-    label.Measure().SetPaperHeight(20000000);
+    label.Measure().SetPaperWidth(TZORMeasure::MaxLength);
+    label.Measure().SetPaperHeight(TZORMeasure::MaxLength);
     zor::TExportOptions o;
     o.kind = TZORExport::PNG;
     o.fileName = Path(u"huge.png"_s);
     o.scale = 5.0f;
-    const QString size = u"377953 \u00D7 377953 pixels"_s;
+    const QString size = u"188976 \u00D7 188976 pixels"_s;
     const QString one = zor::test::ErrorOf([&] { zor::ExportLabel(label, o); });
     EXPECT_TRUE(one.contains(size)) << one.toStdString();
     const QString run = zor::test::ErrorOf([&] { zor::ExportSheets(label, o, 1, 4); });
