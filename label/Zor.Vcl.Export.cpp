@@ -580,17 +580,7 @@ void zor::TExportJobs::Start(std::unique_ptr<TZORLabelVCL> job, const TExportOpt
     const auto it = std::prev(fThreads.end());
     // The job's label is made on this thread; it only ever lives on the worker from here on.
     TZORLabelVCL* raw = job.release();
-    // What the job's label tells (a picture that cannot be drawn) goes to the label's OnInfoMsg
-    // on its own thread.
-    raw->OnInfoMsg = [this](TZORBaseLabel&, const QString& message) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, message] {
-                if (fLabel.OnInfoMsg)
-                    fLabel.OnInfoMsg(fLabel, message);
-            },
-            Qt::QueuedConnection);
-    };
+    raw->OnInfoMsg = fLabel.InfoFromJob(*this);
     raw->moveToThread(nullptr);
     *it = std::thread([this, it, raw, options] {
         std::unique_ptr<TZORLabelVCL> label(raw);

@@ -103,6 +103,8 @@ void TZORLabelVCL::Print()
         }
     }
     std::shared_ptr<TZORLabelVCL> job = Snapshot();
+    // The label waits for its print jobs while it is whole: it can take their messages.
+    job->OnInfoMsg = InfoFromJob(*this);
     fPrintJobs.Start([this, job, target, before = OnBeforePrint, after = OnAfterPrint] {
         return RunPrintJob(*this, *job, target, before, after);
     });

@@ -159,6 +159,19 @@ std::unique_ptr<TZORLabelVCL> TZORLabelVCL::Snapshot() const
     return copy;
 }
 
+TZORBaseLabel::TZORInfoMsgEvent TZORLabelVCL::InfoFromJob(QObject& context)
+{
+    return [this, &context](TZORBaseLabel&, const QString& message) {
+        QMetaObject::invokeMethod(
+            &context,
+            [this, message] {
+                if (OnInfoMsg)
+                    OnInfoMsg(*this, message);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
 void TZORLabelVCL::SetDPI(int32_t x, int32_t y)
 {
     fDPIX = x;

@@ -83,6 +83,10 @@ public:
     // the calling thread through the in-memory element stream. A host's label class may add its
     // own state to the copy.
     virtual std::unique_ptr<TZORLabelVCL> Snapshot() const;
+    // A handler for what a job's snapshot tells (a picture that cannot be drawn), from any
+    // thread: the message reaches this label's OnInfoMsg on the thread of context, while context
+    // lives.
+    TZORInfoMsgEvent InfoFromJob(QObject& context);
 
     // Resolution the editor works at; stored for the host and the dialogs.
     void SetDPI(int32_t x, int32_t y);

@@ -97,6 +97,34 @@ private:
     bool fShown = false;
 };
 
+// What the label tells while it is read, drawn and printed (a picture or a library symbol that
+// cannot be drawn), each message once: the files are written all the same, and the tool names
+// what they lack and exits with ExitWarned.
+class TWarnings {
+public:
+    static constexpr int ExitWarned = 3;
+
+    explicit TWarnings(TZORBaseLabel& label)
+    {
+        // Empty messages clear an editor's status line; a label drawn here has nothing to clear.
+        label.OnInfoMsg = [this](TZORBaseLabel&, const QString& message) {
+            if (!message.isEmpty() && !fMessages.contains(message))
+                fMessages << message;
+        };
+    }
+
+    // Names the messages on standard error; the exit status of work done.
+    int Report() const
+    {
+        for (const QString& message : fMessages)
+            Err() << "quindle: warning: " << message << "\n";
+        return fMessages.isEmpty() ? 0 : ExitWarned;
+    }
+
+private:
+    QStringList fMessages;
+};
+
 uint8_t SeparatorCode(const QString& name)
 {
     for (const TSeparatorRow& row : Separators)
@@ -419,7 +447,10 @@ void Print(TZORLabelVCL& label, const QString& printer)
                 .arg(printer, names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", "))));
     PrepareRun(label);
     label.PrintInfo().SetPrinterIndex(int32_t(index));
-    if (!PrintCommands().print(label))
+    const bool printed = PrintCommands().print(label);
+    // What the job told reaches the label through its event queue.
+    QCoreApplication::sendPostedEvents();
+    if (!printed)
         throw EZORError(QStringLiteral("The printer \"%1\" did not take the job").arg(printer));
 }
 
@@ -502,6 +533,7 @@ int Run(const QCommandLineParser& p)
             exporting ? "give the file to write: --output FILE" : "give the printer: --printer NAME");
     TOptionPrompter prompter(p.values(QStringLiteral("list")), p.values(QStringLiteral("answer")));
     TZORLabelVCL label;
+    const TWarnings warnings(label);
     Load(label, args, prompter, p);
     if (exporting) {
         // The bar redraws itself in place: only on a terminal, never into a file or a pipe.
@@ -513,7 +545,7 @@ int Run(const QCommandLineParser& p)
         QTextStream(stdout) << "printed " << label.PrintRun().labelCount << " labels on " << p.value(option)
                             << "\n";
     }
-    return 0;
+    return warnings.Report();
 }
 
 } // namespace
@@ -535,7 +567,8 @@ int main(int argc, char** argv)
         "fields: the element kinds of a label file; with a KIND its fields, their units and codes; with a\n"
         "LABEL file (.json or .eti) the kinds it uses.\n"
         "Without a command: the library's version and the files it reads.\n"
-        "Exit status: 0 done, 1 the work failed (a file, the data, the printer), 2 a usage error."));
+        "Exit status: 0 done, 1 the work failed (a file, the data, the printer), 2 a usage error, 3 done,\n"
+        "but something could not be drawn (a picture, a library symbol: each named on standard error)."));
     p.addHelpOption();
     p.addVersionOption();
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export, print, printers or fields."));

@@ -396,3 +396,56 @@ TEST_F(ExportTool, ProgressOnlyOnATerminalAndNoPrinterSaidSo)
         EXPECT_EQ(printers.err, QStringLiteral("quindle: there is no printer\n"));
     }
 }
+
+// A picture that cannot be drawn (a file missing, bytes no decoder reads, a name outside the
+// image folder) leaves its label without it: the file is written, each picture is named on
+// standard error, and the exit status says that something is missing.
+TEST_F(ExportTool, APictureThatCannotBeDrawnIsNamedAndTheExitSaysSo)
+{
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("bad.png")), "not a picture"));
+    const struct {
+        QString picture;
+        const char* reason;
+    } pictures[] = {
+        { QStringLiteral("none.png"), "File not found" },
+        { QStringLiteral("bad.png"), "Unsupported image format" },
+        { Path(QStringLiteral("bad.png")), "outside the image folder" },
+    };
+    for (const auto& picture : pictures)
+        for (const char* extension : { "png", "pdf" }) {
+            SCOPED_TRACE(picture.picture.toStdString() + " " + extension);
+            const QString label = Path(QStringLiteral("picture.json"));
+            ASSERT_TRUE(WriteFile(label,
+                QStringLiteral(R"({"ImageFolder": "%1", "Measure": {"PaperWidth": 50000, "PaperHeight": 50000,
+                    "Width": 50000, "Height": 50000}, "Items": [{"Type": 16, "Points": [[1000, 1000],
+                    [20000, 20000]], "FileName": "%2"}]})")
+                    .arg(DirPath(), picture.picture)
+                    .toUtf8()));
+            const QString out = Path(QStringLiteral("out.") + QLatin1String(extension));
+            const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
+            EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+            EXPECT_EQ(run.err,
+                QStringLiteral("quindle: warning: The picture of element 1 cannot be drawn: %1\n")
+                    .arg(QLatin1String(picture.reason)));
+            EXPECT_TRUE(QFileInfo(out).size() > 0);
+        }
+    EXPECT_TRUE(Run({ QStringLiteral("--help") }).out.contains(QStringLiteral("3 done,")));
+}
+
+// An element at the farthest place an element may lie makes a cropped page far larger than any
+// paper: refused with what is too large, nothing written, where the image's bytes wrapped through
+// zero and ended the tool with a division by zero.
+TEST_F(ExportTool, ACroppedPageLargerThanAnyPaperIsRefused)
+{
+    const QString label = Path(QStringLiteral("far.json"));
+    ASSERT_TRUE(
+        WriteFile(label, R"({"Items": [{"Type": 2, "Points": [[0, 0], [1000000000000, 1000000000000]]}]})"));
+    for (const char* extension : { "png", "pdf" }) {
+        const QString out = Path(QStringLiteral("far.") + QLatin1String(extension));
+        const TRun run
+            = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out, QStringLiteral("--fit") });
+        EXPECT_EQ(run.exitCode, 1) << extension;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("more than the largest paper"))) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+}

@@ -6,9 +6,12 @@
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Print.h"
+#include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Error.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -442,6 +445,30 @@ TEST_F(Print, JobsOneAfterAnotherEachEnd)
     EXPECT_EQ(after, 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(PdfPageCount(Path(QStringLiteral("job%1.pdf").arg(i))), 1);
+}
+
+// What a job tells (a picture that cannot be drawn) reaches the label's OnInfoMsg on its own
+// thread, as an export job's does; the job prints the rest.
+TEST_F(Print, WhatTheJobTellsReachesTheLabel)
+{
+    TZORLabelVCL label;
+    MakeSheet(label);
+    AddBox(label);
+    label.SetImageFolder(DirPath());
+    TZORFactory::AddBaseImage(label, 1000, 1000, 5000, 5000, QStringLiteral("none.png"));
+    QStringList told;
+    std::atomic<bool> onItsThread = true;
+    const std::thread::id thread = std::this_thread::get_id();
+    label.OnInfoMsg = [&](TZORBaseLabel&, const QString& message) {
+        onItsThread = onItsThread && std::this_thread::get_id() == thread;
+        told << message;
+    };
+    PrintPdf(label);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told[0].contains(QStringLiteral("cannot be drawn: File not found"))) << told[0].toStdString();
+    EXPECT_TRUE(onItsThread);
+    EXPECT_EQ(PdfPageCount(Pdf()), 1);
 }
 
 } // namespace
