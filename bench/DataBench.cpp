@@ -1,4 +1,6 @@
 #include "rtl/Zor.Barcode.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Json.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Text.h"
 
@@ -12,7 +14,9 @@
 
 // A label with a text and a barcode bound to the fields of a CSV file, walked record by record
 // as a print run walks it. Besides the time, each run reports how far the resident memory grew
-// during the walk: it must not depend on the number of records.
+// during the walk: it must not depend on the number of records. And JSON objects of many members
+// read as a label file and as a record of JSON data: the time must grow with the members, not
+// with their square.
 
 namespace {
 
@@ -102,9 +106,49 @@ void CheckCsv(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// An object of n members "m0": 0, "m1": 1, … and then the rest, as one JSON text.
+QByteArray WideObject(int64_t n, const QByteArray& rest = {})
+{
+    QByteArray text = "{";
+    for (int64_t i = 0; i < n; ++i)
+        text += "\"m" + QByteArray::number(i) + "\": " + QByteArray::number(i) + ",\n";
+    return text + rest + "\"end\": true}";
+}
+
+// A label file whose object holds n members besides its own: read as a label file is read, every
+// member of the text parsed and the label's fields found among them.
+void ReadWideLabel(benchmark::State& state)
+{
+    const QByteArray text
+        = WideObject(state.range(0), "\"Measure\": {\"PaperWidth\": 50000}, \"Items\": [],\n");
+    for (auto _ : state) {
+        TZORBaseLabel label;
+        label.ReadJsonLabel(zor::TJsonObject::Parse(text));
+        benchmark::DoNotOptimize(label.Measure().GetSize(TZORSizeKind::PaperWidth));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["text_kb"] = double(text.size()) / 1024;
+}
+
+// JSON data of one record of n members: each member a field, found by its name as it is read.
+void ReadWideRecord(benchmark::State& state)
+{
+    const QString text = QString::fromUtf8("{\"set\": [" + WideObject(state.range(0)) + "]}");
+    for (auto _ : state) {
+        TZORData data;
+        if (!data.SetJson(text)) {
+            state.SkipWithError("the JSON data is refused");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BindAndWalk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CheckCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadWideLabel)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadWideRecord)->Arg(96000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

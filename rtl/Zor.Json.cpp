@@ -8,7 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 using zor::TJsonArray;
 using zor::TJsonBaseObject;
@@ -16,7 +21,164 @@ using zor::TJsonDataType;
 using zor::TJsonKey;
 using zor::TJsonObject;
 
-using json = nlohmann::ordered_json;
+namespace {
+
+// What names a member: a string, a view of one, a literal.
+template <class K>
+concept TMemberName = std::is_convertible_v<const K&, std::string_view>;
+
+// The members of an object, in document order, found through an index once there are more than
+// a few: nlohmann's ordered map searches them one by one, so reading an object of n members (a
+// wide data record, a hostile label) took n² steps. The index maps each name to its place and is
+// kept current by every change of the members, so that reading stays free of side effects (a
+// document may be read from several threads). Where a name stands twice (a range inserted as it
+// is), it finds the first, as the search did.
+template <class Key, class T, class IgnoredLess = std::less<Key>,
+    class Allocator = std::allocator<std::pair<const Key, T>>>
+class TIndexedMembers : public nlohmann::ordered_map<Key, T, IgnoredLess, Allocator> {
+    using Base = nlohmann::ordered_map<Key, T, IgnoredLess, Allocator>;
+    using Container = typename Base::Container;
+
+public:
+    using iterator = typename Base::iterator;
+    using const_iterator = typename Base::const_iterator;
+    using size_type = typename Base::size_type;
+    using value_type = typename Base::value_type;
+
+    TIndexedMembers() = default;
+    explicit TIndexedMembers(const Allocator& allocator)
+        : Base(allocator)
+    {
+    }
+    template <class It>
+    TIndexedMembers(It first, It last, const Allocator& allocator = Allocator())
+        : Base(first, last, allocator)
+    {
+        Reindex();
+    }
+    TIndexedMembers(std::initializer_list<value_type> init, const Allocator& allocator = Allocator())
+        : Base(init, allocator)
+    {
+        Reindex();
+    }
+
+    template <TMemberName K> iterator find(const K& key)
+    {
+        return this->begin() + std::ptrdiff_t(Place(key));
+    }
+    template <TMemberName K> const_iterator find(const K& key) const
+    {
+        return this->begin() + std::ptrdiff_t(Place(key));
+    }
+    template <TMemberName K> size_type count(const K& key) const { return Place(key) < this->size() ? 1 : 0; }
+    template <TMemberName K> T& at(const K& key) { return const_cast<T&>(std::as_const(*this).at(key)); }
+    template <TMemberName K> const T& at(const K& key) const
+    {
+        const size_type place = Place(key);
+        if (place == this->size())
+            throw std::out_of_range("key not found");
+        return (*this)[place].second;
+    }
+    template <TMemberName K> T& operator[](K&& key)
+    {
+        return emplace(std::forward<K>(key), T {}).first->second;
+    }
+    template <TMemberName K> const T& operator[](const K& key) const { return at(key); }
+    // The element at a place, as the vector of members gives it.
+    using Container::operator[];
+
+    template <TMemberName K> std::pair<iterator, bool> emplace(K&& key, T&& value)
+    {
+        if (const size_type place = Place(key); place < this->size())
+            return { this->begin() + std::ptrdiff_t(place), false };
+        Container::emplace_back(std::forward<K>(key), std::move(value));
+        Indexed(this->size() - 1);
+        return { std::prev(this->end()), true };
+    }
+    std::pair<iterator, bool> insert(value_type&& member)
+    {
+        return emplace(member.first, std::move(member.second));
+    }
+    std::pair<iterator, bool> insert(const value_type& member)
+    {
+        return emplace(member.first, T(member.second));
+    }
+    template <std::input_iterator It> void insert(It first, It last)
+    {
+        for (; first != last; ++first)
+            insert(*first);
+    }
+
+    template <TMemberName K> size_type erase(const K& key)
+    {
+        const size_type place = Place(key);
+        if (place == this->size())
+            return 0;
+        erase(this->begin() + std::ptrdiff_t(place));
+        return 1;
+    }
+    iterator erase(iterator place) { return erase(place, std::next(place)); }
+    iterator erase(iterator first, iterator last)
+    {
+        const iterator next = Base::erase(first, last);
+        Reindex();
+        return next;
+    }
+    void clear() noexcept
+    {
+        Container::clear();
+        fIndex.clear();
+    }
+
+private:
+    // Below this many members a search is quicker than an index, and costs no memory.
+    static constexpr size_type Searched = 16;
+
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const noexcept
+        {
+            return std::hash<std::string_view> {}(name);
+        }
+    };
+
+    // The place of the member of that name, or size() when there is none.
+    size_type Place(std::string_view key) const
+    {
+        if (fIndex.empty()) {
+            for (size_type i = 0; i < this->size(); ++i)
+                if ((*this)[i].first == key)
+                    return i;
+            return this->size();
+        }
+        const auto it = fIndex.find(key);
+        return it == fIndex.end() ? this->size() : it->second;
+    }
+    // Takes the member at place into the index, or starts the index when the members have
+    // become too many to search.
+    void Indexed(size_type place)
+    {
+        if (!fIndex.empty())
+            fIndex.try_emplace((*this)[place].first, place);
+        else if (this->size() > Searched)
+            Reindex();
+    }
+    void Reindex()
+    {
+        fIndex.clear();
+        if (this->size() <= Searched)
+            return;
+        fIndex.reserve(this->size());
+        for (size_type i = 0; i < this->size(); ++i)
+            fIndex.try_emplace((*this)[i].first, i);
+    }
+
+    std::unordered_map<Key, size_type, THash, std::equal_to<>> fIndex;
+};
+
+} // namespace
+
+using json = nlohmann::basic_json<TIndexedMembers>;
 using object_t = json::object_t;
 using array_t = json::array_t;
 
@@ -225,7 +387,7 @@ bool Put(object_t& members, const std::string& key, json&& value)
         return replaced;
     }
     const bool grows = members.size() == members.capacity();
-    members.emplace_back(key, std::move(value));
+    members.emplace(key, std::move(value));
     return grows;
 }
 

@@ -411,3 +411,44 @@ TEST(Json, ArrayItemsAndAccess)
     a.Clear();
     EXPECT_EQ(a.Count(), 0);
 }
+
+// Objects small and large (members are found through an index beyond a few) keep every member in
+// its place and find it through parsing, a name given twice, removals, additions and copies.
+TEST(Json, EveryMemberIsFoundInItsPlaceWhateverTheObjectsSize)
+{
+    for (const int n : { 1, 16, 17, 18, 40, 3000 }) {
+        SCOPED_TRACE(n);
+        QString text = QStringLiteral("{");
+        for (int i = 0; i < n; ++i)
+            text += QStringLiteral("\"k%1\": %1, ").arg(i);
+        // A name given again takes the value given last, in the place of the first.
+        TJsonObject o = TJsonObject::Parse(text + QStringLiteral("\"k0\": -1}"));
+        ASSERT_EQ(o.Count(), n);
+        EXPECT_EQ(o.I("k0"), -1);
+        for (int i = 1; i < n; ++i) {
+            ASSERT_EQ(o.Names(i), QStringLiteral("k%1").arg(i));
+            ASSERT_EQ(o.I(QStringLiteral("k%1").arg(i)), i);
+        }
+        o.Remove(QStringLiteral("k%1").arg(n / 2));
+        o.SetI("added", 7);
+        const TJsonObject clone = o.Clone();
+        for (const TJsonObject& copy : { o, clone }) {
+            ASSERT_EQ(copy.Count(), n);
+            EXPECT_FALSE(copy.Contains(QStringLiteral("k%1").arg(n / 2)));
+            EXPECT_EQ(copy.Names(n - 1), "added");
+            EXPECT_EQ(copy.I("added"), 7);
+            for (int i = 1; i < n; ++i) {
+                if (i == n / 2)
+                    continue;
+                ASSERT_EQ(copy.I(QStringLiteral("k%1").arg(i)), i);
+            }
+        }
+        // Emptied and filled again, below the index and past it.
+        o.Clear();
+        for (int i = 0; i < 20; ++i)
+            o.SetI(QStringLiteral("again%1").arg(i), i);
+        EXPECT_EQ(o.I("again0"), 0);
+        EXPECT_EQ(o.I("again19"), 19);
+        EXPECT_FALSE(o.Contains("k1"));
+    }
+}
