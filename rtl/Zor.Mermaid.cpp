@@ -726,11 +726,15 @@ void TMermaidParser::ParseStatement(const QString& statement)
             else
                 MentionNode(node.ID);
         }
-    for (size_t i = 0; i < st.Arrows.size(); ++i)
-        if (st.Arrows[i].Kind != TArrowKind::Invisible)
-            for (const TNodeRef& from : st.Groups[i])
-                for (const TNodeRef& to : st.Groups[i + 1])
-                    fConnections.push_back({ from.ID, to.ID, st.Arrows[i].Text });
+    for (size_t i = 0; i < st.Arrows.size(); ++i) {
+        if (st.Arrows[i].Kind == TArrowKind::Invisible)
+            continue;
+        if (fConnections.size() + st.Groups[i].size() * st.Groups[i + 1].size() > MaxConnections)
+            throw zor::Error(QStringLiteral("MermaidLinks"), QString::number(MaxConnections));
+        for (const TNodeRef& from : st.Groups[i])
+            for (const TNodeRef& to : st.Groups[i + 1])
+                fConnections.push_back({ from.ID, to.ID, st.Arrows[i].Text });
+    }
 }
 
 void TMermaidParser::MentionNode(const QString& id)

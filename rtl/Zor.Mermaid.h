@@ -89,9 +89,13 @@ struct QUINDLE_RTL_EXPORT TSeqEvent {
 // or in part, is listed in GetLeftOut(). An invisible link ("A ~~~ B") joins nothing.
 //
 // A line that is none of these raises EZORError naming the line; the containers then hold what
-// the lines before it gave.
+// the lines before it gave. So does a statement that would take the connections past
+// MaxConnections: "&" joins every node of one end with every node of the other, so a short text
+// can ask for millions.
 class QUINDLE_RTL_EXPORT TMermaidParser {
 public:
+    static constexpr size_t MaxConnections = 10000;
+
     TMermaidParser() = default;
 
     // Parses a whole text; a header line switches the diagram type for the lines after it.

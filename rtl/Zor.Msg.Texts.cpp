@@ -523,6 +523,7 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "MermaidClass", "a class name is expected at \"%1\"" },
     { "MermaidArrow", "an arrow is expected at \"%1\"" },
     { "MermaidEdgeText", "the text of an arrow is not closed" },
+    { "MermaidLinks", "the diagram would join more than %1 pairs of nodes" },
     { "MermaidParticipant",
         "a participant name, optionally followed by \"as\" and an alias, is expected at \"%1\"" },
     { "MermaidNote",

@@ -372,6 +372,35 @@ TEST(MermaidErrors, MalformedLinesNameTheLineAndTheFault)
     }
 }
 
+// "&" joins every node of one end with every node of the other: a text of 22 kB asked for four
+// million links. The connections stop at the reader's bound, naming the line that passes it; a
+// label the text was imported into stays as it was.
+TEST(MermaidErrors, JoinedGroupsStopAtTheBoundOfConnections)
+{
+    const auto group = [](const char* name, int n) {
+        QStringList nodes;
+        for (int i = 0; i < n; ++i)
+            nodes << QStringLiteral("%1%2").arg(QLatin1String(name)).arg(i);
+        return nodes.join(QLatin1Char('&'));
+    };
+    const QString bound
+        = Err("DiagramLine")
+              .arg(QStringLiteral("3"), Err("MermaidLinks").arg(TMermaidParser::MaxConnections));
+    // 100 by 100 fill the bound; one more link passes it.
+    const QString full = QStringLiteral("graph LR\n%1 --> %2\n").arg(group("a", 100), group("b", 100));
+    EXPECT_EQ(Parsed(full).GetConnections().size(), TMermaidParser::MaxConnections);
+    EXPECT_EQ(ErrorOf(full + QStringLiteral("x --> y")), bound);
+
+    const QString huge
+        = QStringLiteral("graph LR\nkeep --> it\n%1 --> %2").arg(group("a", 2001), group("b", 2001));
+    EXPECT_EQ(ErrorOf(huge), bound);
+    TZORLabelVCL label;
+    TZORFactory::LoadMermaid(label, QStringLiteral("graph LR\nA --> B"));
+    const int32_t before = label.GetItemsCount();
+    EXPECT_THROW(TZORFactory::LoadMermaid(label, huge), EZORError);
+    EXPECT_EQ(label.GetItemsCount(), before);
+}
+
 // --- Layout ---
 
 class MermaidLabel : public ::testing::Test {
