@@ -94,7 +94,7 @@ struct QUINDLE_RTL_EXPORT TSeqEvent {
 // can ask for millions.
 class QUINDLE_RTL_EXPORT TMermaidParser {
 public:
-    static constexpr size_t MaxConnections = 10000;
+    static constexpr size_t MaxConnections = 100000;
 
     TMermaidParser() = default;
 

@@ -386,8 +386,8 @@ TEST(MermaidErrors, JoinedGroupsStopAtTheBoundOfConnections)
     const QString bound
         = Err("DiagramLine")
               .arg(QStringLiteral("3"), Err("MermaidLinks").arg(TMermaidParser::MaxConnections));
-    // 100 by 100 fill the bound; one more link passes it.
-    const QString full = QStringLiteral("graph LR\n%1 --> %2\n").arg(group("a", 100), group("b", 100));
+    // 250 by 400 fill the bound; one more link passes it.
+    const QString full = QStringLiteral("graph LR\n%1 --> %2\n").arg(group("a", 250), group("b", 400));
     EXPECT_EQ(Parsed(full).GetConnections().size(), TMermaidParser::MaxConnections);
     EXPECT_EQ(ErrorOf(full + QStringLiteral("x --> y")), bound);
 
