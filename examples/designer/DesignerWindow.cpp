@@ -662,6 +662,11 @@ void TDesignerWindow::Export()
         const int64_t first = form.First(), last = form.Last();
         // A copy is drawn: the label's own data cursor stays where the user left it.
         const std::unique_ptr<TZORLabelVCL> job = fLabel->Snapshot();
+        QStringList undrawn; // what the drawing tells: a picture that cannot be drawn
+        job->OnInfoMsg = [&undrawn](TZORBaseLabel&, const QString& message) {
+            if (!message.isEmpty() && !undrawn.contains(message))
+                undrawn << message;
+        };
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         if (zor::IsRaster(kind)) {
@@ -670,11 +675,12 @@ void TDesignerWindow::Export()
             job->GoToPage(first, true);
             zor::ExportLabel(*job, options);
         }
-        ExportDone(fileName, kind, last - first + 1);
+        ExportDone(fileName, kind, last - first + 1, undrawn);
     });
 }
 
-void TDesignerWindow::ExportDone(const QString& fileName, TZORExport kind, int64_t sheets)
+void TDesignerWindow::ExportDone(
+    const QString& fileName, TZORExport kind, int64_t sheets, const QStringList& undrawn)
 {
     const QString name = QFileInfo(fileName).fileName();
     QString what;
@@ -688,9 +694,14 @@ void TDesignerWindow::ExportDone(const QString& fileName, TZORExport kind, int64
     else
         what = tr("Wrote %1: %2 sheets, one page each.").arg(name).arg(sheets);
     statusBar()->showMessage(what, 10000);
-    zor::ShowInfo(this, AppName,
-        what + QLatin1Char('\n')
-            + tr("in %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath())));
+    const QString where = what + QLatin1Char('\n')
+        + tr("in %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
+    if (undrawn.isEmpty())
+        zor::ShowInfo(this, AppName, where);
+    else
+        zor::ShowWarning(this, AppName,
+            where + QStringLiteral("\n\n") + tr("Some of it could not be drawn:") + QLatin1Char('\n')
+                + undrawn.join(QLatin1Char('\n')));
 }
 
 void TDesignerWindow::Undo()

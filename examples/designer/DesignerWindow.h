@@ -105,8 +105,8 @@ private:
     void Undo();
     void Redo();
     void DeleteSelection();
-    // Tells the user what the export wrote.
-    void ExportDone(const QString& fileName, TZORExport kind, int64_t sheets);
+    // Tells what the export wrote, and what it could not draw (undrawn: the label's messages).
+    void ExportDone(const QString& fileName, TZORExport kind, int64_t sheets, const QStringList& undrawn);
 
     std::unique_ptr<TZORLabelVCL> fLabel;
     TZOREditor* fEditor;

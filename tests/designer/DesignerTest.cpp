@@ -6,6 +6,7 @@
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Print.h"
+#include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Act.h"
 #include "rtl/Zor.Edit.h"
@@ -343,6 +344,24 @@ TEST_F(Designer, ExportsARangeOfSheetsAsImagesAtTheResolutionAsked)
     EXPECT_EQ(second.width(), int(std::lround(210 * 150 / 25.4)));
     EXPECT_EQ(dialogs.Messages.value(0).section(QLatin1Char('\n'), 0, 0),
         QStringLiteral("Wrote run.png: one sheet."));
+}
+
+// A picture that cannot be drawn is named when the export is done, not left out without a word.
+TEST_F(Designer, AnExportTellsWhatItCouldNotDraw)
+{
+    Label().SetImageFolder(DirPath());
+    TZORFactory::AddBaseImage(Label(), 1000, 1000, 10000, 10000, QStringLiteral("gone.png"));
+    TScriptedDialogs dialogs;
+    const QString pdf = Path(QStringLiteral("out.pdf"));
+    dialogs.AnswerFile(pdf);
+    dialogs.AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
+    Choose("actExport");
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral(
+        "Some of it could not be drawn:\nThe picture of element %1 cannot be drawn: File not found")
+                                                 .arg(Label().GetItem(Label().GetItemsCount())->GetID())))
+        << dialogs.Messages[0].toStdString();
 }
 
 // The status bar says what the tool in use takes next, and the tool buttons say all its steps;
