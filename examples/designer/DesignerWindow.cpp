@@ -397,6 +397,19 @@ bool TDesignerWindow::MaySetAside()
     return !fLabel->GetModified();
 }
 
+void TDesignerWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The status bar hides the tool's hint under a message only when the hint is already
+    // visible: a message the label told while the window was being shown (a picture the opened
+    // label lacks) is shown anew, or both are drawn over each other. The same message again
+    // would change nothing.
+    if (const QString message = statusBar()->currentMessage(); !message.isEmpty()) {
+        statusBar()->clearMessage();
+        statusBar()->showMessage(message);
+    }
+}
+
 void TDesignerWindow::closeEvent(QCloseEvent* event)
 {
     if (MaySetAside())

@@ -364,6 +364,26 @@ TEST_F(Designer, AnExportTellsWhatItCouldNotDraw)
         << dialogs.Messages[0].toStdString();
 }
 
+// A message the label tells while it opens (a picture it lacks) shows in the status bar in place
+// of the tool's hint, not over it.
+TEST_F(Designer, AMessageOfTheOpeningLabelHidesTheHint)
+{
+    const QString label = Path(QStringLiteral("picture.json"));
+    ASSERT_TRUE(zor::test::WriteFile(label,
+        QStringLiteral(
+            R"({"ImageFolder": "%1", "Items": [{"Type": 16, "Points": [[5000, 5000], [40000, 40000]],
+            "FileName": "gone.png"}]})")
+            .arg(DirPath())
+            .toUtf8()));
+    window = std::make_unique<TDesignerWindow>();
+    ASSERT_TRUE(window->OpenLabel(label));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("cannot be drawn")));
+    EXPECT_FALSE(window->statusBar()->findChild<QLabel*>(QStringLiteral("ToolHint"))->isVisible());
+}
+
 // The status bar says what the tool in use takes next, and the tool buttons say all its steps;
 // the label's own messages show there too.
 TEST_F(Designer, TheStatusBarShowsTheToolsNextStep)
