@@ -1,10 +1,11 @@
 #pragma once
 
+#include "rtl/Zor.Stream.h"
+
 #include <QIODevice>
 #include <QString>
 
 #include <functional>
-#include <mutex>
 #include <vector>
 
 class QFileDevice;
@@ -33,39 +34,25 @@ private:
     bool fFailed = false;
 };
 
-// Files written beside their targets under hidden staging names and put in place together: all
-// of them or none, a target that existed before staying as it was when any fails. A staged file
-// is made as a plain create makes it (its mode from the umask), or with the mode of the target
-// it replaces. Staging files the object leaves (a write that failed, an export stopped) go when
-// it is destroyed; those of a process that was killed go at the next staging into their folder.
-// Staging is safe from several threads.
+// Files written beside their targets under hidden staging names and put in place together
+// (zor::TStaging): the files of one folder all or none, even across a kill. A staged file is made
+// as a plain create makes it (its mode from the umask), or with the mode of the target it
+// replaces; a symbolic link is written through. Staging files the object leaves (a write that
+// failed, an export stopped) go when it is destroyed; those of a process that was killed go at
+// the next staging into their folder. Staging is safe from several threads.
 class TStagedFiles {
 public:
-    TStagedFiles() = default;
-    TStagedFiles(const TStagedFiles&) = delete;
-    TStagedFiles& operator=(const TStagedFiles&) = delete;
-    ~TStagedFiles();
+    // between, when given, runs between the steps of the commit: a test stops the writer there.
+    explicit TStagedFiles(std::function<void()> between = {});
 
     // Writes the target's staging file through write. Raises EZORError naming the target.
     void Stage(const QString& target, const std::function<void(QIODevice&)>& write);
-    // Moves the targets that exist aside, puts every staged file in place and drops the old
-    // ones; a step that fails undoes the steps before it. Raises EZORError naming the target.
+    // Puts every staged file in place. Raises EZORError naming the target.
     void Commit();
 
 private:
-    struct TEntry {
-        QString target;
-        QString temp;
-        QString old; // where the target that existed waits until the end
-    };
-    QString Create(const QString& target);
-
-    std::mutex fMutex;
-    std::vector<TEntry> fEntries;
-    std::vector<QString> fSwept; // folders whose stale staging files are gone
+    TStaging fStaging;
+    std::function<void()> fBetween;
 };
-
-// One file written through a staging file and a rename. Raises EZORError naming the file.
-void SaveStaged(const QString& fileName, const QByteArray& bytes);
 
 } // namespace zor

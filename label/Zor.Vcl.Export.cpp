@@ -431,7 +431,7 @@ void ExportXps(const TZORLabelVCL& label, const zor::TExportOptions& o, const zo
     zor::TXpsDocument document(
         DocumentPage(zor::ExportPageSize(label, o)).size(QPageSize::Millimeter), DocumentDpi);
     DrawPages(label, o, document, progress);
-    zor::SaveStaged(o.fileName, document.Package());
+    zor::SaveFileBytes(o.fileName, document.Package());
 }
 
 } // namespace

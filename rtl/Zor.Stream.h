@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QBuffer;
@@ -115,8 +116,33 @@ private:
     int32_t fVersion = ZORFileVersion;
 };
 
-// Replaces the file at path by bytes through a temporary file and a rename: a save that fails
-// (a full disk included) raises and leaves the old file whole.
+// A writer's files, each written beside its target under a short hidden staging name and put in
+// place with one rename over the target; the targets of one folder all or none, even across a
+// kill (docs/DESIGN.md, "Export", says how). A symbolic link is written through to its file and
+// stays a link; a file replaced keeps its mode. What is staged and not put in place goes with
+// the object. Staging from several threads at once is safe.
+class QUINDLE_RTL_EXPORT TStaging {
+public:
+    TStaging();
+    ~TStaging();
+    TStaging(const TStaging&) = delete;
+    TStaging& operator=(const TStaging&) = delete;
+
+    // Writes the target's staging file through write (which raises when a write fails), gives
+    // it the mode of the file it replaces and syncs it to the disk. Raises EZORError naming the
+    // target: a dangling link, a folder, a folder that cannot be written.
+    void Stage(const QString& target, const std::function<void(QFileDevice&)>& write);
+    // Puts every staged file in place. between, when given, runs between the steps (a test
+    // stops the writer there). Raises EZORError naming the file the system refused.
+    void Commit(const std::function<void()>& between = {});
+
+private:
+    struct TData;
+    std::unique_ptr<TData> d;
+};
+
+// Replaces the file at path by bytes through a TStaging: a save that fails (a full disk
+// included) raises and leaves the old file whole.
 QUINDLE_RTL_EXPORT void SaveFileBytes(const QString& path, const QByteArray& bytes);
 // Writes all size bytes to the file, false when it takes fewer. A write the system cuts short
 // (the disk filling up) is tried on until the system refuses one, so that the file's

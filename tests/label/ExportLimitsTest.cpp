@@ -20,10 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using zor::ExportSheets;
 using zor::ExportWorkers;
@@ -158,7 +157,7 @@ TEST_F(ExportLimits, ASheetTooLargeForTheMemoryIsRefusedWithItsSize)
 }
 
 // Every kind of file gets the mode a plain create gives under the umask; a file replaced keeps
-// its mode.
+// its mode, a read-only one too (root's rights were folded into it: 0444 came back 0644).
 TEST_F(ExportLimits, FilesGetTheModeOfAPlainCreate)
 {
     for (const auto& [mask, mode] :
@@ -170,16 +169,18 @@ TEST_F(ExportLimits, FilesGetTheModeOfAPlainCreate)
             SCOPED_TRACE(name.toStdString());
             const QString file = Export(kind, name);
             EXPECT_EQ(ModeOf(file), mode);
-            ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0604), 0);
-            Export(kind, name);
-            EXPECT_EQ(ModeOf(file), mode_t(0604));
+            for (const mode_t kept : { mode_t(0604), mode_t(0444) }) {
+                ASSERT_EQ(chmod(QFile::encodeName(file).constData(), kept), 0);
+                Export(kind, name);
+                EXPECT_EQ(ModeOf(file), kept);
+            }
         }
     }
 }
 
-// A stopped export removes its staging files; those a killed export left are removed by the
-// next export into the folder (a target it had moved aside goes back), while those of a
-// process still running stay.
+// A stopped export removes its staging files. Those of a writer that is gone (its lock file free
+// or removed) go at the next export into the folder, and a set it had begun to put in place (its
+// list in place) is completed first; those of a writer that lives (its lock held) stay.
 TEST_F(ExportLimits, StagingFilesDoNotOutliveTheirExport)
 {
     zor::TExportOptions o;
@@ -191,20 +192,24 @@ TEST_F(ExportLimits, StagingFilesDoNotOutliveTheirExport)
         EXPECT_EQ(Hidden(DirPath()), QStringList()) << threads;
     }
 
-    // A process that has ended, its staging files left behind.
-    const pid_t gone = fork();
-    if (gone == 0)
-        _exit(0);
-    ASSERT_GT(gone, 0);
-    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
-    const QString stale = u".x.png.%1-0123abcd.stage"_s.arg(qint64(gone));
-    const QString moved = u".kept.png.%1-89abcdef.stage.old"_s.arg(qint64(gone));
-    const QString running = u".x.png.%1-00000000.stage"_s.arg(qint64(getpid()));
-    for (const QString& name : { stale, moved, running })
+    const QString freed = u".stage-0123456789abcdef."_s, removed = u".stage-fedcba9876543210."_s,
+                  living = u".stage-00000000000000aa."_s;
+    for (const QString& name :
+        { freed + u"lock"_s, freed + u"1"_s, removed + u"1"_s, living + u"lock"_s, living + u"1"_s })
         ASSERT_TRUE(WriteFile(Path(name), name.toUtf8()));
+    // The gone writer's list: its first file still staged, its second already in place.
+    const QByteArrayList list { (removed + u"1"_s).toUtf8(), "kept.png", (removed + u"2"_s).toUtf8(),
+        "done.png", "" };
+    ASSERT_TRUE(WriteFile(Path(removed + u"list"_s), list.join('\0')));
+    ASSERT_TRUE(WriteFile(Path(u"done.png"_s), "done"));
+    QFile lock(Path(living + u"lock"_s));
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    ASSERT_EQ(flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+
     Export(TZORExport::PNG, u"x.png"_s);
-    EXPECT_EQ(Hidden(DirPath()), QStringList { running });
-    EXPECT_EQ(ReadFile(Path(u"kept.png"_s)), moved.toUtf8());
+    EXPECT_EQ(Hidden(DirPath()), (QStringList { living + u"1"_s, living + u"lock"_s }));
+    EXPECT_EQ(ReadFile(Path(u"kept.png"_s)), (removed + u"1"_s).toUtf8());
+    EXPECT_EQ(ReadFile(Path(u"done.png"_s)), "done");
 }
 
 // An embedded picture of 8000 × 7000 pixels (224 MB decoded, past Qt's own bound) is drawn on a

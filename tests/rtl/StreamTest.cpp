@@ -1,9 +1,12 @@
 #include "ErrorOf.h"
+#include "kit/TempDir.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,8 @@
 #include <limits>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using zor::DateTimeToDays;
 using zor::DaysToDateTime;
@@ -396,4 +401,115 @@ TEST(BinaryStream, AReaderStartsAtTheDevicePosition)
     EXPECT_EQ(r.BytesLeft(), 2);
     EXPECT_EQ(r.ReadString(), "x");
     EXPECT_EQ(r.Position(), 6);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving a file
+
+namespace {
+
+using zor::SaveFileBytes;
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st { };
+    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+class SaveFile : public zor::test::TempDirTest {
+protected:
+    // Everything in the folder, hidden files too: what a save leaves behind.
+    static QStringList Entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    static void SetMode(const QString& path, mode_t mode)
+    {
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+    }
+};
+
+} // namespace
+
+// A file saved over keeps its mode bits, also for root (whose rights Qt's permissions fold into
+// the owner's: a 0444 file came back 0644) and the bits Qt's permissions cannot say, and, saved
+// by root, its owner; a new file gets the mode a plain create gives under the umask.
+TEST_F(SaveFile, AFileSavedOverKeepsItsModeAndANewOneGetsAPlainCreates)
+{
+    for (const mode_t mode : { 0444, 0604, 0640, 0755, 04755 }) {
+        const QString path = Path(QStringLiteral("m%1").arg(mode, 0, 8));
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(zor::test::WriteFile(path, "old"));
+        SetMode(path, mode);
+        SaveFileBytes(path, "new");
+        EXPECT_EQ(zor::test::ReadFile(path), "new");
+        EXPECT_EQ(ModeOf(path), mode);
+    }
+
+    const mode_t mask = umask(027);
+    SaveFileBytes(Path(QStringLiteral("fresh")), "new");
+    umask(mask);
+    EXPECT_EQ(ModeOf(Path(QStringLiteral("fresh"))), mode_t(0640));
+
+    if (geteuid() != 0)
+        return; // giving a file to another owner needs root
+    const QString owned = Path(QStringLiteral("owned"));
+    ASSERT_TRUE(zor::test::WriteFile(owned, "old"));
+    ASSERT_EQ(chown(QFile::encodeName(owned).constData(), 65534, 65534), 0);
+    SaveFileBytes(owned, "new");
+    EXPECT_EQ(QFileInfo(owned).ownerId(), 65534u);
+    EXPECT_EQ(QFileInfo(owned).groupId(), 65534u);
+    EXPECT_EQ(Entries(DirPath()).filter(QStringLiteral(".stage")), QStringList());
+}
+
+// A symbolic link is written through to its file, in another folder too, and stays a link. A
+// link that leads to no file and a folder are refused, naming the file and why, and nothing is
+// left behind.
+TEST_F(SaveFile, ALinkIsWrittenThroughAndWhatIsNoFileIsRefused)
+{
+    const QString real = Path(QStringLiteral("real"));
+    ASSERT_TRUE(QDir().mkdir(real));
+    ASSERT_TRUE(zor::test::WriteFile(real + QStringLiteral("/file"), "old"));
+    SetMode(real + QStringLiteral("/file"), 0640);
+    const QString link = Path(QStringLiteral("link"));
+    ASSERT_EQ(symlink("real/file", QFile::encodeName(link).constData()), 0);
+    SaveFileBytes(link, "new");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(zor::test::ReadFile(real + QStringLiteral("/file")), "new");
+    EXPECT_EQ(ModeOf(real + QStringLiteral("/file")), mode_t(0640));
+    EXPECT_EQ(Entries(real), QStringList { QStringLiteral("file") });
+
+    ASSERT_EQ(symlink("missing", QFile::encodeName(Path(QStringLiteral("dangling"))).constData()), 0);
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("folder"))));
+    const struct {
+        const char* name;
+        const char* reason;
+    } refused[] = { { "dangling", "the symbolic link leads to no file" }, { "folder", "it is a folder" } };
+    for (const auto& [name, reason] : refused) {
+        const QString path = Path(QString::fromLatin1(name));
+        const QString error = ErrorOf([&] { SaveFileBytes(path, "new"); });
+        EXPECT_TRUE(error.contains(path) && error.contains(QString::fromLatin1(reason)))
+            << error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("missing"))));
+    const QStringList left { QStringLiteral("dangling"), QStringLiteral("folder"), QStringLiteral("link"),
+        QStringLiteral("real") };
+    EXPECT_EQ(Entries(DirPath()), left);
+}
+
+// Any name that a plain create takes can be saved, up to the longest a folder takes: the
+// staging name does not grow with it.
+TEST_F(SaveFile, AnyNameAPlainCreateTakes)
+{
+    for (const int length : { 231, 249, NAME_MAX }) {
+        const QString path = Path(QString(length, QLatin1Char('n')));
+        SCOPED_TRACE(length);
+        ASSERT_TRUE(zor::test::WriteFile(path, "plain"));
+        EXPECT_NO_THROW(SaveFileBytes(path, "saved"));
+        EXPECT_EQ(zor::test::ReadFile(path), "saved");
+        ASSERT_TRUE(QFile::remove(path));
+        EXPECT_NO_THROW(SaveFileBytes(path, "new"));
+        EXPECT_EQ(zor::test::ReadFile(path), "new");
+    }
 }
