@@ -2,19 +2,20 @@
 // a symbol, merged and on whole numbers where the symbol allows, drawn where they were; and on
 // every other device filled as they come.
 
+#include "PdfPages.h"
 #include "drawing/Zor.BandFill.h"
 #include "drawing/Zor.SymbolFill.h"
 #include "kit/Documents.h"
-#include "kit/TempDir.h"
 
 #include <QImage>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -22,8 +23,6 @@ using zor::SymbolFrame;
 using zor::SymbolMarks;
 
 namespace {
-
-constexpr int Dpi = 300;
 
 // A finder pattern of a QR code, module rows top down.
 const char* const Finder[] = {
@@ -102,20 +101,12 @@ TEST(SymbolMarks, TheFrameTurnsCounterClockwise)
     }
 }
 
-// Pages of the tests: 80 x 60 mm at 300 dpi.
-class SymbolFill : public zor::test::TempDirTest {
+// Pages of 80 x 60 mm.
+class SymbolFill : public zor::test::PdfPageTest {
 protected:
-    QString Page(const QString& name, const std::function<void(QPainter&)>& draw)
+    SymbolFill()
+        : PdfPageTest(QSizeF(80, 60))
     {
-        const QString pdf = Path(name + QStringLiteral(".pdf"));
-        QPdfWriter writer(pdf);
-        writer.setResolution(Dpi);
-        writer.setPageSize(QPageSize(QSizeF(80, 60), QPageSize::Millimeter));
-        writer.setPageMargins({});
-        QPainter painter(&writer);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-        return pdf;
     }
 };
 
