@@ -28,14 +28,17 @@ double Snap(double v, double step)
 }
 
 // The grid step in units for marks mapped onto the device by `toDevice`: the largest power of two
-// whose length on the device is no more than DevicePrecision, and no coarser than one unit.
+// whose length on the device is no more than DevicePrecision, and no coarser than one unit (also
+// for a unit of no length, which a painter scaled to nothing gives).
 double GridStep(const QTransform& toDevice)
 {
     const QPointF o = toDevice.map(QPointF(0.0, 0.0));
     const double unit = std::max(QLineF(o, toDevice.map(QPointF(1.0, 0.0))).length(),
         QLineF(o, toDevice.map(QPointF(0.0, 1.0))).length());
-    const int exponent = int(std::ceil(std::log2(unit / DevicePrecision)));
-    return std::ldexp(1.0, -std::clamp(exponent, 0, FinestGrid));
+    const double exponent = std::ceil(std::log2(unit / DevicePrecision));
+    if (!(exponent > 0.0))
+        return 1.0;
+    return std::ldexp(1.0, -int(std::min(exponent, double(FinestGrid))));
 }
 
 } // namespace

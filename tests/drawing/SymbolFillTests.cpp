@@ -6,6 +6,7 @@
 #include "drawing/Zor.BandFill.h"
 #include "drawing/Zor.SymbolFill.h"
 #include "kit/Documents.h"
+#include "kit/Pixels.h"
 
 #include <QImage>
 #include <QPainter>
@@ -201,6 +202,18 @@ TEST_F(SymbolFill, APdfPageDrawsWhatTheDeviceRectanglesDraw)
         EXPECT_LE(worst, c.tolerance);
         EXPECT_GT(inked, 33 * 6 * 6); // the finder's 33 modules of about 7 x 7 pixels
     }
+}
+
+// A painter scaled to nothing gives the symbol's units no length on the device: nothing is drawn,
+// and the grid is then one unit.
+TEST_F(SymbolFill, APainterScaledToNothingDrawsNothing)
+{
+    const QTransform frame = SymbolFrame(QPointF(300.37, 250.61), TZORAngle::Angle0, 7.0866, 7.0866);
+    const QString pdf = Page(QStringLiteral("nothing"), [&](QPainter& p) {
+        p.scale(0.0, 0.0);
+        zor::FillSymbol(p, OnDevice(RowRuns(Finder, 7), frame), Qt::black, frame);
+    });
+    EXPECT_TRUE(zor::test::InkBounds(zor::test::PdfPage(pdf, 1, Dpi)).isNull());
 }
 
 // Any other device fills the device rectangles as they come, pixel for pixel.
