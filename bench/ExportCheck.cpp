@@ -10,16 +10,20 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // What the export benchmark's files hold: the run of 10,000 records (or the count given first)
-// written by the library and by the baseline for both symbologies into a folder (the second
-// argument, or a temporary one), their sizes, and every label of the library's files read back
-// from its page, rendered by poppler, by zxing-cpp. Exits with 1 when a label does not read as
-// its record.
+// written by the library and by the baseline (filling each rectangle, and each symbol in one call)
+// for both symbologies into a folder (the second argument, or a temporary one), their sizes, and
+// every label of each file read back from its page, rendered by poppler, by zxing-cpp. Exits with
+// 1 when a label does not read as its record.
 
 namespace {
+
+namespace avery = bench::avery;
 
 constexpr int RenderDpi = 200;
 constexpr int DecodeThreads = 3;
@@ -41,10 +45,10 @@ int64_t ReadSheet(const QImage& page, bench::TCode code, int64_t first, int64_t 
     const ZXing::BarcodeFormat format
         = code == bench::Code128 ? ZXing::BarcodeFormat::Code128 : ZXing::BarcodeFormat::QRCode;
     int64_t read = 0;
-    for (int64_t i = first; i < std::min(n, first + bench::LabelsPerSheet); ++i) {
-        const QPointF corner = bench::LabelCorner(i - first, RenderDpi);
+    for (int64_t i = first; i < std::min(n, first + avery::LabelsPerSheet); ++i) {
+        const QPointF corner = avery::LabelCorner(i - first, RenderDpi);
         const QRect cell(corner.toPoint(),
-            QSize(int(bench::Px(bench::LabelW, RenderDpi)), int(bench::Px(bench::LabelH, RenderDpi))));
+            QSize(int(bench::Px(avery::LabelW, RenderDpi)), int(bench::Px(avery::LabelH, RenderDpi))));
         const auto found = zor::test::DecodeBarcodes(page, { format, cell, 10, true });
         if (found.size() == 1 && found[0].text == Expected(i))
             ++read;
@@ -55,7 +59,7 @@ int64_t ReadSheet(const QImage& page, bench::TCode code, int64_t first, int64_t 
     return read;
 }
 
-// The labels of sheets first to last (from 1) of the library's PDF that read as their records.
+// The labels of sheets first to last (from 1) of a PDF that read as their records.
 // pdftoppm pads the page numbers of its files to the width of the document's page count.
 int64_t ReadSheets(const QString& pdf, bench::TCode code, int64_t n, int first, int last, int sheets)
 {
@@ -68,17 +72,17 @@ int64_t ReadSheets(const QString& pdf, bench::TCode code, int64_t n, int first, 
     int64_t read = 0;
     for (int s = first; s <= last; ++s) {
         const QImage page(pages.filePath(QStringLiteral("page-%1.png").arg(s, digits, 10, QLatin1Char('0'))));
-        read += ReadSheet(page, code, int64_t(s - 1) * bench::LabelsPerSheet, n);
+        read += ReadSheet(page, code, int64_t(s - 1) * avery::LabelsPerSheet, n);
     }
     return read;
 }
 
-// The labels of the library's PDF that read as their records: the sheets rendered and read a
-// few at a time on several threads.
+// The labels of a PDF that read as their records: the sheets rendered and read a few at a time on
+// several threads.
 int64_t ReadRun(const QString& pdf, bench::TCode code, int64_t n)
 {
     constexpr int chunk = 8;
-    const int sheets = int((n + bench::LabelsPerSheet - 1) / bench::LabelsPerSheet);
+    const int sheets = int((n + avery::LabelsPerSheet - 1) / avery::LabelsPerSheet);
     std::atomic<int> next { 1 };
     std::atomic<int64_t> read { 0 };
     std::vector<std::thread> threads;
@@ -88,12 +92,42 @@ int64_t ReadRun(const QString& pdf, bench::TCode code, int64_t n)
                 try {
                     read += ReadSheets(pdf, code, n, s, std::min(sheets, s + chunk - 1), sheets);
                 } catch (const std::exception& e) {
-                    std::fprintf(stderr, "sheets from %d are not read: %s\n", s, e.what());
+                    std::fprintf(
+                        stderr, "sheets from %d of %s are not read: %s\n", s, qPrintable(pdf), e.what());
                 }
         });
     for (std::thread& t : threads)
         t.join();
     return read;
+}
+
+// Writes a file of the run with each writer (the library, the baseline, the baseline filling
+// each symbol in one call) and prints its size against the baseline's and how many of its labels
+// read as their records; false when one does not.
+bool CheckRun(bench::TCode code, const QString& csv, int64_t n, const QDir& folder)
+{
+    using TWrite = std::function<void(const QString&)>;
+    const std::pair<const char*, TWrite> writers[] = {
+        { "library", [&](const QString& pdf) { bench::LibraryPdf(code, csv, pdf); } },
+        { "baseline", [&](const QString& pdf) { avery::VectorPdf(code, avery::EachRect, csv, n, pdf); } },
+        { "baseline-one-call",
+            [&](const QString& pdf) { avery::VectorPdf(code, avery::OneCall, csv, n, pdf); } },
+    };
+    std::vector<QString> files;
+    for (const auto& [name, write] : writers) {
+        files.push_back(folder.filePath(QStringLiteral("%1-%2.pdf").arg(QLatin1String(name), Name(code))));
+        write(files.back());
+    }
+    const double baseline = double(QFileInfo(files[1]).size());
+    bool allRead = true;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int64_t size = QFileInfo(files[i]).size(), read = ReadRun(files[i], code, n);
+        std::printf("%-8s %-18s %lld records: %lld bytes (%.3f of the baseline's), %lld read\n", Name(code),
+            writers[i].first, static_cast<long long>(n), static_cast<long long>(size),
+            double(size) / baseline, static_cast<long long>(read));
+        allRead = allRead && read == n;
+    }
+    return allRead;
 }
 
 } // namespace
@@ -107,18 +141,7 @@ int main(int argc, char** argv)
     const QDir folder(argc > 2 ? QString::fromLocal8Bit(argv[2]) : bench::Folder());
     const QString csv = bench::CsvFile(n);
     bool allRead = true;
-    for (const bench::TCode code : { bench::Code128, bench::QRCode }) {
-        const QString library = folder.filePath(QStringLiteral("library-%1.pdf").arg(Name(code)));
-        const QString baseline = folder.filePath(QStringLiteral("baseline-%1.pdf").arg(Name(code)));
-        bench::LibraryPdf(code, csv, library);
-        bench::BaselinePdf(code, csv, n, baseline);
-        const int64_t read = ReadRun(library, code, n);
-        std::printf("%-8s %lld records: library %lld bytes, baseline %lld bytes (%.3f); %lld of %lld read\n",
-            Name(code), static_cast<long long>(n), static_cast<long long>(QFileInfo(library).size()),
-            static_cast<long long>(QFileInfo(baseline).size()),
-            double(QFileInfo(library).size()) / double(QFileInfo(baseline).size()),
-            static_cast<long long>(read), static_cast<long long>(n));
-        allRead = allRead && read == n;
-    }
+    for (const bench::TCode code : { bench::Code128, bench::QRCode })
+        allRead = CheckRun(code, csv, n, folder) && allRead;
     return allRead ? 0 : 1;
 }

@@ -8,12 +8,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMarginsF>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -62,30 +59,48 @@ QString bench::CsvFile(int64_t n)
     return files[n] = path;
 }
 
-void bench::MakeLabel(TZORLabelVCL& label, TCode code, const QString& csv)
+namespace {
+
+int64_t Microns(double mm)
 {
-    TZORMeasure& m = label.Measure();
-    m.SetWidth(int64_t(LabelW * 1000));
-    m.SetHeight(int64_t(LabelH * 1000));
-    m.SetMarTop(int64_t(MarginTop * 1000));
-    m.SetNuHor(Rows);
-    m.SetNuVer(Columns);
-    TZORText* text = label.AddBaseText(5000, 5000);
-    text->SetFontHeight(4.0f);
-    text->SetFillType(1);
-    text->SetFillName(QStringLiteral("name"));
+    return std::llround(mm * 1000.0);
+}
+
+// What a run's label holds, millimetres from its corner: the name's top left, font height and
+// frame, and the top left and sizes of its Code 128 or of its QR code (a text height of 0 keeps
+// the barcode's own).
+struct TContent {
+    double nameX, nameY, nameHeight;
+    bool nameFrame;
+    double barsX, barsY, barModule, barHeight, barTextHeight;
+    double qrX, qrY, qrModule;
+};
+
+// The name text and the code of `content`, bound to the fields `name` and `code` of csv, the run
+// prepared.
+void AddContent(TZORLabelVCL& label, const TContent& content, bench::TCode code, const QString& csv)
+{
+    TZORText* text = label.AddBaseText(Microns(content.nameX), Microns(content.nameY));
+    text->SetFontHeight(float(content.nameHeight));
+    if (!content.nameFrame)
+        text->SetPenWidth(0.0f);
     TZORBaseItem* symbol = nullptr;
-    if (code == Code128) {
-        TZORBarcode* bar = label.AddBaseBarcode(5000, 14000, "x", TZORBarType::Code128);
-        bar->SetBarWidth(0.3f);
-        bar->SetBarHeight(12.0f);
+    if (code == bench::Code128) {
+        TZORBarcode* bar
+            = label.AddBaseBarcode(Microns(content.barsX), Microns(content.barsY), "x", TZORBarType::Code128);
+        bar->SetBarWidth(float(content.barModule));
+        bar->SetBarHeight(float(content.barHeight));
+        if (content.barTextHeight > 0.0)
+            bar->SetFontHeight(float(content.barTextHeight));
         symbol = bar;
     } else {
-        TZORQRCode* qr = label.AddBaseQRCode(40000, 5000, QStringLiteral("x"));
-        qr->SetBarWidth(0.8f);
-        qr->SetBarHeight(0.8f);
+        TZORQRCode* qr = label.AddBaseQRCode(Microns(content.qrX), Microns(content.qrY), QStringLiteral("x"));
+        qr->SetBarWidth(float(content.qrModule));
+        qr->SetBarHeight(float(content.qrModule));
         symbol = qr;
     }
+    text->SetFillType(1);
+    text->SetFillName(QStringLiteral("name"));
     symbol->SetFillType(1);
     symbol->SetFillName(QStringLiteral("code"));
     if (!label.Data().SetCsvData(csv, true, 1, 2))
@@ -93,36 +108,46 @@ void bench::MakeLabel(TZORLabelVCL& label, TCode code, const QString& csv)
     label.CheckPrintData();
 }
 
+} // namespace
+
+void bench::MakeLabel(TZORLabelVCL& label, TCode code, const QString& csv)
+{
+    TZORMeasure& m = label.Measure();
+    m.SetWidth(Microns(LabelW));
+    m.SetHeight(Microns(LabelH));
+    m.SetMarTop(Microns(MarginTop));
+    m.SetNuHor(Rows);
+    m.SetNuVer(Columns);
+    AddContent(label, { 5.0, 5.0, 4.0, true, 5.0, 14.0, 0.3, 12.0, 0.0, 40.0, 5.0, 0.8 }, code, csv);
+}
+
+void bench::MakeAveryLabel(TZORLabelVCL& label, TCode code, const QString& csv)
+{
+    namespace a = avery;
+    TZORMeasure& m = label.Measure();
+    m.SetPaperName(QStringLiteral("Letter"));
+    m.SetWidth(Microns(a::LabelW));
+    m.SetHeight(Microns(a::LabelH));
+    m.SetMarLeft(Microns(a::MarginLeft));
+    m.SetMarTop(Microns(a::MarginTop));
+    m.SetDiVer(Microns(a::Gap));
+    m.SetNuHor(a::Rows);
+    m.SetNuVer(a::Columns);
+    AddContent(label,
+        { a::NameX, a::NameY, a::NameEm * a::CellPerEm, false, a::BarsX, a::BarsY, a::BarModule, a::BarHeight,
+            a::CodeTextEm * a::CellPerEm, a::QrX, a::QrY, a::QrModule },
+        code, csv);
+}
+
 void bench::LibraryPdf(TCode code, const QString& csv, const QString& pdf)
 {
     TZORLabelVCL label;
-    MakeLabel(label, code, csv);
+    MakeAveryLabel(label, code, csv);
     zor::TExportOptions o;
     o.kind = TZORExport::PDF;
     o.fileName = pdf;
     o.allSheets = true;
     zor::ExportLabel(label, o);
-}
-
-void bench::BaselinePdf(TCode code, const QString& csv, int64_t n, const QString& pdf)
-{
-    constexpr int dpi = 300;
-    const TFonts fonts = Fonts(dpi);
-    QFile in(csv);
-    in.open(QIODevice::ReadOnly);
-    in.readLine(); // the header
-    QPdfWriter writer(pdf);
-    writer.setResolution(dpi);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF());
-    QPainter p(&writer);
-    for (int64_t i = 0; i < n; ++i) {
-        const int64_t position = i % LabelsPerSheet;
-        if (i > 0 && position == 0)
-            writer.newPage();
-        const QPointF corner = LabelCorner(position, dpi);
-        PaintSheetLabel(p, fonts, code, in.readLine().trimmed().split(';'), corner.x(), corner.y(), dpi);
-    }
 }
 
 void bench::ClearOutputs(const QString& prefix)

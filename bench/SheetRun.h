@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AveryLabel.h"
 #include "BareLabel.h"
 
 #include <QString>
@@ -10,9 +11,10 @@
 
 class TZORLabelVCL;
 
-// The run every export benchmark measures: the sheet of BareLabel.h, each label with a text
-// bound to the field `name` and a code bound to the field `code` of a CSV file of generated
-// records, made by the library, and the folder and memory counters of the runs.
+// The runs the export benchmarks measure: a sheet (BareLabel.h's for images, AveryLabel.h's for
+// PDF), each label with a text bound to the field `name` and a code bound to the field `code` of
+// a CSV file of generated records, made by the library, and the folder and memory counters of the
+// runs.
 namespace bench {
 
 // The folder the runs write into (removed at exit).
@@ -22,13 +24,14 @@ QString Folder();
 void ClearOutputs(const QString& prefix);
 // The CSV file of n records (name;code), written once per size.
 QString CsvFile(int64_t n);
-// The label of the run, bound to csv, its run prepared.
+// The label of the image run on BareLabel's A4 sheet, bound to csv, its run prepared.
 void MakeLabel(TZORLabelVCL& label, TCode code, const QString& csv);
+// The label of the PDF run on the Avery 5160 sheet (AveryLabel.h), no frame around the name.
+void MakeAveryLabel(TZORLabelVCL& label, TCode code, const QString& csv);
 
-// The run of n records of csv written to pdf: by the library (zor::ExportLabel), or by the
-// baseline straight onto a QPdfWriter at 300 dpi (PaintSheetLabel for every record).
+// The PDF run of csv written to pdf by the library (zor::ExportLabel); avery::VectorPdf is its
+// baseline.
 void LibraryPdf(TCode code, const QString& csv, const QString& pdf);
-void BaselinePdf(TCode code, const QString& csv, int64_t n, const QString& pdf);
 
 // Memory: the kernel's high-water mark, restarted from the present size (returned, kB).
 int64_t ResetPeak();

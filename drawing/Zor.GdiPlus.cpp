@@ -1,10 +1,9 @@
 #include "Zor.GdiPlus.h"
 
-#include "Zor.BandFill.h"
 #include "Zor.Paint.h"
 #include "Zor.PainterState.h"
+#include "Zor.SymbolFill.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <array>
@@ -249,8 +248,8 @@ void TGPGraphics::Stroke(const TGPPen& pen, const QPainterPath& path)
     // Qt's PDF engine writes a rectangle drawn as one as one operator, where the same rectangle
     // as a path takes four lines and a close: on a run whose labels frame a text, a seventh of
     // the compressed page. Other devices stroke the path as it is.
-    const bool pdf = fPainter.paintEngine() && fPainter.paintEngine()->type() == QPaintEngine::Pdf;
-    if (const std::optional<QRectF> box = pdf && dashes.empty() ? LoneRectangle(path) : std::nullopt) {
+    if (const std::optional<QRectF> box
+        = zor::OnPdfPage(fPainter) && dashes.empty() ? LoneRectangle(path) : std::nullopt) {
         fPainter.setPen(pen.Pen());
         fPainter.setBrush(Qt::NoBrush);
         fPainter.drawRect(*box);
@@ -327,12 +326,13 @@ void TGPGraphics::FillRectangle(const TGPSolidBrush& brush, double x, double y, 
     Fill(brush, Rectangle(QRectF(x, y, w, h)));
 }
 
-void TGPGraphics::FillRectangles(const TGPSolidBrush& brush, const std::vector<QRectF>& rects)
+void TGPGraphics::FillSymbol(
+    const TGPSolidBrush& brush, const std::vector<QRectF>& rects, const QTransform& frame)
 {
     if (rects.empty())
         return;
     const TGraphicsScope scope(fPainter, fWorld, fSmoothing);
-    zor::FillRects(fPainter, rects, QColorOf(brush.GetColor()));
+    zor::FillSymbol(fPainter, rects, QColorOf(brush.GetColor()), frame);
 }
 
 void TGPGraphics::FillEllipse(const TGPSolidBrush& brush, double x, double y, double w, double h)

@@ -1,4 +1,5 @@
 #include "Zor.BarcodeLayout.h"
+#include "Zor.SymbolFill.h"
 #include "Zor.Vcl.Shared.Barcode.h"
 #include "Zor.Vcl.Types.h"
 #include "rtl/Zor.Barcode.h"
@@ -47,6 +48,8 @@ int FontHeight(const IZORBarcode& barcode, const TZORDraw& D, double fontFactor)
     return -static_cast<int>(std::clamp<int64_t>(em, 0, std::numeric_limits<int>::max()));
 }
 
+// The bars' frame starts at the first bar's top, turned about the reference point with the
+// symbol; its unit is the narrow module both ways.
 void PrintBars(TZORDraw& D, const zor::TBarMetrics& metrics, QByteArrayView pattern, const QPointF& reference,
     const QPointF& start, TZORAngle angle)
 {
@@ -55,7 +58,9 @@ void PrintBars(TZORDraw& D, const zor::TBarMetrics& metrics, QByteArrayView patt
         bar.translate(start);
         TDraw2D::Rotate(bar, reference, angle);
     }
-    D.aG->FillRectangles(*D.aB, bars);
+    QPointF origin = start;
+    TDraw2D::RotatePoint(origin, reference, angle);
+    D.aG->FillSymbol(*D.aB, bars, zor::SymbolFrame(origin, angle, metrics.Module, metrics.Module));
 }
 
 // The text font: the character height of the barcode's font, unturned or turned with the symbol.

@@ -1,4 +1,5 @@
 #include "Zor.Vcl.Codes.h"
+#include "drawing/Zor.SymbolFill.h"
 #include "drawing/Zor.Vcl.Types.h"
 
 namespace zor {
@@ -37,7 +38,7 @@ void PaintModules(TZORElementPainter& painter, const TZORTurn& turn, double modu
     if (!D.aG || !D.aB)
         return;
     D.aB->SetColor(AlphaColorToGPColor(colour));
-    D.aG->FillRectangles(*D.aB, runs);
+    D.aG->FillSymbol(*D.aB, runs, SymbolFrame(turn.Origin, turn.Angle, moduleW, moduleH));
 }
 
 TCodePlace PlaceSymbol(const TZORElementPainter& painter, const TZORCodeItem& code, const QSizeF& size)

@@ -1,12 +1,10 @@
+#include "PdfPages.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "kit/Documents.h"
-#include "kit/TempDir.h"
 
 #include <QColor>
 #include <QFileInfo>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -23,22 +21,14 @@ using zor::TSmoothingMode;
 // run must not cost four lines and a close each), and drawn where the path would be.
 namespace {
 
-constexpr int Dpi = 300;
 const TGPColor Black = MakeColor(255, 0, 0, 0);
 
-class PdfStroke : public zor::test::TempDirTest {
+// Pages of 50 x 50 mm.
+class PdfStroke : public zor::test::PdfPageTest {
 protected:
-    // A 50 x 50 mm page at 300 dpi with what draw strokes through the graphics on it.
-    QString Page(const QString& name, const std::function<void(QPainter&)>& draw)
+    PdfStroke()
+        : PdfPageTest(QSizeF(50, 50))
     {
-        const QString pdf = Path(name + QStringLiteral(".pdf"));
-        QPdfWriter writer(pdf);
-        writer.setResolution(Dpi);
-        writer.setPageSize(QPageSize(QSizeF(50, 50), QPageSize::Millimeter));
-        writer.setPageMargins({});
-        QPainter painter(&writer);
-        draw(painter);
-        return pdf;
     }
 };
 

@@ -7,8 +7,11 @@
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
+#include "label/Zor.Vcl.Export.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Version.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +221,173 @@ TEST_F(BoundCodes, AQRCodePrintsEachRecordWithoutItsAccents)
     const auto own = ReadCode(scene.Render(TTarget::Export, ScreenDpi));
     ASSERT_TRUE(own);
     EXPECT_EQ(own->text, "own");
+}
+
+// The dark pixels of an image black, the rest (a pale background too) white.
+QImage DarkInk(const QImage& image)
+{
+    QImage dark(image.size(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark.setPixel(x, y, qGray(image.pixel(x, y)) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return dark;
+}
+
+// Printed onto a PDF page, on a background of its own, every kind reads back at every angle and
+// lies where the print pass puts it on an image at the same resolution: its dark pixels within a
+// pixel of the image's and the other way round.
+class CodePdf : public TempDirTest { };
+
+TEST_F(CodePdf, EveryKindReadsBackFromAPdfPageWhereThePrintPassPutsIt)
+{
+    for (const TCodeKind& kind : CodeKinds)
+        for (int a = 0; a < 4; ++a) {
+            SCOPED_TRACE(testing::Message() << kind.Name << " angle " << a);
+            TScene scene;
+            TZORCodeItem& code = kind.Make(scene);
+            code.SetAngle(TZORAngle(a));
+            code.SetFilled(true);
+            code.SetBackColor(TAlphaColor { 0xFFFFF0A0 });
+            const QString pdf = Path(QStringLiteral("code.pdf"));
+            scene.PrintPdf(pdf, PrintDpi, 1, [](int) {});
+            const QImage page = PdfPage(pdf, 1, PrintDpi);
+            const SaveOnFailure keep(page, QString::fromLatin1(kind.Name));
+            const auto read = ReadCode(page);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->format, kind.Format);
+            EXPECT_EQ(read->text, kind.Text);
+            EXPECT_EQ(read->ecLevel, kind.EcLevel);
+            const QImage pageInk = DarkInk(page), paperInk = DarkInk(scene.Render(TTarget::Print, PrintDpi));
+            EXPECT_GT(InkWithin(pageInk, paperInk, 1), 0.99);
+            EXPECT_GT(InkWithin(paperInk, pageInk, 1), 0.99);
+        }
+}
+
+// The size of a PDF page holding `copies` copies of a code kind at an angle, each elsewhere.
+int64_t PdfSize(const TCodeKind& kind, TZORAngle angle, int copies, const QString& pdf)
+{
+    TScene scene;
+    for (int i = 0; i < copies; ++i) {
+        TZORCodeItem& code = kind.Make(scene);
+        code.AssignPoints(std::vector<TZORPto> { scene.Pt(10.37 + 17.13 * i, 12.71 + 15.3 * i) });
+        code.SetAngle(angle);
+    }
+    scene.PrintPdf(pdf, PrintDpi, 1, [](int) {});
+    return QFileInfo(pdf).size();
+}
+
+// A symbol's marks are written in its own units under a transform of its own: a second copy
+// elsewhere on the page costs the file little, the first copy's bytes again which the page's
+// compression shares (written at their places on the page, each copy cost hundreds of bytes), and
+// a turned symbol costs what an upright one does.
+TEST_F(CodePdf, ASecondCopyOfASymbolCostsThePageLittle)
+{
+    const QString pdf = Path(QStringLiteral("copies.pdf"));
+    for (const TCodeKind& kind : CodeKinds) {
+        const int64_t upright = PdfSize(kind, TZORAngle::Angle0, 1, pdf);
+        for (int a = 0; a < 4; ++a) {
+            SCOPED_TRACE(testing::Message() << kind.Name << " angle " << a);
+            const int64_t one = PdfSize(kind, TZORAngle(a), 1, pdf);
+            EXPECT_NEAR(one, upright, 12);
+            EXPECT_LT(PdfSize(kind, TZORAngle(a), 2, pdf) - one, 100);
+        }
+    }
+}
+
+// A sheet of labels exported to PDF, each with a QR code, a DataMatrix, a PDF417 and a Code 128
+// at their own angles bound to a record: every symbol of every label reads as its record.
+class ExportedCodes : public TempDirTest {
+protected:
+    static constexpr double LabelW = 70.3, LabelH = 60.3, Margin = 3.3; // millimetres
+    struct TSymbol {
+        const char* field;
+        ZXing::BarcodeFormat format;
+        QPointF centre; // millimetres from the label's corner
+        TZORAngle angle;
+    };
+    static constexpr TSymbol Symbols[] = {
+        { "qr", ZXing::BarcodeFormat::QRCode, { 17.5, 15.0 }, TZORAngle::Angle0 },
+        { "dm", ZXing::BarcodeFormat::DataMatrix, { 52.5, 15.0 }, TZORAngle::Angle90 },
+        { "pdf", ZXing::BarcodeFormat::PDF417, { 17.5, 45.0 }, TZORAngle::Angle180 },
+        { "code", ZXing::BarcodeFormat::Code128, { 52.5, 45.0 }, TZORAngle::Angle270 },
+    };
+
+    // The labels' records: field `f` of record r reads "f-r".
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        TZORMeasure& m = label.Measure();
+        m.SetPaperSizeMM(2 * Margin + 2 * LabelW, 2 * Margin + 2 * LabelH);
+        m.SetWidth(int64_t(LabelW * 1000));
+        m.SetHeight(int64_t(LabelH * 1000));
+        m.SetMarLeft(int64_t(Margin * 1000));
+        m.SetMarTop(int64_t(Margin * 1000));
+        m.SetNuHor(2);
+        m.SetNuVer(2);
+        QByteArray csv = "qr;dm;pdf;code\n";
+        for (int r = 1; r <= 4; ++r)
+            csv += QStringLiteral("qr-%1;dm-%1;pdf-%1;code-%1\n").arg(r).toLatin1();
+        ASSERT_TRUE(WriteFile(Path(QStringLiteral("records.csv")), csv));
+        ASSERT_TRUE(label.Data().SetCsvData(Path(QStringLiteral("records.csv")), true, 1, 2));
+        for (const TSymbol& s : Symbols)
+            Bind(Add(s), s);
+        label.CheckPrintData();
+    }
+
+    TZORCodeItem& Add(const TSymbol& s)
+    {
+        const int64_t x = std::llround(s.centre.x() * 1000), y = std::llround(s.centre.y() * 1000);
+        if (s.format == ZXing::BarcodeFormat::QRCode) {
+            TZORQRCode* qr = label.AddBaseQRCode(x, y, QStringLiteral("own"));
+            qr->SetFilled(true);
+            qr->SetBackColor(TAlphaColor { 0xFFFFF0A0 });
+            return *qr;
+        }
+        if (s.format == ZXing::BarcodeFormat::DataMatrix)
+            return *label.AddBaseDataMatrix(x, y, "own");
+        if (s.format == ZXing::BarcodeFormat::PDF417) {
+            TZORPDF417* pdf = label.AddBasePDF417(x, y, "own");
+            pdf->SetBarWidth(0.3f);
+            pdf->SetColumns(2);
+            return *pdf;
+        }
+        TZORBarcode* code = label.AddBaseBarcode(x, y, "own", TZORBarType::Code128);
+        code->SetBarWidth(0.3f);
+        code->SetBarHeight(8.0f);
+        return *code;
+    }
+
+    static void Bind(TZORCodeItem& code, const TSymbol& s)
+    {
+        code.SetHorzAlign(TZORHorzAlign::Center);
+        if (auto* matrix = dynamic_cast<TZORMatrixCode*>(&code))
+            matrix->SetVertAlign(TZORVertAlign::Center);
+        code.SetAngle(s.angle);
+        code.SetFillType(1);
+        code.SetFillName(QString::fromLatin1(s.field));
+    }
+
+    TZORLabelVCL label;
+};
+
+TEST_F(ExportedCodes, EverySymbolOfEveryLabelReadsAsItsRecord)
+{
+    zor::TExportOptions o;
+    o.kind = TZORExport::PDF;
+    o.fileName = Path(QStringLiteral("run.pdf"));
+    o.allSheets = true;
+    zor::ExportLabel(label, o);
+    const QImage page = PdfPage(o.fileName, 1, PrintDpi);
+    const auto px = [](double mm) { return int(mm * PrintDpi / 25.4); };
+    for (int r = 1; r <= 4; ++r)
+        for (const TSymbol& s : Symbols) {
+            const QPointF corner(Margin + (r - 1) % 2 * LabelW, Margin + (r - 1) / 2 * LabelH);
+            const QPointF centre = corner + s.centre;
+            const QRect quarter(px(centre.x() - 17.5), px(centre.y() - 15.0), px(35.0), px(30.0));
+            const auto found = DecodeBarcodes(page, { s.format, quarter, 10, true });
+            ASSERT_EQ(found.size(), 1u) << s.field << " of record " << r;
+            EXPECT_EQ(found[0].text, QStringLiteral("%1-%2").arg(QLatin1String(s.field)).arg(r));
+        }
 }
 
 TEST(CodeRender, BoundCodesPrintTheirRecordAndShowTheirOwnCode)

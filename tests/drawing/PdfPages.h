@@ -1,0 +1,43 @@
+#pragma once
+
+#include "kit/TempDir.h"
+
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+namespace zor::test {
+
+// Tests that draw on PDF pages of one size, without margins, at 300 dpi.
+class PdfPageTest : public TempDirTest {
+protected:
+    static constexpr int Dpi = 300;
+
+    explicit PdfPageTest(const QSizeF& millimetres)
+        : fSize(millimetres)
+    {
+    }
+
+    // The file `name`.pdf of the test's folder, one page with what `draw` paints on it.
+    QString Page(const QString& name, const std::function<void(QPainter&)>& draw) const
+    {
+        const QString pdf = Path(name + QStringLiteral(".pdf"));
+        QPdfWriter writer(pdf);
+        writer.setResolution(Dpi);
+        writer.setPageSize(QPageSize(fSize, QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        draw(painter);
+        return pdf;
+    }
+
+private:
+    QSizeF fSize;
+};
+
+} // namespace zor::test

@@ -1,0 +1,244 @@
+// The marks of a code symbol: written on a PDF page in the symbol's own units under one transform
+// a symbol, merged and on whole numbers where the symbol allows, drawn where they were; and on
+// every other device filled as they come.
+
+#include "PdfPages.h"
+#include "drawing/Zor.BandFill.h"
+#include "drawing/Zor.SymbolFill.h"
+#include "kit/Documents.h"
+#include "kit/Pixels.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+using zor::SymbolFrame;
+using zor::SymbolMarks;
+
+namespace {
+
+// A finder pattern of a QR code, module rows top down.
+const char* const Finder[] = {
+    "XXXXXXX",
+    "X.....X",
+    "X.XXX.X",
+    "X.XXX.X",
+    "X.XXX.X",
+    "X.....X",
+    "XXXXXXX",
+};
+
+// The runs of dark modules of each row, as the renderers hand them over, in module units.
+std::vector<QRectF> RowRuns(const char* const* rows, int count)
+{
+    std::vector<QRectF> runs;
+    for (int r = 0; r < count; ++r)
+        for (int c = 0; rows[r][c];) {
+            if (rows[r][c] != 'X') {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (rows[r][c] == 'X')
+                ++c;
+            runs.emplace_back(first, r, c - first, 1);
+        }
+    return runs;
+}
+
+// Local rectangles on the device through the frame, as the renderers compute them: with the
+// rounding of their own arithmetic, here a nudge of a few units in the last place.
+std::vector<QRectF> OnDevice(const std::vector<QRectF>& local, const QTransform& frame)
+{
+    std::vector<QRectF> device;
+    for (const QRectF& r : local) {
+        const QRectF d = frame.mapRect(r);
+        device.emplace_back(QPointF(std::nextafter(d.left(), 0.0), std::nextafter(d.top(), 1e9)),
+            QPointF(std::nextafter(d.right(), 1e9), std::nextafter(d.bottom(), 0.0)));
+    }
+    return device;
+}
+
+// Every quarter turn from corners at fractions of a pixel, with modules of fractional size: the
+// finder's 15 runs come back as its 5 rectangles on whole modules; bars come back as they were,
+// their height put on the grid.
+TEST(SymbolMarks, RunsMergeDownTheirRowsOnWholeModules)
+{
+    const std::vector<QRectF> finder = { QRectF(0, 1, 1, 5), QRectF(0, 0, 7, 1), QRectF(0, 6, 7, 1),
+        QRectF(2, 2, 3, 3), QRectF(6, 1, 1, 5) };
+    const double barHeight = 39.3700787; // 10 mm bars of 0.254 mm modules
+    const std::vector<QRectF> bars
+        = { QRectF(0, 0, 2, barHeight), QRectF(3, 0, 1, barHeight), QRectF(6, 0, 1.5, barHeight) };
+    const double step = 1.0 / 1024;
+    const std::vector<QRectF> snappedBars = { QRectF(0, 0, 2, 39.3701171875), QRectF(3, 0, 1, 39.3701171875),
+        QRectF(6, 0, 1.5, 39.3701171875) };
+    for (int a = 0; a < 4; ++a)
+        for (const QPointF origin :
+            { QPointF(0, 0), QPointF(103.244094, 238.582677), QPointF(1889.25, 3102.7) }) {
+            SCOPED_TRACE(testing::Message() << "angle " << a << " at " << origin.x() << ", " << origin.y());
+            const QTransform frame = SymbolFrame(origin, TZORAngle(a), 9.44881889, 9.44881889);
+            EXPECT_EQ(SymbolMarks(OnDevice(RowRuns(Finder, 7), frame), frame, step), finder);
+            const QTransform barFrame = SymbolFrame(origin, TZORAngle(a), 3.54330725, 3.54330725);
+            EXPECT_EQ(SymbolMarks(OnDevice(bars, barFrame), barFrame, step), snappedBars);
+        }
+}
+
+// The frame turns as the model's quarter turns do, counter-clockwise on the page, only the two
+// low bits of an angle counting: a symbol's first module row runs right, up, left, then down.
+TEST(SymbolMarks, TheFrameTurnsCounterClockwise)
+{
+    const QPointF along[] = { { 2, 0 }, { 0, -2 }, { -2, 0 }, { 0, 2 } };
+    for (int a = 0; a < 8; ++a) {
+        const QTransform frame = SymbolFrame(QPointF(10, 20), TZORAngle(a), 2.0, 3.0);
+        EXPECT_EQ(frame.map(QPointF(1, 0)) - frame.map(QPointF(0, 0)), along[a % 4]) << "angle " << a;
+    }
+}
+
+// Pages of 80 x 60 mm.
+class SymbolFill : public zor::test::PdfPageTest {
+protected:
+    SymbolFill()
+        : PdfPageTest(QSizeF(80, 60))
+    {
+    }
+};
+
+// The page's content streams, inflated.
+QByteArray PageContent(const QString& pdf)
+{
+    const QByteArray file = zor::test::ReadFile(pdf);
+    QByteArray content;
+    qsizetype at = file.indexOf(">>\nstream\n");
+    while (at >= 0) {
+        const qsizetype start = at + 10, end = file.indexOf("endstream", start);
+        // qUncompress takes zlib's stream behind the size it expects, which it only starts from.
+        content += qUncompress(QByteArray::fromHex("00010000") + file.mid(start, end - start));
+        at = file.indexOf(">>\nstream\n", end);
+    }
+    return content;
+}
+
+// The rectangles written after each transform of the page, one string each.
+std::vector<QByteArray> RectanglesByTransform(const QByteArray& content)
+{
+    std::vector<QByteArray> blocks;
+    for (const QByteArray& line : content.split('\n')) {
+        if (line.endsWith(" cm"))
+            blocks.emplace_back();
+        else if (line.endsWith(" re") && !blocks.empty())
+            blocks.back() += line + '\n';
+    }
+    std::erase_if(blocks, [](const QByteArray& b) { return b.isEmpty(); });
+    return blocks;
+}
+
+// The same symbol at two places a fraction of a pixel apart writes the same rectangles, on
+// whole modules, each place only a transform of its own.
+TEST_F(SymbolFill, ASymbolWritesTheSameBytesWhereverItStands)
+{
+    const std::vector<QRectF> finder = RowRuns(Finder, 7);
+    const QString pdf = Page(QStringLiteral("two"), [&](QPainter& p) {
+        for (const QPointF origin : { QPointF(100.3, 120.7), QPointF(431.9, 260.15) }) {
+            const QTransform frame = SymbolFrame(origin, TZORAngle::Angle0, 9.44881889, 9.44881889);
+            zor::FillSymbol(p, OnDevice(finder, frame), Qt::black, frame);
+        }
+    });
+    const std::vector<QByteArray> blocks = RectanglesByTransform(PageContent(pdf));
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0], blocks[1]);
+    EXPECT_EQ(blocks[0].count(" re\n"), 5);
+    EXPECT_FALSE(
+        QRegularExpression(QStringLiteral("\\d\\.\\d")).match(QString::fromLatin1(blocks[0])).hasMatch())
+        << blocks[0].constData();
+}
+
+// Written in the symbol's units, the marks draw the pixels the device rectangles drew: at every
+// quarter turn, and on a painter turned by 30 degrees within a level of grey at the edges.
+TEST_F(SymbolFill, APdfPageDrawsWhatTheDeviceRectanglesDraw)
+{
+    const std::vector<QRectF> finder = RowRuns(Finder, 7);
+    const struct {
+        TZORAngle angle;
+        double painterTurn;
+        int tolerance;
+    } cases[] = {
+        { TZORAngle::Angle0, 0.0, 0 },
+        { TZORAngle::Angle90, 0.0, 0 },
+        { TZORAngle::Angle180, 0.0, 0 },
+        { TZORAngle::Angle270, 0.0, 0 },
+        { TZORAngle::Angle90, 30.0, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            testing::Message() << "angle " << zor::Ord(c.angle) << ", painter turned " << c.painterTurn);
+        const QTransform frame = SymbolFrame(QPointF(300.37, 250.61), c.angle, 7.0866, 7.0866);
+        const std::vector<QRectF> device = OnDevice(finder, frame);
+        const auto draw = [&](bool symbol) {
+            return [&, symbol](QPainter& p) {
+                p.rotate(c.painterTurn);
+                if (symbol)
+                    zor::FillSymbol(p, device, Qt::black, frame);
+                else
+                    zor::FillRects(p, device, Qt::black);
+            };
+        };
+        const QImage marks = zor::test::PdfPage(Page(QStringLiteral("marks"), draw(true)), 1, Dpi);
+        const QImage rects = zor::test::PdfPage(Page(QStringLiteral("rects"), draw(false)), 1, Dpi);
+        ASSERT_EQ(marks.size(), rects.size());
+        int worst = 0, inked = 0;
+        for (int y = 0; y < marks.height(); ++y)
+            for (int x = 0; x < marks.width(); ++x) {
+                worst = std::max(worst, std::abs(qGray(marks.pixel(x, y)) - qGray(rects.pixel(x, y))));
+                inked += qGray(marks.pixel(x, y)) < 128;
+            }
+        EXPECT_LE(worst, c.tolerance);
+        EXPECT_GT(inked, 33 * 6 * 6); // the finder's 33 modules of about 7 x 7 pixels
+    }
+}
+
+// A painter scaled to nothing gives the symbol's units no length on the device: nothing is drawn,
+// and the grid is then one unit.
+TEST_F(SymbolFill, APainterScaledToNothingDrawsNothing)
+{
+    const QTransform frame = SymbolFrame(QPointF(300.37, 250.61), TZORAngle::Angle0, 7.0866, 7.0866);
+    const QString pdf = Page(QStringLiteral("nothing"), [&](QPainter& p) {
+        p.scale(0.0, 0.0);
+        zor::FillSymbol(p, OnDevice(RowRuns(Finder, 7), frame), Qt::black, frame);
+    });
+    EXPECT_TRUE(zor::test::InkBounds(zor::test::PdfPage(pdf, 1, Dpi)).isNull());
+}
+
+// Any other device fills the device rectangles as they come, pixel for pixel.
+TEST(SymbolFillImage, OtherDevicesFillTheRectanglesAsGiven)
+{
+    const std::vector<QRectF> finder = RowRuns(Finder, 7);
+    for (const bool antialiased : { false, true })
+        for (const double turn : { 0.0, 30.0 }) {
+            SCOPED_TRACE(testing::Message() << "anti-aliased " << antialiased << ", turned " << turn);
+            const QTransform frame = SymbolFrame(QPointF(20.37, 30.61), TZORAngle::Angle90, 3.17, 3.17);
+            const std::vector<QRectF> device = OnDevice(finder, frame);
+            const auto paint = [&](bool symbol) {
+                QImage image(80, 60, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing, antialiased);
+                p.rotate(turn);
+                if (symbol)
+                    zor::FillSymbol(p, device, Qt::black, frame);
+                else
+                    zor::FillRects(p, device, Qt::black);
+                return image;
+            };
+            EXPECT_EQ(paint(true), paint(false));
+        }
+}
+
+} // namespace
