@@ -27,13 +27,3 @@ int64_t TZORLengthEdit::GetLength() const
     return zor::SetValue(CheckValue(GetValue()), fUnits);
 }
 
-namespace zor {
-
-QString UnitSymbol(TZORUnits units)
-{
-    static constexpr const char* Symbols[] = { "mm", "in", "cm", "dm", "m", "ft", "yd" };
-    const size_t i = Ord(units);
-    return QString::fromLatin1(i < std::size(Symbols) ? Symbols[i] : Symbols[0]);
-}
-
-} // namespace zor

@@ -32,7 +32,3 @@ private:
     QString fShown;
 };
 
-namespace zor {
-// The symbol a length in the unit is written with ("mm", "in" ...).
-QUINDLE_WIDGETS_EXPORT QString UnitSymbol(TZORUnits units);
-} // namespace zor

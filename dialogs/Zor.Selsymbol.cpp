@@ -5,6 +5,7 @@
 #include "Zor.Viewlibrary.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -21,15 +22,6 @@
 using zor::TAlphaColor;
 
 namespace {
-
-// The symbols of the units, by TZORUnits.
-constexpr std::array<const char*, 7> UnitSymbols = { "mm", "in", "cm", "dm", "m", "ft", "yd" };
-
-QString UnitSymbol(TZORUnits unit)
-{
-    const size_t i = zor::Ord(unit);
-    return i < UnitSymbols.size() ? QString::fromLatin1(UnitSymbols[i]) : QString();
-}
 
 QString CurDrawing()
 {
@@ -194,7 +186,7 @@ void TfSelSymbol::tvCategoryChange(QTreeWidgetItem* node)
 void TfSelSymbol::ZORViewLibraryChangePos(const QString& name, const QString& note, TZORUnits unit)
 {
     labName->setText(name);
-    labUnits->setText(name.isEmpty() ? QString() : UnitSymbol(unit));
+    labUnits->setText(name.isEmpty() ? QString() : zor::UnitSymbol(unit));
     labNote->setText(name.isEmpty() ? QString() : note);
 }
 

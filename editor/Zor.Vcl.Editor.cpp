@@ -39,7 +39,6 @@ namespace {
 
 constexpr std::array<float, 14> ZoomScales
     = { 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f };
-constexpr std::array<const char*, 7> UnitSymbols = { "mm", "in", "cm", "dm", "m", "ft", "yd" };
 
 bool IsFitted(TZORZoom z)
 {
@@ -837,7 +836,7 @@ void TZORBaseEditor::ChangeScroll()
 
 void TZORBaseEditor::ShowUnits()
 {
-    fEbUnits->setText(QString::fromLatin1(UnitSymbols[std::min<size_t>(zor::Ord(Units()), 6)]));
+    fEbUnits->setText(zor::UnitSymbol(Units()));
 }
 
 void TZORBaseEditor::ClickUnits()

@@ -72,6 +72,12 @@ double Finite(double v, const char* key)
     return v;
 }
 
+// A float field holds what a float holds: a larger number would turn infinite.
+double FiniteAs(TZORFieldKind kind, double v, const char* key)
+{
+    return Finite(kind == TZORFieldKind::Float ? double(float(v)) : v, key);
+}
+
 } // namespace
 
 void WriteFieldValue(TBinaryWriter& w, TZORFieldKind kind, const TZORFieldValue& v)
@@ -147,6 +153,12 @@ TZORFieldValue ReadFieldValue(TBinaryReader& r, TZORFieldKind kind, const char* 
     return {};
 }
 
+void CheckFieldValue(TZORFieldKind kind, const TZORFieldValue& v, const char* key)
+{
+    if (kind == TZORFieldKind::Float || kind == TZORFieldKind::Double)
+        FiniteAs(kind, std::get<double>(v), key);
+}
+
 void PutFieldValue(TJsonObject& o, const char* key, TZORFieldKind kind, const TZORFieldValue& v)
 {
     if (kind == TZORFieldKind::Bool)
@@ -170,7 +182,7 @@ bool GetFieldValue(const TJsonObject& o, const char* key, TZORFieldKind kind, TZ
     else if (IsInteger(kind))
         v = Checked(o.L(key), kind, key);
     else if (kind == TZORFieldKind::Float || kind == TZORFieldKind::Double)
-        v = o.F(key);
+        v = FiniteAs(kind, o.F(key), key);
     else if (kind == TZORFieldKind::String)
         v = o.S(key);
     else

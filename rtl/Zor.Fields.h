@@ -168,6 +168,16 @@ QUINDLE_RTL_EXPORT bool GetFieldValue(
 QUINDLE_RTL_EXPORT QByteArray DecodeBase64(const QString& text, const char* key);
 QUINDLE_RTL_EXPORT int32_t StreamVersion(const TBinaryReader& r);
 
+// Raises EZORError naming the key for a value that reading refuses (a number that is not
+// finite); a label checks its records with it before it is saved.
+QUINDLE_RTL_EXPORT void CheckFieldValue(TZORFieldKind kind, const TZORFieldValue& v, const char* key);
+
+template <class Root> void CheckFields(const Root& r, const TZORFields<Root>& fields)
+{
+    for (const auto& f : fields)
+        CheckFieldValue(f.kind, f.get(r), f.key);
+}
+
 template <class Root> void WriteFields(TBinaryWriter& w, const Root& r, const TZORFields<Root>& fields)
 {
     for (const auto& f : fields)

@@ -24,16 +24,30 @@ namespace {
 // A point record: two 64-bit coordinates.
 constexpr int64_t PointBytes = 16;
 
+constexpr int64_t MaxCoordinate = TZORBaseItem::MaxCoordinate;
+
 // A point read from a file. Coordinates beyond MaxCoordinate come only from a damaged file, and
 // sums and differences of them could overflow.
-TZORPto ReadPoint(int64_t x, int64_t y)
+TZORPto ReadPoint(int64_t x, int64_t y, TZORUnits units)
 {
-    constexpr int64_t m = TZORBaseItem::MaxCoordinate;
-    if (x < -m || x > m || y < -m || y > m)
-        throw zor::Error(QStringLiteral("PointRange"), QString::number(x), QString::number(y));
+    if (x < -MaxCoordinate || x > MaxCoordinate || y < -MaxCoordinate || y > MaxCoordinate)
+        throw zor::Error(QStringLiteral("PointRange"), zor::LengthText(x, units), zor::LengthText(y, units),
+            zor::LengthText(MaxCoordinate, units));
     TZORPto p;
     p.DefineBase(x, y);
     return p;
+}
+
+QString KindText(TZORItemType type)
+{
+    const std::string_view kind = zor::ItemTypeName(type);
+    return QString::fromLatin1(kind.data(), qsizetype(kind.size()));
+}
+
+// A coordinate a host or an edit gives, kept where a file may have it.
+int64_t Coordinate(int64_t v)
+{
+    return std::clamp(v, -MaxCoordinate, MaxCoordinate);
 }
 
 } // namespace
@@ -153,7 +167,7 @@ void TZORBaseItem::ReadJson(int32_t, const TJsonObject& o)
         const TJsonArray xy = points.A(i);
         if (xy.Count() != 2)
             throw zor::Error(QStringLiteral("InvalidPoint"));
-        read[size_t(i)] = ReadPoint(xy.L(0), xy.L(1));
+        read[size_t(i)] = ReadPoint(xy.L(0), xy.L(1), Units());
     }
     // Bounds and derived points wait for AfterRead: the values read are not checked yet.
     fPoints = std::move(read);
@@ -208,7 +222,7 @@ void TZORBaseItem::ReadData(int32_t, TBinaryReader& r, TZORReadType)
     std::vector<TZORPto> read(static_cast<size_t>(n));
     for (TZORPto& p : read) {
         const int64_t x = r.ReadInt64();
-        p = ReadPoint(x, r.ReadInt64());
+        p = ReadPoint(x, r.ReadInt64(), Units());
     }
     // Bounds and derived points wait for AfterRead: the values read are not checked yet.
     fPoints = std::move(read);
@@ -242,9 +256,11 @@ void TZORBaseItem::InsertPoint(int64_t x, int64_t y, int32_t index)
 
 void TZORBaseItem::Move(double dx, double dy)
 {
-    const int64_t mx = zor::Round(dx), my = zor::Round(dy);
+    // A move of any size keeps the points where a file may have them (the label's moves stop
+    // the selection whole at that edge, keeping its shape).
+    const int64_t mx = Coordinate(zor::Round(dx)), my = Coordinate(zor::Round(dy));
     for (TZORPto& p : fPoints)
-        p.DefineBase(p.X + mx, p.Y + my);
+        p.DefineBase(Coordinate(p.X + mx), Coordinate(p.Y + my));
     Update();
 }
 
@@ -257,25 +273,69 @@ void TZORBaseItem::Write(TBinaryWriter& w) const
 const TZORPto& TZORBaseItem::GetPoint(int32_t i) const
 {
     if (i < 1 || i > int32_t(fPoints.size()))
-        throw zor::Error(QStringLiteral("PointIndex"));
+        throw NoPoint(i);
     return fPoints[size_t(i - 1)];
 }
 
 void TZORBaseItem::AssignPoints(std::span<const TZORPto> points)
 {
-    fPoints.assign(points.begin(), points.end());
+    if (int64_t(points.size()) < FixedPoints())
+        throw TooFewPoints();
+    fPoints.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        fPoints[i].DefineBase(Coordinate(points[i].X), Coordinate(points[i].Y));
     Update();
 }
 
 void TZORBaseItem::SetBase(int32_t i, int64_t x, int64_t y)
 {
-    if (i < 1)
-        throw zor::Error(QStringLiteral("PointIndex"));
-    if (i > int32_t(fPoints.size()))
+    // An index past the last adds points up to it, within what a run may hold.
+    if (i < 1 || i > MaxPoints)
+        throw NoPoint(i);
+    if (i > GetPointsCount())
         fPoints.resize(size_t(i));
-    fPoints[size_t(i - 1)].DefineBase(x, y);
+    fPoints[size_t(i - 1)].DefineBase(Coordinate(x), Coordinate(y));
     UpdateBounds();
     Invalidate();
+}
+
+void TZORBaseItem::SetPenWidth(float w)
+{
+    if (!std::isfinite(w))
+        return;
+    fPenWidth = std::max(w, 0.0f);
+    Invalidate();
+}
+
+int32_t TZORBaseItem::Number() const
+{
+    return fOwner ? fOwner->IndexOfItem(this) : 0;
+}
+
+QString TZORBaseItem::Described(int32_t number) const
+{
+    if (number == 0)
+        number = Number();
+    QString what = KindText(TypeCode());
+    if (!fName.isEmpty())
+        what += QStringLiteral(" \"%1\"").arg(fName);
+    return number > 0 ? QStringLiteral("%1 (%2)").arg(number).arg(what) : QStringLiteral("(%1)").arg(what);
+}
+
+EZORError TZORBaseItem::ItemError(const QString& message, int32_t number) const
+{
+    return zor::Error(QStringLiteral("ItemError"), Described(number), message);
+}
+
+EZORError TZORBaseItem::NoPoint(int32_t i) const
+{
+    return ItemError(TZORMsg::GetErrorValue(QStringLiteral("PointIndex")).arg(i).arg(GetPointsCount()));
+}
+
+EZORError TZORBaseItem::TooFewPoints() const
+{
+    return ItemError(
+        TZORMsg::GetErrorValue(QStringLiteral("ItemPoints")).arg(KindText(TypeCode())).arg(FixedPoints()));
 }
 
 void TZORBaseItem::SetPointsCount(int32_t n)
@@ -306,11 +366,9 @@ uint8_t TZOR2DItem::Alpha() const
 
 void TZORBaseItem::AfterRead()
 {
-    if (GetPointsCount() < FixedPoints()) {
-        const std::string_view kind = zor::ItemTypeName(TypeCode());
-        throw zor::Error(QStringLiteral("ItemPoints"),
-            QString::fromLatin1(kind.data(), qsizetype(kind.size())), QString::number(FixedPoints()));
-    }
+    // The reader tells which element of the file this is.
+    if (GetPointsCount() < FixedPoints())
+        throw zor::Error(QStringLiteral("ItemPoints"), KindText(TypeCode()), QString::number(FixedPoints()));
     Update();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zor.Error.h"
 #include "Zor.Fields.h"
 #include "Zor.Types.h"
 #include "rtl/Zor.RtlExport.h"
@@ -48,11 +49,20 @@ public:
     // The largest coordinate a file may give, in micrometres either way (1000 km): far beyond
     // any label, and far enough from the 64-bit limits that sums of coordinates never overflow.
     static constexpr int64_t MaxCoordinate = 1'000'000'000'000;
+    static constexpr int32_t MaxPoints = 1 << 20; // the points SetBase may add to a run
 
     TZORBaseItem(TZORBaseLabel* aOwner, bool aPreview);
     virtual ~TZORBaseItem();
     TZORBaseItem(const TZORBaseItem&) = delete;
     TZORBaseItem& operator=(const TZORBaseItem&) = delete;
+
+    // The element's place in its label, 1-based; 0 for one not in a label.
+    int32_t Number() const;
+    // The element as a message names it: its place (number, or Number() when 0), its kind and
+    // its name: `3 (Rectangle "Frame")`.
+    QString Described(int32_t number = 0) const;
+    // An error about the element: "Element 3 (Rectangle): " and the message.
+    EZORError ItemError(const QString& message, int32_t number = 0) const;
 
     // The element type code (1 to 29) that leads its record and names its kind in JSON.
     virtual TZORItemType TypeCode() const = 0;
@@ -171,11 +181,8 @@ public:
         Invalidate();
     }
     float GetPenWidth() const { return fPenWidth; }
-    void SetPenWidth(float w)
-    {
-        fPenWidth = w < 0 ? 0 : w;
-        Invalidate();
-    }
+    // Millimetres, 0 or more; a value that is not a finite number keeps the width.
+    void SetPenWidth(float w);
     TZORineType GetLineType() const { return fLineType; }
     void SetLineType(TZORineType t)
     {
@@ -220,6 +227,8 @@ protected:
     // The fields every kind shares; a kind's table starts with them.
     static const TZORFields<TZORBaseItem>& BaseFields();
     void SetPointsCount(int32_t n);
+    EZORError NoPoint(int32_t i) const;
+    EZORError TooFewPoints() const;
 
     TZORBaseLabel* fOwner;
     int32_t fLayer = 0; // 0: not yet on a layer

@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cmath>
+
 using zor::Field;
 
 TZORLayer::TZORLayer(const QString& name)
@@ -45,4 +48,22 @@ QString TZORLayer::BackImagePath(const QString& folder) const
     if (name == QLatin1String("..") || name.startsWith(QLatin1String("../")))
         return {};
     return QDir(folder).filePath(name);
+}
+
+// Sizes are kept finite, so that the layer always saves.
+void TZORLayer::SetFontHeight(float h)
+{
+    if (h > 0.0f && std::isfinite(h))
+        fFontHeight = h;
+}
+
+void TZORLayer::SetPenWidth(float w)
+{
+    if (std::isfinite(w))
+        fPenWidth = std::max(w, 0.0f);
+}
+
+float TZORLayer::ImgMargin(float v)
+{
+    return std::isfinite(v) ? v : 0.0f;
 }

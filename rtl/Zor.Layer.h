@@ -33,7 +33,8 @@ public:
     const QString& GetFontName() const { return fFontName; }
     void SetFontName(const QString& n) { fFontName = n; }
     float GetFontHeight() const { return fFontHeight; }
-    void SetFontHeight(float h) { fFontHeight = h > 0 ? h : fFontHeight; }
+    // Millimetres above 0; any other value keeps the height.
+    void SetFontHeight(float h);
     zor::TAlphaColor GetFontColor() const { return fFontColor; }
     void SetFontColor(zor::TAlphaColor c) { fFontColor = c; }
     bool GetBold() const { return fBold; }
@@ -43,7 +44,8 @@ public:
     bool GetUnderline() const { return fUnderline; }
     void SetUnderline(bool u) { fUnderline = u; }
     float GetPenWidth() const { return fPenWidth; }
-    void SetPenWidth(float w) { fPenWidth = w < 0 ? 0 : w; }
+    // Millimetres, 0 or more; a value that is not a finite number keeps the width.
+    void SetPenWidth(float w);
     zor::TAlphaColor GetColor() const { return fColor; }
     void SetColor(zor::TAlphaColor c) { fColor = c; }
     zor::TAlphaColor GetBackColor() const { return fBackColor; }
@@ -70,12 +72,15 @@ public:
     float GetImgMarTop() const { return fImgMarTop; }
     float GetImgMarRight() const { return fImgMarRight; }
     float GetImgMarBottom() const { return fImgMarBottom; }
-    void SetImgMarLeft(float v) { fImgMarLeft = v; }
-    void SetImgMarTop(float v) { fImgMarTop = v; }
-    void SetImgMarRight(float v) { fImgMarRight = v; }
-    void SetImgMarBottom(float v) { fImgMarBottom = v; }
+    // The margins are kept finite (a value that is not a number gives 0), so that the layer
+    // always saves.
+    void SetImgMarLeft(float v) { fImgMarLeft = ImgMargin(v); }
+    void SetImgMarTop(float v) { fImgMarTop = ImgMargin(v); }
+    void SetImgMarRight(float v) { fImgMarRight = ImgMargin(v); }
+    void SetImgMarBottom(float v) { fImgMarBottom = ImgMargin(v); }
 
 private:
+    static float ImgMargin(float v);
     QString fName;
     QString fFontName = QStringLiteral("Arial");
     float fFontHeight = 3.5f; // millimetres

@@ -3,6 +3,8 @@
 #include "Zor.Msg.h"
 #include "Zor.Utils.h"
 
+#include <cmath>
+
 using zor::Field;
 
 namespace {
@@ -10,24 +12,24 @@ constexpr int64_t MM = 1000;
 
 using M = TZORMeasure;
 
-// The range of each size a file gives.
+// The range of each size, by its field.
 struct TSizeRange {
     const char* key;
-    int64_t low;
-    int64_t high;
+    M::TRange range;
+    bool length; // a length, told in the label's unit; else a count
 };
 constexpr TSizeRange SizeRanges[] = {
-    { "PaperWidth", 1, M::MaxLength },
-    { "PaperHeight", 1, M::MaxLength },
-    { "Width", 1, M::MaxLength },
-    { "Height", 1, M::MaxLength },
-    { "MarLeft", -M::MaxLength, M::MaxLength },
-    { "MarTop", -M::MaxLength, M::MaxLength },
-    { "DiVer", 0, M::MaxLength },
-    { "DiHor", 0, M::MaxLength },
-    { "NuHor", 1, M::MaxSide },
-    { "NuVer", 1, M::MaxSide },
-    { "DrawScale", 1, M::MaxDrawScale },
+    { "PaperWidth", M::LengthRange, true },
+    { "PaperHeight", M::LengthRange, true },
+    { "Width", M::LengthRange, true },
+    { "Height", M::LengthRange, true },
+    { "MarLeft", M::MarginRange, true },
+    { "MarTop", M::MarginRange, true },
+    { "DiVer", M::GapRange, true },
+    { "DiHor", M::GapRange, true },
+    { "NuHor", M::SideRange, false },
+    { "NuVer", M::SideRange, false },
+    { "DrawScale", M::DrawScaleRange, false },
 };
 } // namespace
 
@@ -97,16 +99,18 @@ const TZORFields<TZORMeasure>& TZORMeasure::Fields()
     return fields;
 }
 
-void TZORMeasure::CheckSizes() const
+void TZORMeasure::CheckSizes(TZORUnits units) const
 {
     for (const auto& field : Fields())
-        for (const TSizeRange& range : SizeRanges) {
-            if (qstrcmp(field.key, range.key) != 0)
+        for (const TSizeRange& size : SizeRanges) {
+            if (qstrcmp(field.key, size.key) != 0)
                 continue;
             const int64_t v = std::get<int64_t>(field.get(*this));
-            if (v < range.low || v > range.high)
-                throw zor::Error(QStringLiteral("SizeRange"), QString::fromLatin1(range.key),
-                    QString::number(v), QString::number(range.low), QString::number(range.high));
+            if (v >= size.range.low && v <= size.range.high)
+                continue;
+            const auto text = [&](int64_t n) { return size.length ? zor::LengthText(n, units) : QString::number(n); };
+            throw zor::Error(QStringLiteral("SizeRange"), QString::fromLatin1(size.key), text(v),
+                text(size.range.low), text(size.range.high));
         }
 }
 
@@ -145,6 +149,8 @@ void TZORMeasure::SetPaperName(const QString& name)
 
 void TZORMeasure::SetPaperSizeMM(double w, double h)
 {
-    fPaperWidth = Positive(zor::Round(w * 1000.0));
-    fPaperHeight = Positive(zor::Round(h * 1000.0));
+    if (std::isfinite(w))
+        SetPaperWidth(zor::Round(w * 1000.0));
+    if (std::isfinite(h))
+        SetPaperHeight(zor::Round(h * 1000.0));
 }

@@ -39,40 +39,55 @@ class QUINDLE_RTL_EXPORT TZORMeasure {
 public:
     // The sizes a label may have: paper and label lengths up to 10 m, margins within 10 m either
     // way, gaps up to 10 m, at most 200 rows and columns (what a run lays out), drawing scales up
-    // to 1 : 50000.
+    // to 1 : 50000. The setters keep every size within them, and reading a file checks them, so
+    // a label saved always reads back.
     static constexpr int64_t MaxLength = 10'000'000;
     static constexpr int32_t MaxSide = 200;
     static constexpr int32_t MaxDrawScale = 50'000;
 
+    // The range of one size.
+    struct TRange {
+        int64_t low;
+        int64_t high;
+        constexpr int64_t Clamp(int64_t v) const { return v < low ? low : v > high ? high : v; }
+    };
+    static constexpr TRange LengthRange { 1, MaxLength }; // paper and label sides
+    static constexpr TRange MarginRange { -MaxLength, MaxLength };
+    static constexpr TRange GapRange { 0, MaxLength };
+    static constexpr TRange SideRange { 1, MaxSide }; // rows and columns
+    static constexpr TRange DrawScaleRange { 1, MaxDrawScale };
+
     static const TZORFields<TZORMeasure>& Fields();
 
     // Raises EZORError naming the first field whose value lies beyond the sizes above, with the
-    // range it may take: a file is read into the fields as it stands, and checked afterwards.
-    void CheckSizes() const;
+    // range it may take, lengths in units: a file is read into the fields as it stands, and
+    // checked afterwards.
+    void CheckSizes(TZORUnits units = TZORUnits::Millimetre) const;
 
     // Sizes in micrometres; kinds 0 to 7 as TZORSizeKind.
     int64_t GetSize(TZORSizeKind kind) const;
     int64_t GetSize(int kind) const { return GetSize(TZORSizeKind(kind)); }
 
-    void SetPaperWidth(int64_t v) { fPaperWidth = Positive(v); }
-    void SetPaperHeight(int64_t v) { fPaperHeight = Positive(v); }
-    void SetWidth(int64_t v) { fWidth = Positive(v); }
-    void SetHeight(int64_t v) { fHeight = Positive(v); }
-    void SetMarLeft(int64_t v) { fMarLeft = v; }
-    void SetMarTop(int64_t v) { fMarTop = v; }
-    void SetDiVer(int64_t v) { fDiVer = v < 0 ? 0 : v; }
-    void SetDiHor(int64_t v) { fDiHor = v < 0 ? 0 : v; }
+    void SetPaperWidth(int64_t v) { fPaperWidth = LengthRange.Clamp(v); }
+    void SetPaperHeight(int64_t v) { fPaperHeight = LengthRange.Clamp(v); }
+    void SetWidth(int64_t v) { fWidth = LengthRange.Clamp(v); }
+    void SetHeight(int64_t v) { fHeight = LengthRange.Clamp(v); }
+    void SetMarLeft(int64_t v) { fMarLeft = MarginRange.Clamp(v); }
+    void SetMarTop(int64_t v) { fMarTop = MarginRange.Clamp(v); }
+    void SetDiVer(int64_t v) { fDiVer = GapRange.Clamp(v); }
+    void SetDiHor(int64_t v) { fDiHor = GapRange.Clamp(v); }
     // Sets the paper's name and, for a standard paper, its size.
     void SetPaperName(const QString& name);
-    // Sets the page size in millimetres (the page of a drawing holds one label of the same size).
+    // Sets the page size in millimetres (the page of a drawing holds one label of the same size);
+    // a side that is not a number keeps its size.
     void SetPaperSizeMM(double w, double h);
 
     int32_t GetNuHor() const { return fNuHor; }
     int32_t GetNuVer() const { return fNuVer; }
-    void SetNuHor(int32_t n) { fNuHor = n < 1 ? 1 : n; }
-    void SetNuVer(int32_t n) { fNuVer = n < 1 ? 1 : n; }
+    void SetNuHor(int32_t n) { fNuHor = int32_t(SideRange.Clamp(n)); }
+    void SetNuVer(int32_t n) { fNuVer = int32_t(SideRange.Clamp(n)); }
     int32_t GetDrawScale() const { return fDrawScale; }
-    void SetDrawScale(int32_t s) { fDrawScale = s < 1 ? 1 : s; }
+    void SetDrawScale(int32_t s) { fDrawScale = int32_t(DrawScaleRange.Clamp(s)); }
     bool GetContinousPaper() const { return fContinousPaper; }
     void SetContinousPaper(bool c) { fContinousPaper = c; }
     const QString& GetLabelName() const { return fLabelName; }
@@ -83,8 +98,6 @@ public:
     QString fTitle, fAuthor, fDate, fPromoter, fNote, fProject;
 
 private:
-    static int64_t Positive(int64_t v) { return v < 1 ? 1 : v; }
-
     int64_t fPaperWidth = 210000;
     int64_t fPaperHeight = 297000;
     int64_t fWidth = 100000;

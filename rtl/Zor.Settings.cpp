@@ -1,5 +1,7 @@
 #include "Zor.Settings.h"
 
+#include <cmath>
+
 using zor::Field;
 
 const TZORFields<TZORSettings>& TZORSettings::Fields()
@@ -11,4 +13,10 @@ const TZORFields<TZORSettings>& TZORSettings::Fields()
         Field<S, &S::fFillTermColor>("FillTermColor", 3101),
     };
     return fields;
+}
+
+void TZORSettings::SetTermSize(float s)
+{
+    if (s > 0.0f && std::isfinite(s))
+        fTermSize = s;
 }

@@ -10,7 +10,8 @@ public:
     static const TZORFields<TZORSettings>& Fields();
 
     float GetTermSize() const { return fTermSize; }
-    void SetTermSize(float s) { fTermSize = s > 0 ? s : fTermSize; }
+    // Millimetres above 0; any other value (one that is not a finite number too) keeps the size.
+    void SetTermSize(float s);
     zor::TAlphaColor GetTermColor() const { return fTermColor; }
     void SetTermColor(zor::TAlphaColor c) { fTermColor = c; }
     // The fill of the line-end markers.

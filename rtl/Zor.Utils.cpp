@@ -123,6 +123,17 @@ int64_t SetValue(double value, TZORUnits units)
     return Round(value * static_cast<double>(UnitMicrometres(units)));
 }
 
+QString UnitSymbol(TZORUnits units)
+{
+    static constexpr std::array<const char*, 7> Symbols = { "mm", "in", "cm", "dm", "m", "ft", "yd" };
+    return QString::fromLatin1(Ord(units) < Symbols.size() ? Symbols[Ord(units)] : Symbols[0]);
+}
+
+QString LengthText(int64_t base, TZORUnits units)
+{
+    return QString::number(GetValue(base, units), 'g', 12) + QLatin1Char(' ') + UnitSymbol(units);
+}
+
 double GetValue(int64_t base, TZORUnits units)
 {
     return static_cast<double>(base) / static_cast<double>(UnitMicrometres(units));

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -43,6 +44,11 @@ constexpr int64_t UnitMicrometres(TZORUnits units)
 {
     return Ord(units) < MicrometresPerUnit.size() ? MicrometresPerUnit[Ord(units)] : 1000;
 }
+
+// The unit's symbol: "mm", "in", "cm", "dm", "m", "ft", "yd" (millimetres outside the table).
+QUINDLE_RTL_EXPORT QString UnitSymbol(TZORUnits units);
+// A base-unit length as a user reads it in the unit: "12000 mm", "0.5 m".
+QUINDLE_RTL_EXPORT QString LengthText(int64_t base, TZORUnits units);
 
 // A length in the given unit to base units (rounded), and back.
 QUINDLE_RTL_EXPORT int64_t SetValue(double value, TZORUnits units);

@@ -1,6 +1,6 @@
-// The sizes an export or a print takes: those a host set beyond what a label file may give, a
-// cropped page beyond the largest paper and an image beyond what its format states are refused
-// before anything is drawn, naming what is too large, and leave no file.
+// The sizes an export takes: a cropped page beyond the largest paper and an image beyond what its
+// format states are refused before anything is drawn, naming what is too large, and leave no
+// file.
 
 #include "kit/TempDir.h"
 #include "label/Zor.ExportBudget.h"
@@ -47,39 +47,6 @@ protected:
 };
 
 } // namespace
-
-// A host may set any size; what no label file may hold is refused where an export or a print is
-// asked for, naming the field, before any arithmetic on it (a paper of 1,136,376,763,733 µm is
-// 2^32 pixels a side at 96 dpi, whose bytes wrapped to 0 and divided the workers by it).
-TEST_F(ExportBounds, SizesNoLabelFileMayHoldAreRefusedNamingTheField)
-{
-    const struct {
-        const char* field;
-        std::function<void(TZORMeasure&)> set;
-    } sizes[] = {
-        { "PaperWidth", [](TZORMeasure& m) { m.SetPaperWidth(1136376763733); } },
-        { "PaperHeight", [](TZORMeasure& m) { m.SetPaperHeight(9'000'000'000'000'000); } },
-        { "Width", [](TZORMeasure& m) { m.SetWidth(int64_t(1) << 62); } },
-        { "NuVer", [](TZORMeasure& m) { m.SetNuVer(100000); } },
-    };
-    for (const auto& size : sizes) {
-        SCOPED_TRACE(size.field);
-        TZORLabelVCL label;
-        OnePaper(label, 100000, 100000);
-        size.set(label.Measure());
-        const auto named = [&](const QString& error) {
-            EXPECT_TRUE(error.contains(u"\""_s + QLatin1String(size.field) + u"\""_s)) << error.toStdString();
-        };
-        for (const TZORExport kind : { TZORExport::PNG, TZORExport::PDF, TZORExport::XPS }) {
-            const zor::TExportOptions o = Options(kind);
-            named(ErrorOf([&] { zor::ExportLabel(label, o); }));
-        }
-        named(ErrorOf([&] { zor::ExportSheets(label, Options(TZORExport::PNG), 1, 3); }));
-        label.SetPrintFileName(Path(u"print.pdf"_s));
-        named(ErrorOf([&] { label.Print(); }));
-        EXPECT_EQ(Files(), QStringList());
-    }
-}
 
 // A cropped export is as large as its content, and elements lie up to 1000 km out: a page
 // larger than the largest paper is refused, for documents too (a page Qt cannot state was

@@ -412,13 +412,14 @@ TEST_F(Factory, PolyLinkKeepsCoordinatesBeyondThirtyTwoBits)
     }
 }
 
-TEST_F(Factory, BoxesNearTheEndOfTheRangeSaturate)
+// Coordinates past the largest a file may hold stop there, so that the label still saves.
+TEST_F(Factory, BoxesNearTheEndOfTheRangeStopAtTheLargestCoordinate)
 {
     constexpr int64_t top = std::numeric_limits<int64_t>::max();
     const TZORBaseItem* box = label.AddBaseRectangle(top - 10, 0, 100, 100);
-    EXPECT_EQ(box->GetPoint(2).X, top);
+    EXPECT_EQ(box->GetPoint(2).X, TZORBaseItem::MaxCoordinate);
     const TZORBaseItem* circle = label.AddBaseCircle(std::numeric_limits<int64_t>::min() + 5, 0, 10);
-    EXPECT_EQ(circle->GetPoint(1).X, std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(circle->GetPoint(1).X, -TZORBaseItem::MaxCoordinate);
 }
 
 // --- Failures that leave the label as it was ---

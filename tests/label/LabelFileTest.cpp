@@ -106,9 +106,15 @@ TEST_F(LabelFiles, TheExtensionNamesTheFormInAnyCase)
 // an error that names the file and what is wrong with it; the label stays as it was.
 TEST_F(LabelFiles, LoadErrorsNameTheFileAndWhatIsWrong)
 {
+    // A binary file of 100000 rows, as only a damaged or hostile file has it: a label saved
+    // with 187 rows, its count changed in the bytes.
     TZORLabelVCL big;
-    big.Measure().SetNuHor(100000);
+    big.Measure().SetNuHor(187);
     big.SaveToFile(Path(QStringLiteral("rows.eti")), TZORExt::Binary);
+    QByteArray rows = ReadFile(Path(QStringLiteral("rows.eti")));
+    const auto int32Bytes = [](int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    ASSERT_EQ(rows.count(int32Bytes(187)), 1);
+    rows.replace(int32Bytes(187), int32Bytes(100000));
     TZORLabelVCL current;
     current.SaveToFile(Path(QStringLiteral("current.eti")), TZORExt::Binary);
     QByteArray newer = ReadFile(Path(QStringLiteral("current.eti")));
@@ -130,10 +136,14 @@ TEST_F(LabelFiles, LoadErrorsNameTheFileAndWhatIsWrong)
         { "noise.json", noise, { "not a label file", "JSON is not valid" } },
         { "array.json", "[1, 2]", { "not a label file" } },
         { "newer.eti", newer, { "Unsupported label file version" } },
-        { "rows.eti", ReadFile(Path(QStringLiteral("rows.eti"))), { "NuHor", "100000", "1 to 200" } },
-        { "wide.json", R"({"Measure":{"Width":1000000000000}})", { "\"Width\"", "1 to 10000000" } },
+        { "rows.eti", rows, { "NuHor", "100000", "1 to 200" } },
+        // Lengths in the label's unit.
+        { "wide.json", R"({"Measure":{"Width":1000000000000}})",
+            { "\"Width\"", "1000000000 mm", "0.001 mm to 10000 mm" } },
+        { "inches.json", R"({"Units":1,"Measure":{"Height":254000000}})",
+            { "\"Height\"", "10000 in", "to 393.700787402 in" } },
         { "columns.json", R"({"Measure":{"NuVer":0}})", { "\"NuVer\"", "1 to 200" } },
-        { "margin.json", R"({"Measure":{"MarLeft":-20000000}})", { "\"MarLeft\"", "-10000000 to 10000000" } },
+        { "margin.json", R"({"Measure":{"MarLeft":-20000000}})", { "\"MarLeft\"", "-10000 mm to 10000 mm" } },
         { "scale.json", R"({"Measure":{"DrawScale":1000000}})", { "\"DrawScale\"", "1 to 50000" } },
     };
     for (const auto& c : cases) {

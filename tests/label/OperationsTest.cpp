@@ -166,7 +166,7 @@ TEST_F(Operations, SheetSetUpKeepsCountsAndPapersInRange)
     label.EditProperties();
     EXPECT_EQ(label.Measure().GetPaperName(), QStringLiteral("User"));
     EXPECT_EQ(label.Measure().GetSize(TZORSizeKind::PaperWidth), 123000);
-    EXPECT_EQ(label.Measure().GetNuHor(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(label.Measure().GetNuHor(), TZORMeasure::MaxSide);
     EXPECT_EQ(label.PrintInfo().GetLabs(), 1);
 }
 

@@ -136,9 +136,9 @@ TEST(Link, LinkPointsAreSetInBaseUnitsOrInTheLabelsUnit)
     j.link->SetLinkPoint(1, 1.5f, -2.0f);
     EXPECT_EQ(j.link->GetLinkPoint(1), (TZORPto { 15000, -20000 }));
     // An index past the last adds points up to it; 64-bit coordinates stay whole.
-    j.link->SetBasePoint(3, int64_t(5) << 40, -(int64_t(3) << 33), false);
+    j.link->SetBasePoint(3, int64_t(5) << 37, -(int64_t(3) << 33), false);
     EXPECT_EQ(j.link->GetNumLinkPoints(), 3);
-    EXPECT_EQ(j.link->GetLinkPoint(3), (TZORPto { int64_t(5) << 40, -(int64_t(3) << 33) }));
+    EXPECT_EQ(j.link->GetLinkPoint(3), (TZORPto { int64_t(5) << 37, -(int64_t(3) << 33) }));
     EXPECT_EQ(j.link->GetStartPoint(), (TZORPto {})); // not yet refreshed
     j.link->SetBasePoint(2, 0, 0, true);
     EXPECT_EQ(j.link->GetEndPoint(), (TZORPto { 60000, 30000 }));

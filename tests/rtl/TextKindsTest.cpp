@@ -17,6 +17,7 @@
 #include <functional>
 
 using zor::TBinaryReader;
+using zor::TJsonArray;
 using zor::TJsonObject;
 
 using namespace zor::test;
@@ -96,10 +97,11 @@ TEST(KindRecords, TooFewPointsAreRejected)
             continue; // a run of link points may be empty
         SCOPED_TRACE(kind.name);
         TKindLabel label;
-        auto few = kind.make(label);
-        const std::vector<TZORPto> points(size_t(kind.points - 1));
-        few->AssignPoints(points);
-        const QString json = few->WriteJson().ToJSON();
+        // A record of one point less than the kind needs, as a damaged file has it.
+        const TJsonObject record = kind.make(label)->WriteJson();
+        TJsonArray points = record.A("Points");
+        points.Delete(points.Count() - 1);
+        const QString json = record.ToJSON();
         const QString message
             = ErrorOf([&] { label.AddReadJson(kind.make(label), ZORFileVersion, TJsonObject::Parse(json)); });
         EXPECT_TRUE(message.contains(QString::number(kind.points))) << message.toStdString();
