@@ -82,17 +82,7 @@ void DropName(QComboBox& box, int index)
 
 void ChangeLabel(TZORBaseLabel& label, const std::function<void()>& edit)
 {
-    struct TBracket {
-        TZORBaseLabel& label;
-        explicit TBracket(TZORBaseLabel& l)
-            : label(l)
-        {
-            label.BeginUpdate(true);
-        }
-        ~TBracket() { label.EndUpdate(); }
-        TBracket(const TBracket&) = delete;
-        TBracket& operator=(const TBracket&) = delete;
-    } bracket(label);
+    const TZORUpdate update(label);
     edit();
 }
 

@@ -55,7 +55,8 @@ QUINDLE_WIDGETS_EXPORT void ShowNames(QComboBox& box, const QStringList& names);
 QUINDLE_WIDGETS_EXPORT void DropName(QComboBox& box, int index);
 
 // One change of the label made by a dialog: edit runs in an update bracket of its own that
-// marks the label modified, so that each change is one step of the label's history.
+// marks the label modified, so that each change is one step of the label's history; an edit
+// that raises leaves the label as it was.
 QUINDLE_WIDGETS_EXPORT void ChangeLabel(TZORBaseLabel& label, const std::function<void()>& edit);
 
 // Asks the actions text of key with Yes and Cancel, without an icon; true for Yes.

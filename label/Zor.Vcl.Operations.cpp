@@ -92,14 +92,13 @@ void TZORLabelVCL::EditProperties()
         drawing = dialogs.DrawingSetup(*this);
     if (!sheet && !drawing)
         return;
-    BeginUpdate(true);
+    const TZORUpdate update(*this);
     if (sheet)
         WriteLabelSetup(*this, *sheet);
     else
         WriteDrawingSetup(*this, *drawing);
     Notify(TZRChange::Settings,
         { Measure().GetSize(TZORSizeKind::PaperWidth), Measure().GetSize(TZORSizeKind::PaperHeight) });
-    EndUpdate();
 }
 
 void TZORLabelVCL::EditLayers()
@@ -118,10 +117,9 @@ void TZORLabelVCL::EditDimStyles()
     if (!styles)
         return;
     styles(*this);
-    BeginUpdate(false);
+    const TZORUpdate update(*this, false);
     CalcDimValues();
     Refresh();
-    EndUpdate();
 }
 
 void TZORLabelVCL::Preview()
@@ -153,10 +151,9 @@ TZORImage* TZORLabelVCL::AddBaseImage(int64_t x, int64_t y, int64_t w, int64_t h
     if (!file.open(QIODevice::ReadOnly))
         throw zor::Error(QStringLiteral("FileOpen"), path, file.errorString());
     const QByteArray bytes = file.readAll();
-    BeginUpdate(true);
+    const TZORUpdate update(*this);
     TZORImage* image = TZORFactory::AddBaseImage(*this, x, y, w, h, QString());
     image->SetImageBytes(bytes);
-    EndUpdate();
     return image;
 }
 

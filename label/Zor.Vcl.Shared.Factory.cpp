@@ -10,7 +10,6 @@
 #include "rtl/Zor.PrintInfo.h"
 #include "rtl/Zor.Utils.h"
 
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -967,8 +966,7 @@ QString PaperNameOf(const TZORMeasure& m, int64_t width, int64_t height)
 
 void TZORFactory::HoldDrawing(TZORBaseLabel& label, int64_t width, int64_t height, int64_t margin)
 {
-    label.BeginUpdate(true);
-    const auto close = qScopeGuard([&label] { label.EndUpdate(); });
+    const TZORUpdate update(label);
     label.UpdateLayouts();
     const TZORPto extent = DrawnExtent(label);
     TZORMeasure& m = label.Measure();

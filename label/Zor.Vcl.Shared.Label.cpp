@@ -1,29 +1,65 @@
 #include "Zor.Vcl.Shared.Label.h"
 
+
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"
 
+using zor::TBinaryReader;
 using zor::TBinaryWriter;
+using zor::TJsonObject;
 
 TZORSharedVCL::TZORSharedVCL(QObject* parent)
     : TZORBaseLabel(parent)
 {
 }
 
+namespace {
+
+// Reads what a save is about to write into a new label of the saving label's class: what it
+// cannot read, the save does not write.
+template <class Read> void CheckReadBack(const TZORBaseLabel& saving, Read read)
+{
+    const std::unique_ptr<TZORBaseLabel> label = saving.NewLabel();
+    if (!label)
+        return;
+    try {
+        // Held notices: the label is dropped, never shown.
+        label->BeginUpdate(false);
+        read(*label);
+    } catch (const EZORError& e) {
+        throw zor::Error(QStringLiteral("LabelSave"), e.Message());
+    }
+}
+
+} // namespace
+
+QByteArray TZORSharedVCL::LabelStream() const
+{
+    QByteArray bytes;
+    {
+        TBinaryWriter w(&bytes);
+        WriteLabel(w);
+    }
+    CheckReadBack(*this, [&bytes](TZORBaseLabel& label) {
+        TBinaryReader r(bytes);
+        label.ReadLabel(r);
+    });
+    return bytes;
+}
+
 void TZORSharedVCL::SaveToFile(const QString& fileName, TZORExt kind)
 {
     switch (kind) {
-    case TZORExt::Binary: {
-        QByteArray bytes;
-        TBinaryWriter w(&bytes);
-        WriteLabel(w);
-        zor::SaveFileBytes(fileName, bytes);
+    case TZORExt::Binary:
+        zor::SaveFileBytes(fileName, LabelStream());
+        break;
+    case TZORExt::Json: {
+        const TJsonObject document = GetJson();
+        CheckReadBack(*this, [&document](TZORBaseLabel& label) { label.ReadJsonLabel(document); });
+        document.SaveToFile(fileName);
         break;
     }
-    case TZORExt::Json:
-        GetJson().SaveToFile(fileName);
-        break;
     default:
         return;
     }
@@ -32,8 +68,9 @@ void TZORSharedVCL::SaveToFile(const QString& fileName, TZORExt kind)
 
 void TZORSharedVCL::SaveToStream(QIODevice* stream) const
 {
+    const QByteArray bytes = LabelStream();
     TBinaryWriter w(stream);
-    WriteLabel(w);
+    w.WriteRaw(bytes);
 }
 
 // --- Element creators ---

@@ -22,9 +22,11 @@ public:
 
     // Saves in the given form; the file name's extension is not looked at. A kind other than
     // binary or JSON writes nothing. The file is written through a temporary and renamed, so a
-    // failed save leaves the old file whole and the label still modified.
+    // failed save leaves the old file whole and the label still modified. What the label holds
+    // is read back before it is written: a label that would not read back raises EZORError
+    // naming the element and the value, and writes nothing.
     void SaveToFile(const QString& fileName, TZORExt kind);
-    // Writes the binary label stream at the device's position.
+    // Writes the binary label stream at the device's position, read back first as SaveToFile.
     void SaveToStream(QIODevice* stream) const;
 
     // The element creators in base units (micrometres), as the drawing tools and the diagram
@@ -73,4 +75,8 @@ public:
     TZORDim* AddBaseDimRadial2(int64_t cx, int64_t cy, int64_t r, float angle);
     TZORDim* AddBaseDimDiameter1(int64_t cx, int64_t cy, int64_t r, float angle);
     TZORDim* AddBaseDimDiameter2(int64_t cx, int64_t cy, int64_t r, float angle);
+
+private:
+    // The binary label stream, read back.
+    QByteArray LabelStream() const;
 };

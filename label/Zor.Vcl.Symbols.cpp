@@ -80,12 +80,11 @@ void TZORLabelVCL::EditSymbolDef()
     if (!edited)
         return;
     const QString oldID = current->GetID();
-    BeginUpdate(true);
+    const TZORUpdate update(*this);
     *current = *edited;
     // The symbols that showed the definition show it as edited, under its new ID and name too.
     for (int32_t i = 1; i <= GetItemsCount(); ++i)
         if (auto* symbol = dynamic_cast<TZORBaseSymbol*>(GetItem(i));
             symbol && symbol->GetSymbolID() == oldID)
             symbol->SetSymbol(current);
-    EndUpdate();
 }

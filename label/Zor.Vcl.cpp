@@ -47,6 +47,11 @@ std::unique_ptr<TZORBaseItem> TZORLabelVCL::NewItem(int32_t code, bool aPreview)
     return zor::NewElement(*this, code, aPreview);
 }
 
+std::unique_ptr<TZORBaseLabel> TZORLabelVCL::NewLabel() const
+{
+    return std::make_unique<TZORLabelVCL>();
+}
+
 void TZORLabelVCL::LayerDefaults(TZORBaseItem& item) const
 {
     TZORFactory::TakeLayerDefaults(*this, item);
@@ -116,9 +121,8 @@ TZORBaseItem* TZORLabelVCL::CreateElementFromStream(QIODevice* stream)
         stream->seek(0);
         TBinaryReader reader(stream);
         const int32_t version = reader.ReadInt32();
-        BeginUpdate(true);
+        const TZORUpdate update(*this);
         item = CreateFromStream(reader, version, TZORReadType::Load);
-        EndUpdate();
     });
     return item;
 }
@@ -239,19 +243,21 @@ void TZORLabelVCL::CheckPrintData()
             bound.push_back(item);
     }
     const int64_t positions = int64_t(PrintRun().rows) * PrintRun().columns;
-    BeginUpdate(false);
-    for (const TZORBaseItem* item : bound) {
-        QByteArray record;
-        {
-            TBinaryWriter w(&record);
-            item->Write(w);
+    // A copy that cannot be made takes the others with it.
+    ReadTransaction([&] {
+        const TZORUpdate update(*this, false);
+        for (const TZORBaseItem* item : bound) {
+            QByteArray record;
+            {
+                TBinaryWriter w(&record);
+                item->Write(w);
+            }
+            for (int64_t p = 0; p < positions; ++p) {
+                TBinaryReader r(record);
+                TZORBaseItem* copy = CreateFromStream(r, ZORFileVersion, TZORReadType::SheetCopy);
+                if (copy)
+                    copy->PreviewPos(int16_t(p % PrintRun().columns + 1), int16_t(p / PrintRun().columns + 1));
+            }
         }
-        for (int64_t p = 0; p < positions; ++p) {
-            TBinaryReader r(record);
-            TZORBaseItem* copy = CreateFromStream(r, ZORFileVersion, TZORReadType::SheetCopy);
-            if (copy)
-                copy->PreviewPos(int16_t(p % PrintRun().columns + 1), int16_t(p / PrintRun().columns + 1));
-        }
-    }
-    EndUpdate();
+    });
 }

@@ -54,6 +54,7 @@ public:
 
     // Builds the element class of a type code (1 to 29); null for any other code.
     std::unique_ptr<TZORBaseItem> NewItem(int32_t code, bool aPreview) override;
+    std::unique_ptr<TZORBaseLabel> NewLabel() const override;
     // A new element takes the active layer's defaults as the factory gives them.
     void LayerDefaults(TZORBaseItem& item) const override;
 

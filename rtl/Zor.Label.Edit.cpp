@@ -256,12 +256,11 @@ bool TZORBaseLabel::DeletePoint(int32_t n)
     }
     if (points.size() < least + count)
         return false;
-    BeginUpdate(true);
+    const TZORUpdate update(*this);
     points.erase(points.begin() + std::ptrdiff_t(from), points.begin() + std::ptrdiff_t(from + count));
     item->AssignPoints(points);
     TAct::fPos1 = 0;
     Notify(TZRChange::SelectionGeometry);
-    EndUpdate();
     return true;
 }
 
@@ -280,12 +279,11 @@ void TZORBaseLabel::RotateSelectionRight()
 void TZORBaseLabel::RotateSelection(bool aLeft)
 {
     if (fSelection.empty()) {
-        BeginUpdate(true);
+        const TZORUpdate update(*this);
         SetOrientation(uint8_t(fOrientation + (aLeft ? 1 : 3)));
-        EndUpdate();
         return;
     }
-    BeginUpdate(true);
+    const TZORUpdate update(*this);
     const TZORRect b = SelectionBounds();
     const int64_t cx = b.Left + b.GetWidth() / 2, cy = b.Top + b.GetHeight() / 2;
     for (TZORBaseItem* item : fSelection) {
@@ -300,7 +298,6 @@ void TZORBaseLabel::RotateSelection(bool aLeft)
         item->Move(double(nx - now.X), double(ny - now.Y));
     }
     Notify(TZRChange::SelectionGeometry);
-    EndUpdate();
 }
 
 // --- Presses ---
@@ -453,19 +450,20 @@ void TZORBaseLabel::ApplyDrag(const TZORPto& target)
 {
     TZOREditState& e = *fEdit;
     const int64_t ox = target.X - e.StartPointer.X, oy = target.Y - e.StartPointer.Y;
-    BeginUpdate(true);
-    const int32_t mt = TAct::fMoveType;
-    if (mt == mtSelection || mt == mtGrid) {
-        for (TZORBaseItem* item : fSelection)
-            item->Move(double(ox - e.Applied.X), double(oy - e.Applied.Y));
-        e.Applied = { ox, oy };
-    } else if (IsResize(mt)) {
-        ResizeFromStart(ResizedBox(e.StartBox, mt, ox, oy));
-    } else if (TZORBaseItem* item = Select()) {
-        DragPoint(*item, target);
+    {
+        const TZORUpdate update(*this);
+        const int32_t mt = TAct::fMoveType;
+        if (mt == mtSelection || mt == mtGrid) {
+            for (TZORBaseItem* item : fSelection)
+                item->Move(double(ox - e.Applied.X), double(oy - e.Applied.Y));
+            e.Applied = { ox, oy };
+        } else if (IsResize(mt)) {
+            ResizeFromStart(ResizedBox(e.StartBox, mt, ox, oy));
+        } else if (TZORBaseItem* item = Select()) {
+            DragPoint(*item, target);
+        }
+        Notify(TZRChange::SelectionGeometry);
     }
-    Notify(TZRChange::SelectionGeometry);
-    EndUpdate();
     FireInfoEvent(true);
 }
 
@@ -574,13 +572,19 @@ void TZORBaseLabel::SelectWindow(const TZORPto& end)
 
 void TZORBaseLabel::MoveSelectionBase(int64_t dx, int64_t dy)
 {
-    if (fSelection.empty() || (dx == 0 && dy == 0))
+    if (fSelection.empty())
         return;
-    BeginUpdate(true);
+    // The selection moves whole: a move past the largest coordinates stops at their edge.
+    constexpr int64_t m = TZORBaseItem::MaxCoordinate;
+    const TZORRect b = SelectionBounds();
+    dx = std::clamp(dx, std::min<int64_t>(0, -m - b.Left), std::max<int64_t>(0, m - b.Right));
+    dy = std::clamp(dy, std::min<int64_t>(0, -m - b.Top), std::max<int64_t>(0, m - b.Bottom));
+    if (dx == 0 && dy == 0)
+        return;
+    const TZORUpdate update(*this);
     for (TZORBaseItem* item : fSelection)
         item->Move(double(dx), double(dy));
     Notify(TZRChange::SelectionGeometry);
-    EndUpdate();
 }
 
 void TZORBaseLabel::MoveSelection(float dx, float dy, bool, bool)
@@ -609,12 +613,11 @@ void TZORBaseLabel::MoveSize(float amount, TZORMoveOpt option, bool, bool)
         n.Bottom = b.Bottom + a;
         break;
     }
-    BeginUpdate(true);
+    const TZORUpdate update(*this);
     BeginDrag(TZORPto { b.Left, b.Top });
     ResizeFromStart(n);
     EndDrag();
     Notify(TZRChange::SelectionGeometry);
-    EndUpdate();
 }
 
 // --- Cancelling and in-place text ---
@@ -624,11 +627,10 @@ void TZORBaseLabel::ResetAction()
     TZOREditState& e = *fEdit;
     if (e.Dragging) {
         // A cancelled drag puts the elements back where it found them.
-        BeginUpdate(true);
+        const TZORUpdate update(*this);
         for (const TZOREditState::TDragged& d : e.Start)
             if (TZORBaseItem* item = SearchItem(d.ID))
                 item->AssignPoints(d.Points);
-        EndUpdate();
     }
     EndDrag();
     EndTextEditing();

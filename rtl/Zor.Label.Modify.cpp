@@ -86,10 +86,9 @@ bool TZORBaseLabel::AddRefLine(const TZORPto& p1, const TZORPto& p2)
             double(fMeasure.GetSize(TZORSizeKind::PaperHeight)) * scale, line.P1, line.P2))
         return false;
     TZORUndoStep step(*this);
-    BeginUpdate(true);
+    const TZORUpdate update(*this);
     fRefLines.push_back(line);
     Notify(TZRChange::Redraw);
-    EndUpdate();
     return true;
 }
 
@@ -98,10 +97,9 @@ bool TZORBaseLabel::DeleteRefLine(int32_t i)
     if (!GetRefLine(i))
         return false;
     TZORUndoStep step(*this);
-    BeginUpdate(true);
+    const TZORUpdate update(*this);
     fRefLines.erase(fRefLines.begin() + (i - 1));
     Notify(TZRChange::Redraw);
-    EndUpdate();
     return true;
 }
 
@@ -259,7 +257,7 @@ bool TZORBaseLabel::TrimOrExtend(int64_t x, int64_t y, int32_t tol)
         return false;
 
     TZORUndoStep step(*this);
-    BeginUpdate(true);
+    const TZORUpdate update(*this);
     if (!runs.empty()) {
         target->AssignPoints(runs.front());
         target->Update();
@@ -285,7 +283,6 @@ bool TZORBaseLabel::TrimOrExtend(int64_t x, int64_t y, int32_t tol)
                 more->SetArc(icx, icy, ir, arcs[i].Start, arcs[i].Sweep);
     }
     Notify(TZRChange::Redraw);
-    EndUpdate();
     return true;
 }
 
@@ -347,7 +344,7 @@ void TZORBaseLabel::OffsetPress(int64_t x, int64_t y, int32_t tol)
     const TZORPto side { x, y };
     const double d = double(e.Distance);
     TZORUndoStep step(*this);
-    BeginUpdate(true);
+    const TZORUpdate update(*this);
     double cx = 0.0, cy = 0.0, r = 0.0;
     if (auto* arc = dynamic_cast<TZORBaseArc*>(item)) {
         RoundOf(*arc, cx, cy, r);
@@ -382,7 +379,6 @@ void TZORBaseLabel::OffsetPress(int64_t x, int64_t y, int32_t tol)
             CopyOf(*item, moved);
     }
     Notify(TZRChange::Redraw);
-    EndUpdate();
     // The next element to copy.
     e.PickedID = 0;
     e.Distance = 0;

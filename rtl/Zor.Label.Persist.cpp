@@ -129,7 +129,7 @@ void TZORBaseLabel::ReadData(TBinaryReader& r)
 {
     zor::ReadFields(r, *this, Fields());
     zor::ReadFields(r, fMeasure, TZORMeasure::Fields());
-    fMeasure.CheckSizes();
+    fMeasure.CheckSizes(fUnits);
     zor::ReadFields(r, fPrintInfo, TZORPrintInfo::Fields());
     zor::ReadFields(r, fSettings, TZORSettings::Fields());
     auto layers = ReadList<TZORLayer>(r, MinLayerBytes, NewLayer);
@@ -189,20 +189,26 @@ TZORBaseItem* TZORBaseLabel::AddRead(
     std::unique_ptr<TZORBaseItem> item, int32_t version, TBinaryReader& r, TZORReadType readType)
 {
     r.SetVersion(version);
-    item->ReadData(version, r, readType);
-    return AddFinished(std::move(item));
+    return AddFinished(std::move(item), [&](TZORBaseItem& read) { read.ReadData(version, r, readType); });
 }
 
 TZORBaseItem* TZORBaseLabel::AddReadJson(
     std::unique_ptr<TZORBaseItem> item, int32_t version, const TJsonObject& o)
 {
-    item->ReadJson(version, o);
-    return AddFinished(std::move(item));
+    return AddFinished(std::move(item), [&](TZORBaseItem& read) { read.ReadJson(version, o); });
 }
 
-TZORBaseItem* TZORBaseLabel::AddFinished(std::unique_ptr<TZORBaseItem> item)
+TZORBaseItem* TZORBaseLabel::AddFinished(
+    std::unique_ptr<TZORBaseItem> item, const std::function<void(TZORBaseItem&)>& read)
 {
-    item->AfterRead();
+    try {
+        read(*item);
+        item->AfterRead();
+    } catch (const EZORError& e) {
+        // Named by the place it would have taken in the label: after a load into an empty
+        // label, its place in the file.
+        throw item->ItemError(e.Message(), GetItemsCount() + 1);
+    }
     // Caption and text layouts are derived, not stored: make them for the element as read.
     item->UpdateLayout();
     return AddItem(std::move(item));
@@ -245,7 +251,7 @@ void TZORBaseLabel::ReadJson(const TJsonObject& o)
     zor::FieldsFromJson(o, *this, Fields());
     if (o.Contains("Measure")) {
         zor::FieldsFromJson(o.O("Measure"), fMeasure, TZORMeasure::Fields());
-        fMeasure.CheckSizes();
+        fMeasure.CheckSizes(fUnits);
     }
     if (o.Contains("PrintInfo"))
         zor::FieldsFromJson(o.O("PrintInfo"), fPrintInfo, TZORPrintInfo::Fields());
@@ -305,62 +311,81 @@ TZORBaseItem* TZORBaseLabel::ReadJsonItem(const TJsonObject& o, int32_t version)
 
 // --- Failed reads ---
 
+TZORBaseLabel::TKept TZORBaseLabel::Keep() const
+{
+    TKept k { {}, fMeasure, fPrintInfo, fSettings, {}, fActiveLayer, {}, fActiveDimStyle, fRefLines, fData, fPrintRun,
+        fFileVersion, fNextID, fCurrentSymbol, fPending, fUpdateCount, fReadCount, fUndoStepCount, fReadPaste,
+        fUpdateModifies, fUpdateStep, fReadStep, fSortDue, fModified, fUndo, fUndoBefore, fUndoBeforeModified,
+        fUndoRun };
+    for (const auto& f : Fields())
+        k.fields.push_back(f.get(*this));
+    for (const auto& layer : fLayers)
+        k.layers.push_back(*layer);
+    for (const auto& style : fDimStyles)
+        k.dimStyles.push_back(*style);
+    return k;
+}
+
+void TZORBaseLabel::PutBack(TKept&& k)
+{
+    const auto& fields = Fields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        fields[i].set(*this, k.fields[i]);
+    fMeasure = k.measure;
+    fPrintInfo = k.printInfo;
+    fSettings = k.settings;
+    fLayers.clear();
+    for (TZORLayer& layer : k.layers)
+        fLayers.push_back(std::make_unique<TZORLayer>(std::move(layer)));
+    fActiveLayer = k.activeLayer;
+    fDimStyles.clear();
+    for (TZORDimStyle& style : k.dimStyles)
+        fDimStyles.push_back(std::make_unique<TZORDimStyle>(std::move(style)));
+    fActiveDimStyle = k.activeDimStyle;
+    fRefLines = std::move(k.refLines);
+    fData = std::move(k.data);
+    fPrintRun = std::move(k.printRun);
+    fFileVersion = k.fileVersion;
+    fNextID = k.nextID;
+    fCurrentSymbol = k.currentSymbol;
+    fPending = std::move(k.pending);
+    fUpdateCount = k.updateCount;
+    fReadCount = k.readCount;
+    fUndoStepCount = k.undoStepCount;
+    fReadPaste = k.readPaste;
+    fUpdateModifies = k.updateModifies;
+    fUpdateStep = k.updateStep;
+    fReadStep = k.readStep;
+    fSortDue = k.sortDue;
+    fModified = k.modified;
+    fUndo = std::move(k.undo);
+    fUndoBefore = std::move(k.undoBefore);
+    fUndoBeforeModified = k.undoBeforeModified;
+    fUndoRun = std::move(k.undoRun);
+    FireUndoRedo();
+}
+
 void TZORBaseLabel::ReadTransaction(const std::function<void()>& read)
 {
-    QByteArray settings;
-    {
-        TBinaryWriter w(&settings);
-        WriteBaseData(w);
-        WriteData(w);
-    }
-    // The data goes back as a copy: the JSON data unsaved and the host's data sets have no
-    // binary form.
-    const TZORData data = fData;
-    const TZORPrintRun run = fPrintRun;
+    TKept kept = Keep();
     const int32_t items = GetItemsCount();
     const int32_t symbols = GetSymbolsCount();
-    const int32_t currentSymbol = fCurrentSymbol;
     const std::vector<TZORBaseItem*> selection = fSelection;
-    const auto pending = fPending;
-    const int32_t updateCount = fUpdateCount, readCount = fReadCount;
-    const int64_t nextID = fNextID;
-    const bool modified = fModified, readPaste = fReadPaste, updateModifies = fUpdateModifies;
-    // The history goes back too (its states share their bytes, so the copy is cheap): a failed
-    // read leaves no step behind, nor takes one away.
-    const TZORUndo undo = fUndo;
-    const std::optional<TZORUndoState> undoBefore = fUndoBefore;
-    const int32_t undoStepCount = fUndoStepCount;
-    const bool updateStep = fUpdateStep, readStep = fReadStep;
+    ++fTransactions;
     try {
         read();
+        --fTransactions;
     } catch (...) {
+        --fTransactions;
         ++fUpdateCount; // the label goes back as it was: nobody is told of the way back
         RemoveItemsFrom(items);
         fSymbols.resize(size_t(symbols));
-        fCurrentSymbol = currentSymbol;
         for (TZORBaseItem* item : fSelection)
             item->SetItemState(TZORItemState::Normal);
         fSelection = selection;
         for (TZORBaseItem* item : fSelection)
             item->SetItemState(TZORItemState::Selected);
-        TBinaryReader r(settings);
-        ReadBaseData(r);
-        ReadData(r);
-        fData = data;
-        fPrintRun = run;
-        fPending = pending;
-        fUpdateCount = updateCount;
-        fReadCount = readCount;
-        fReadPaste = readPaste;
-        fUpdateModifies = updateModifies;
-        fNextID = nextID;
-        fModified = modified;
-        fUndo = undo;
-        fUndoBefore = undoBefore;
-        fUndoStepCount = undoStepCount;
-        fUpdateStep = updateStep;
-        fReadStep = readStep;
-        FireUndoRedo();
+        PutBack(std::move(kept));
         throw;
     }
 }

@@ -121,10 +121,9 @@ TJsonObject TZORBaseLabel::UpdateProp(
     if (!first || !fEditable)
         return reply;
     // An edit that is a step of its own goes on in the newest step when that is this slot's.
-    const auto beginUpdate = [&] {
+    const auto nameRun = [&] {
         if (!UndoBusy())
             fUndoRun = SlotRun(*this, kind, pos);
-        BeginUpdate(true);
     };
     const char* key = nullptr;
     switch (TZORInsRow(kind)) {
@@ -146,10 +145,10 @@ TJsonObject TZORBaseLabel::UpdateProp(
             const int64_t base = std::clamp<int64_t>(std::llround(std::clamp(mm, -1e12, 1e12) * scale),
                 -TZORBaseItem::MaxCoordinate, TZORBaseItem::MaxCoordinate);
             const TZORPto p = first->GetPoint(i);
-            beginUpdate();
+            nameRun();
+            const TZORUpdate update(*this);
             first->SetBase(i, pos % 2 ? base : p.X, pos % 2 ? p.Y : base);
             RefreshItem(*first);
-            EndUpdate();
         }
         const TZORPto& p = first->GetPoint(i);
         reply.SetF("ext", double(pos % 2 ? p.X : p.Y) / scale);
@@ -166,10 +165,12 @@ TJsonObject TZORBaseLabel::UpdateProp(
     const TZORFieldKind fieldKind = first->GetFields()[size_t(index)].kind;
     const std::vector<TZORFieldValue> before = Snapshot(*first);
     const std::vector<TZORPto> points = Points(*first);
-    beginUpdate();
-    for (int32_t i = 1; i <= GetSelectionCount(); ++i)
-        SetField(*GetSelection(i), key, fieldKind, value);
-    EndUpdate();
+    nameRun();
+    {
+        const TZORUpdate update(*this);
+        for (int32_t i = 1; i <= GetSelectionCount(); ++i)
+            SetField(*GetSelection(i), key, fieldKind, value);
+    }
     // The selection may be another one now only if an observer changed it: answer for the
     // element edited.
     const zor::TZORSlotOf slot = zor::SlotOfField(*first, index);

@@ -395,11 +395,10 @@ TZORBaseItem* TZORBaseLabel::Create(
     LayerDefaults(*item);
     if (setup)
         setup(*item);
-    BeginUpdate(true);
+    const TZORUpdate update(*this);
     TZORBaseItem* added = AddItem(std::move(item));
     SortItemsZLayer();
     Select(added);
-    EndUpdate();
     return added;
 }
 

@@ -17,6 +17,7 @@ void TZORBaseLabel::BeginUndoStep()
     if (fUndo.Push(fUndo.Current(), now))
         FireUndoRedo();
     fUndoBefore = std::move(now);
+    fUndoBeforeModified = fModified;
 }
 
 void TZORBaseLabel::EndUndoStep()
@@ -31,6 +32,36 @@ void TZORBaseLabel::EndUndoStep()
     fUndoBefore.reset();
     if (fUndo.Push(std::move(before), UndoState(), run))
         FireUndoRedo();
+}
+
+void TZORBaseLabel::AbandonUndoStep() noexcept
+{
+    if (fUndoStepCount == 0 || --fUndoStepCount > 0 || fTransactions > 0)
+        return;
+    fUndoRun.clear();
+    if (!fUndoBefore)
+        return;
+    const TZORUndoState before = std::move(*fUndoBefore);
+    fUndoBefore.reset();
+    RollBack(before, fUndoBeforeModified);
+}
+
+void TZORBaseLabel::RollBack(const TZORUndoState& state, bool modified) noexcept
+{
+    try {
+        if (UndoState().bytes != state.bytes) {
+            PutUndoState(state);
+        } else {
+            // Only the selection may differ: the elements are those of the state.
+            Clear({ TZORClear::Selection }, true);
+            for (int32_t id : state.selection)
+                Select(SearchItem(id), true);
+        }
+        fModified = modified;
+    } catch (...) {
+        // The label stays as the failed step left it: the step's own error tells the caller,
+        // and reading back a state the label wrote fails only where memory runs out.
+    }
 }
 
 void TZORBaseLabel::EndPropEdit()
@@ -68,28 +99,35 @@ void TZORBaseLabel::SetModified(bool m)
 
 bool TZORBaseLabel::Undo()
 {
-    if (UndoBusy())
-        return false;
-    RecordLoose();
-    const TZORUndoState* state = fUndo.Undo();
-    if (!state)
-        return false;
-    PutUndoState(*state);
-    fModified = !fUndo.AtSaved();
-    FireUndoRedo();
-    return true;
+    return PutStep(true);
 }
 
 bool TZORBaseLabel::Redo()
 {
+    return PutStep(false);
+}
+
+bool TZORBaseLabel::PutStep(bool back)
+{
     if (UndoBusy())
         return false;
-    // A change since the last undo is an edit: it drops what could be redone.
+    const TZORUndo history = fUndo;
+    // A change since the last step is an edit of its own: it is undone first, and it drops what
+    // could be redone.
     RecordLoose();
-    const TZORUndoState* state = fUndo.Redo();
-    if (!state)
+    const TZORUndoState* state = back ? fUndo.Undo() : fUndo.Redo();
+    if (!state) {
+        fUndo = history;
+        FireUndoRedo();
         return false;
-    PutUndoState(*state);
+    }
+    try {
+        PutUndoState(*state);
+    } catch (...) {
+        fUndo = history;
+        FireUndoRedo();
+        throw;
+    }
     fModified = !fUndo.AtSaved();
     FireUndoRedo();
     return true;
@@ -126,15 +164,31 @@ TZORUndoState TZORBaseLabel::UndoState() const
 
 void TZORBaseLabel::PutUndoState(const TZORUndoState& state)
 {
-    // The views learn the label anew once, as after a load; no step is taken of the way back.
+    // The state is read into the label with its elements and symbols set aside, which come back
+    // when the read fails; the views learn the label anew once, as after a load, and no step is
+    // taken of the way back.
+    TKept kept = Keep();
+    auto items = std::exchange(fItems, {});
+    auto byID = std::exchange(fByID, {});
+    auto selection = std::exchange(fSelection, {});
+    auto symbols = std::exchange(fSymbols, {});
     BeginUpdate(false);
+    try {
+        TBinaryReader r(state.bytes);
+        ReadLabel(r);
+        if (!state.json.isEmpty())
+            fData.SetJson(state.json);
+    } catch (...) {
+        fSelection = std::move(selection);
+        fItems = std::move(items);
+        fByID = std::move(byID);
+        fSymbols = std::move(symbols);
+        PutBack(std::move(kept));
+        throw;
+    }
+    // The elements set aside leave the selection, so that a host that follows it hears of them.
+    fSelection = std::move(selection);
     UnSelectAll();
-    RemoveItemsFrom(0);
-    fSymbols.clear();
-    TBinaryReader r(state.bytes);
-    ReadLabel(r);
-    if (!state.json.isEmpty())
-        fData.SetJson(state.json);
     fCurrentSymbol = state.currentSymbol;
     fNextID = state.nextID;
     for (int32_t id : state.selection)

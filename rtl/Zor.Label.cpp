@@ -410,11 +410,10 @@ void TZORBaseLabel::DeleteSelection()
 {
     if (fSelection.empty())
         return;
-    BeginUpdate();
+    const TZORUpdate update(*this);
     const std::vector<TZORBaseItem*> doomed = fSelection;
     for (TZORBaseItem* item : doomed)
         DeleteItem(item);
-    EndUpdate();
 }
 
 void TZORBaseLabel::CopySelection()
@@ -456,6 +455,24 @@ void TZORBaseLabel::EndUpdate()
     Flush();
     if (std::exchange(fUpdateStep, false))
         EndUndoStep();
+}
+
+void TZORBaseLabel::AbandonUpdate() noexcept
+{
+    if (fUpdateCount == 0 || --fUpdateCount > 0)
+        return;
+    fSortDue = false;
+    const bool step = std::exchange(fUpdateStep, false);
+    if (fReadCount > 0 || fTransactions > 0)
+        return;
+    if (step) {
+        AbandonUndoStep();
+        return;
+    }
+    // Inside a step that began before the bracket, the step's beginning is the label to go back
+    // to; a bracket outside any step changed nothing that a state keeps (sheet copies, views).
+    if (fUndoStepCount > 0 && fUndoBefore)
+        RollBack(*fUndoBefore, fUndoBeforeModified);
 }
 
 void TZORBaseLabel::BeginRead(bool aPaste)
@@ -502,7 +519,7 @@ void TZORBaseLabel::EndRead(bool aLoaded)
 void TZORBaseLabel::Clear(std::initializer_list<TZORClear> what, bool aNotify)
 {
     const auto before = fPending;
-    BeginUpdate(false);
+    const TZORUpdate update(*this, false);
     for (TZORClear c : what) {
         switch (c) {
         case TZORClear::Items:
@@ -542,7 +559,6 @@ void TZORBaseLabel::Clear(std::initializer_list<TZORClear> what, bool aNotify)
         fPending.try_emplace(TZRChange::Redraw);
     else
         fPending = before;
-    EndUpdate();
 }
 
 // --- Observers ---

@@ -25,6 +25,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -92,6 +93,10 @@ public:
     // A new element of the given type code, not yet in the label; null for a code this label
     // cannot build. The runtime library's label builds the renderers of every kind.
     virtual std::unique_ptr<TZORBaseItem> NewItem(int32_t code, bool aPreview);
+    // A new empty label of this label's class, which builds the same kinds: a save reads what it
+    // writes back into one. A class that builds kinds of its own (NewItem) makes one of its own;
+    // null (the model's label, which builds none) reads nothing back.
+    virtual std::unique_ptr<TZORBaseLabel> NewLabel() const { return nullptr; }
 
     // --- Layers, 1-based; layer 1 is the default layer ---
     int32_t GetLayersCount() const { return int32_t(fLayers.size()); }
@@ -167,9 +172,14 @@ public:
     void SetCopyBuffer(const QByteArray& buffer) { fCopyBuffer = buffer; }
 
     // --- Brackets ---
-    // aModify: closing the outer bracket marks the label modified.
+    // aModify: closing the outer bracket marks the label modified. A step that may fail opens
+    // its bracket with TZORUpdate, which closes it whichever way the step ends.
     void BeginUpdate(bool aModify = true);
     void EndUpdate();
+    // Closes a bracket that a failing step leaves: the outer one puts the label back as the
+    // open undo step found it (its elements, selection and settings; the history stays), unless
+    // a read is open, whose own transaction puts the label back.
+    void AbandonUpdate() noexcept;
     // aPaste: elements read are selected. EndRead's aLoaded: a load leaves the label unmodified,
     // anything else marks it modified.
     void BeginRead(bool aPaste);
@@ -182,13 +192,17 @@ public:
     // bracket become a step of their own when the next step begins or at the next Undo.
     void BeginUndoStep();
     void EndUndoStep();
+    // Ends a step that failed: the outer one puts the label back as the step found it and adds
+    // nothing to the history.
+    void AbandonUndoStep() noexcept;
     void Clear(std::initializer_list<TZORClear> what, bool aNotify);
 
     // --- Undo ---
     // Puts the label back as it was before the last step (after it, for Redo): elements and
     // their IDs, symbols, layers, the active layer, settings and the selection; the views are
     // told once. False, changing nothing, when there is nothing to undo or redo or a bracket or
-    // step is open. An edit after an undo drops the steps undone.
+    // step is open. An edit after an undo drops the steps undone. A state that cannot be put
+    // back raises EZORError, with the label and its history as they were.
     bool Undo();
     bool Redo();
     bool CanUndo() const { return fUndo.CanUndo(); }
@@ -506,10 +520,42 @@ public:
         std::unique_ptr<TZORBaseItem> item, int32_t version, zor::TBinaryReader& r, TZORReadType readType);
     TZORBaseItem* AddReadJson(std::unique_ptr<TZORBaseItem> item, int32_t version, const zor::TJsonObject& o);
 
-    // Runs a read; if it fails, the label is put back as it was before and the error goes on.
+    // Runs a read that adds elements and symbols and may replace the settings; if it fails, the
+    // label is put back as it was before (its brackets and history too) and the error goes on.
     void ReadTransaction(const std::function<void()>& read);
 
 private:
+    // What a failed read or undo puts back besides the elements and symbols: the settings,
+    // layers, styles, reference lines and data as copies, and the state of the brackets and the
+    // history. Nothing is read again, so putting it back cannot fail.
+    struct TKept {
+        std::vector<TZORFieldValue> fields; // the label's own fields (Fields())
+        TZORMeasure measure;
+        TZORPrintInfo printInfo;
+        TZORSettings settings;
+        std::vector<TZORLayer> layers;
+        int32_t activeLayer;
+        std::vector<TZORDimStyle> dimStyles;
+        int32_t activeDimStyle;
+        std::vector<TZORRefLine> refLines;
+        TZORData data;
+        TZORPrintRun printRun;
+        int32_t fileVersion;
+        int64_t nextID;
+        int32_t currentSymbol;
+        std::map<TZRChange, TZRChangeValue> pending;
+        int32_t updateCount, readCount, undoStepCount;
+        bool readPaste, updateModifies, updateStep, readStep, sortDue, modified;
+        TZORUndo undo; // its states share their bytes: the copy is cheap
+        std::optional<TZORUndoState> undoBefore;
+        bool undoBeforeModified;
+        QString undoRun;
+    };
+    TKept Keep() const;
+    void PutBack(TKept&& kept);
+    // Puts the label back to state when it differs (the open step's beginning); a state that
+    // cannot be read back leaves the label as it is, since the step's own error is on its way.
+    void RollBack(const TZORUndoState& state, bool modified) noexcept;
     friend class TZORBaseItem; // tells LayoutDue, asks LayoutInputs
     // An element of the label is out of date. Changed outside the label's brackets (a host's
     // setters), it has the views told once the event loop runs again.
@@ -517,7 +563,8 @@ private:
     TZORLayoutInputs LayoutInputs() const;
     QByteArray DimStylesRecord() const;
     void Flush();
-    TZORBaseItem* AddFinished(std::unique_ptr<TZORBaseItem> item);
+    // Reads the element with read and enters it; an error names the element.
+    TZORBaseItem* AddFinished(std::unique_ptr<TZORBaseItem> item, const std::function<void(TZORBaseItem&)>& read);
     void ResetLayers();
     void WriteSettings(zor::TBinaryWriter& w) const;
     void WriteRefLines(zor::TBinaryWriter& w) const;
@@ -529,7 +576,11 @@ private:
     static const TZORFields<TZORBaseLabel>& Fields();
     void RemoveItemsFrom(int32_t count);
     TZORUndoState UndoState() const;
+    // Reads the state into the label; a state that cannot be read raises, with the label as it
+    // was.
     void PutUndoState(const TZORUndoState& state);
+    // Undo (back) or Redo.
+    bool PutStep(bool back);
     // Makes the changes since the history's current state (made outside any step) a step.
     void RecordLoose();
     bool UndoBusy() const { return IsUpdating() || fUndoStepCount > 0; }
@@ -556,6 +607,7 @@ private:
     int32_t fUpdateCount = 0;
     int32_t fReadCount = 0;
     int32_t fUndoStepCount = 0;
+    int32_t fTransactions = 0; // reads running in ReadTransaction, which put back what they fail
     bool fUpdateModifies = false;
     bool fSortDue = false; // SortItemsZLayer was asked for inside the update bracket
     bool fReadPaste = false;
@@ -563,6 +615,7 @@ private:
     bool fReadStep = false; // the outer read bracket (a paste) is an undo step
     TZORUndo fUndo;
     std::optional<TZORUndoState> fUndoBefore; // the label as the open step found it
+    bool fUndoBeforeModified = false; // and whether it was modified then
     QString fUndoRun; // the run of slot edits the open step belongs to (UpdateProp)
     std::pair<bool, bool> fUndoRedoTold { false, false };
 
@@ -599,18 +652,56 @@ private:
     IZORPrompter* fPrompter = nullptr;
 };
 
-// One undo step for the life of the scope, ended also when the edit raises.
+// One undo step for the life of the scope. When the scope ends by an exception the step is
+// abandoned (TZORBaseLabel::AbandonUndoStep): the label goes back as the step found it.
 class QUINDLE_RTL_EXPORT TZORUndoStep {
 public:
     explicit TZORUndoStep(TZORBaseLabel& label)
         : fLabel(label)
+        , fExceptions(std::uncaught_exceptions())
     {
         fLabel.BeginUndoStep();
     }
-    ~TZORUndoStep() { fLabel.EndUndoStep(); }
+    // Ending a step records the label's state, which may raise when the scope ends normally.
+    ~TZORUndoStep() noexcept(false)
+    {
+        if (std::uncaught_exceptions() > fExceptions)
+            fLabel.AbandonUndoStep();
+        else
+            fLabel.EndUndoStep();
+    }
     TZORUndoStep(const TZORUndoStep&) = delete;
     TZORUndoStep& operator=(const TZORUndoStep&) = delete;
 
 private:
     TZORBaseLabel& fLabel;
+    int fExceptions;
+};
+
+// An update bracket for the life of the scope. When the scope ends by an exception the bracket
+// is abandoned (TZORBaseLabel::AbandonUpdate): it is closed and the label goes back as the step
+// found it.
+class QUINDLE_RTL_EXPORT TZORUpdate {
+public:
+    explicit TZORUpdate(TZORBaseLabel& label, bool aModify = true)
+        : fLabel(label)
+        , fExceptions(std::uncaught_exceptions())
+    {
+        fLabel.BeginUpdate(aModify);
+    }
+    // Closing the bracket tells the views and records the step, which may raise when the scope
+    // ends normally.
+    ~TZORUpdate() noexcept(false)
+    {
+        if (std::uncaught_exceptions() > fExceptions)
+            fLabel.AbandonUpdate();
+        else
+            fLabel.EndUpdate();
+    }
+    TZORUpdate(const TZORUpdate&) = delete;
+    TZORUpdate& operator=(const TZORUpdate&) = delete;
+
+private:
+    TZORBaseLabel& fLabel;
+    int fExceptions;
 };
