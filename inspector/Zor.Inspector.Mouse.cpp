@@ -363,14 +363,20 @@ bool TZORBaseInspector::eventFilter(QObject* watched, QEvent* event)
         CloseList();
         return true;
     }
-    // The list goes when the focus leaves it for anything but its own pop-up.
+    // The list goes when the focus leaves it for another widget, not for its own pop-up (a window
+    // of its own, which the box hands the focus as it opens it) nor out of the application.
     if (event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         QWidget* to = QApplication::focusWidget();
-        if (to != fComboList && !fComboList->isAncestorOf(to))
+        if (to && !HasListFocus(to))
             CloseList();
     }
     return false;
+}
+
+bool TZORBaseInspector::HasListFocus(const QWidget* to) const
+{
+    return to == fComboList || fComboList->isAncestorOf(to) || to->window() == fComboList->view()->window();
 }
 
 void TZORBaseInspector::ListChosen(int index)

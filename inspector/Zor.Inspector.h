@@ -6,6 +6,7 @@
 #include "rtl/Zor.Props.h"
 
 #include <QColor>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -78,7 +79,9 @@ public:
     void VScroll(TScroll code, int pos = 0);
     // The value cell of a slot of a shown row, in widget pixels; empty when the row is not shown.
     QRect ValueCell(int row, int slot) const;
-    // Repaints the value cell of one slot (not its title); nothing when its row is not shown.
+    // Repaints a slot of a shown row: its value cell, not its title, or its whole row for a slot
+    // with buttons beside the cell. Row -1 stands for every shown row, slot -1 for every slot of
+    // the row with its title (the whole row). Nothing for a row not shown.
     void Draw(int row, int slot);
     const zor::TDataEdit& EditState() const { return fEdit; }
     // Opens the caret editor or list of a slot, or runs the slot's action (check box, dialogs).
@@ -111,6 +114,8 @@ private:
     void OpenPropertyEditor(uint8_t prop, int32_t pos);
     // The top of shown row `row` in pixels; -1 when it is above the top row or does not fit.
     int RowTop(int row) const;
+    // What Draw(row, slot) repaints of one row; empty when the row is not shown.
+    QRegion SlotRegion(int row, int slot) const;
     zor::TJsonObject Row(int row) const { return fJsonA.O(row); }
     static QString K(const char* key, int slot);
 
@@ -166,6 +171,8 @@ private:
     void ListTyped(const QString& text);
     // Hides the drop-down list; the next click on its slot opens it again with fresh entries.
     void CloseList();
+    // Whether `to`, the widget taking the focus, is the list or its pop-up.
+    bool HasListFocus(const QWidget* to) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ChooseColor(int row, int slot);
     void ChoosePicture(int row, int slot);

@@ -970,6 +970,38 @@ TEST_F(Inspector, TheListGoesWhenItsRowsDo)
     EXPECT_EQ(insp->RowCount(), 0);
 }
 
+// A click on a list's value opens its box; a click on the box's arrow then shows the entries,
+// also the first time a box is opened (the box hands the focus to its pop-up, a window of its
+// own, and that is no reason to close it).
+TEST_F(Inspector, AClickOnTheArrowOfAListShowsItsEntries)
+{
+    ASSERT_TRUE(label.Data().SetJson(QStringLiteral(R"({"Items":[{"Name":"bolt","Count":2}]})")));
+    TZORBaseItem* table = label.AddBaseTable(10000, 30000, 40000, 20000);
+    const struct {
+        TZORBaseItem* item;
+        const char* field;
+    } cases[] = { { rect, "FillType" }, { rect, "FillName" }, { table, "DataSet" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        // A new inspector each time: its list has never been opened.
+        insp = std::make_unique<TZORInspector>();
+        insp->resize(240, 800);
+        insp->show();
+        insp->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(insp.get()));
+        insp->SetLabel(&label);
+        SelectOnly(c.item);
+        Click(Row(QString::fromLatin1(c.field)));
+        QComboBox* combo = insp->ComboList();
+        ASSERT_TRUE(combo->isVisible());
+        ASSERT_GT(combo->count(), 0);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 5, combo->height() / 2));
+        EXPECT_TRUE(combo->isVisible());
+        EXPECT_TRUE(combo->view()->isVisible());
+        combo->hidePopup();
+    }
+}
+
 // Drawing one slot asks for a paint of its value cell alone: not its title, not another row.
 TEST_F(Inspector, DrawingOneSlotPaintsItsValueCellAlone)
 {
@@ -989,6 +1021,54 @@ TEST_F(Inspector, DrawingOneSlotPaintsItsValueCellAlone)
     insp->Draw(insp->RowCount() - 1, 1);
     QApplication::processEvents();
     EXPECT_TRUE(spy.Regions.empty());
+}
+
+// What Draw repaints, for one slot, one whole row (slot -1) and every shown row (row -1): the
+// regions of the rows shown, never a row scrolled out of view.
+TEST_F(Inspector, DrawingEveryRowOrEverySlotPaintsTheirRows)
+{
+    SelectOnly(rect);
+    insp->resize(240, 120);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(insp.get()));
+    QApplication::processEvents();
+    const int shown = insp->VisibleRows();
+    ASSERT_GT(shown, 2);
+    ASSERT_GT(insp->RowCount(), shown);
+    const auto band = [&](int row) {
+        const QRect cell = insp->ValueCell(row, 1);
+        const int h = zor::ScalePos(insp->Rows().O(row).I("H"), 96);
+        const int top = cell.top() - insp->Rows().O(row).I("TV1");
+        return QRect(0, top, insp->width(), h);
+    };
+    QRegion allBands, allCells;
+    for (int r = 0; r < shown; ++r) {
+        allBands += band(r);
+        allCells += insp->ValueCell(r, 1);
+    }
+    const int lineType = Row(QStringLiteral("LineType"));
+    ASSERT_LT(lineType, shown);
+    const struct {
+        const char* what;
+        int row, slot;
+        QRegion painted;
+    } cases[] = {
+        { "one slot", lineType, 1, insp->ValueCell(lineType, 1) },
+        { "a whole row, its title included", lineType, -1, band(lineType) },
+        { "every shown row", -1, -1, allBands },
+        { "one slot of every shown row", -1, 1, allCells },
+        { "a row out of view", insp->RowCount() - 1, -1, QRegion() },
+        { "a slot the row does not have", lineType, 2, QRegion() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPaintSpy spy(*insp);
+        insp->Draw(c.row, c.slot);
+        QApplication::processEvents();
+        QRegion painted;
+        for (const QRegion& r : spy.Regions)
+            painted += r;
+        EXPECT_EQ(painted, c.painted);
+    }
 }
 
 TEST_F(Inspector, TheLayerListChoosesByPlace)
@@ -1133,6 +1213,39 @@ TEST_F(Inspector, PointRowsAreAppendedEachTimeTheyAreAskedFor)
     // Without member 7 of InspectPropBase the point rows are not shown.
     insp->SetInspectPropBase(TZORBaseInspector::AllPropBase & ~TZORBaseInspector::PropBasePoints);
     label.ShowPointRows();
+    EXPECT_EQ(insp->RowCount(), fields);
+}
+
+// Point rows asked for stay through every rebuild, showing where the points are then, until
+// the selection changes: the label tells its views of every change, a keystroke in a point row
+// included, and rows dropped at each rebuild would vanish under the user's typing.
+TEST_F(Inspector, PointRowsStayThroughRebuildsUntilTheSelectionChanges)
+{
+    SelectOnly(rect);
+    const int fields = insp->RowCount();
+    const int points = rect->GetPointsCount();
+    label.ShowPointRows();
+    ASSERT_EQ(insp->RowCount(), fields + 2 * points);
+    const auto x1 = [&] { return insp->Rows().O(PointRow(insp->Rows(), 1)).F("Value1"); };
+    EXPECT_NEAR(x1(), rect->GetPoint(1).X / 1000.0, 1e-9);
+    label.Refresh();
+    EXPECT_EQ(insp->RowCount(), fields + 2 * points);
+    label.MoveSelection(3.0f, 0, false, false);
+    EXPECT_EQ(insp->RowCount(), fields + 2 * points);
+    EXPECT_NEAR(x1(), rect->GetPoint(1).X / 1000.0, 1e-9);
+    EXPECT_NEAR(x1(), 13.0, 1e-9);
+    // Typing into a point row keeps the rows and the editor open on its row.
+    const int row = PointRow(insp->Rows(), 1);
+    Click(row);
+    Type(QStringLiteral("{DBL}1"));
+    Type(QStringLiteral("2"));
+    EXPECT_EQ(rect->GetPoint(1).X, 12000);
+    EXPECT_TRUE(insp->EditState().Active);
+    EXPECT_EQ(insp->EditState().Row, row);
+    EXPECT_EQ(insp->RowCount(), fields + 2 * points);
+    Type(QStringLiteral("{ENTER}"));
+    SelectOnly(text);
+    SelectOnly(rect);
     EXPECT_EQ(insp->RowCount(), fields);
 }
 
