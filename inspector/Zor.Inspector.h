@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -141,12 +142,22 @@ private:
     QString ListText(int source, const zor::TJsonObject& row, int slot) const;
 
     // Caret editor (Zor.Inspector.Edit.cpp).
+    // The editor edits the text the user sees: each keystroke sends the value the text reads, and
+    // the text stays as typed while the label takes that value (else it shows what the label
+    // took). A keystroke the label refuses leaves the editor as it was before it (`before`).
     void OpenCaretEditor(int row, int slot);
     void TypeChar(QChar c);
+    // A digit into a number editor; false when it has no place (past the decimals the slot takes).
+    bool TypeDigit(QChar c);
+    void TypeSeparator();
+    // The decimals the number editor's pattern writes.
+    int EditDecimals() const;
+    void RestoreEdit(const zor::TDataEdit& before);
     void Insert(const QString& text);
-    void CommitText();
-    void CommitNumberText();
-    void UpdateNumberProp();
+    void CommitText(const zor::TDataEdit& before);
+    void CommitNumberText(const zor::TDataEdit& before);
+    // Sends the editor's value; `typed`, the value the text reads, when the user typed it.
+    void UpdateNumberProp(const zor::TDataEdit& before, std::optional<double> typed = std::nullopt);
     void IncValue();
     void DecValue();
     void StartSpin(bool up);
