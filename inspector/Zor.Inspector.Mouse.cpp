@@ -238,10 +238,10 @@ void TZORBaseInspector::PropEditor(int row, int slot)
     }
 }
 
-void TZORBaseInspector::CommitText(int row, int slot, const QString& text)
+bool TZORBaseInspector::CommitText(int row, int slot, const QString& text)
 {
     fJsonV.SetS("txt", text);
-    Commit(row, slot, "txt");
+    return Commit(row, slot, "txt").Contains("txt");
 }
 
 void TZORBaseInspector::ChooseColor(int row, int slot)
@@ -340,7 +340,9 @@ void TZORBaseInspector::ListTyped(const QString& text)
     if (fListRow < 0 || fListRow >= fJsonA.Count() || zor::IsIndexList(fListSource)
         || text == Row(fListRow).S(K("Value", fListSlot), QString()))
         return;
-    CommitText(fListRow, fListSlot, text);
+    // Refused (the label is read-only): the box shows the name the label keeps.
+    if (!CommitText(fListRow, fListSlot, text))
+        fComboList->setEditText(Row(fListRow).S(K("Value", fListSlot), QString()));
 }
 
 void TZORBaseInspector::CloseList()

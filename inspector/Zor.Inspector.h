@@ -189,7 +189,8 @@ private:
     void ChoosePicture(int row, int slot);
     void ChooseMap(int row, int slot);
     void EditMemo(int row, int slot);
-    void CommitText(int row, int slot, const QString& text);
+    // Sends a slot's text; false when the label refused it.
+    bool CommitText(int row, int slot, const QString& text);
 
     TZORLabelVCL* fBaseLab = nullptr;
     zor::TJsonArray fJsonA;

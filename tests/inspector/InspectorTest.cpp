@@ -649,6 +649,15 @@ TEST_F(Inspector, AnEditorOfALabelMadeReadOnlyShowsWhatTheLabelKeeps)
         label.SetEditable(true);
         Type(QStringLiteral("{ENTER}"));
     }
+    // A name typed into a list of names as well.
+    QComboBox* combo = OpenTextFontList();
+    ASSERT_TRUE(combo->isVisible());
+    const QString font = text->GetFontName();
+    label.SetEditable(false);
+    QTest::keyClicks(combo, QStringLiteral("Z"));
+    EXPECT_EQ(combo->currentText().toStdString(), font.toStdString());
+    EXPECT_EQ(text->GetFontName(), font);
+    label.SetEditable(true);
 }
 
 // In German, 1500 becomes 1507 by the keyboard alone, as one step to undo.
