@@ -37,6 +37,18 @@ std::optional<double> ParseNumber(const QString& text)
     return zor::StrToFloat(text, QLocale());
 }
 
+// The decimals a pattern writes ("0.000": 3, "0": 0).
+int PatternDecimals(const QString& pattern)
+{
+    const qsizetype point = pattern.indexOf(u'.');
+    if (point < 0)
+        return 0;
+    int decimals = 0;
+    for (qsizetype i = point + 1; i < pattern.size() && (pattern[i] == u'0' || pattern[i] == u'#'); ++i)
+        ++decimals;
+    return decimals;
+}
+
 } // namespace
 
 void TZORBaseInspector::Edit(int row, int slot)
@@ -194,6 +206,11 @@ void TZORBaseInspector::keyPressEvent(QKeyEvent* event)
         PasteFromClipBoard();
         return;
     }
+    if (event->matches(QKeySequence::SelectAll)) {
+        fEdit.SelectAll = true;
+        update();
+        return;
+    }
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return;
     for (const QChar c : event->text())
@@ -213,8 +230,9 @@ void TZORBaseInspector::keyReleaseEvent(QKeyEvent* event)
     if (!ok || code < 32 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return;
     const char32_t ch = code;
+    const TDataEdit before = fEdit;
     Insert(QString::fromUcs4(&ch, 1));
-    CommitText();
+    CommitText(before);
 }
 
 void TZORBaseInspector::mouseDoubleClickEvent(QMouseEvent*)
@@ -290,16 +308,14 @@ void TZORBaseInspector::TypeChar(QChar c)
 {
     if (!KeyValid(c))
         return;
+    const TDataEdit before = fEdit;
     if (fEdit.Kind == 1) {
         Insert(QString(c));
-        CommitText();
+        CommitText(before);
         return;
     }
     if (fEdit.Kind == 2 && IsSeparator(c)) {
-        const qsizetype at = fEdit.Text.indexOf(QLocale().decimalPoint());
-        fEdit.Caret = at < 0 ? 0 : int32_t(at + 1);
-        fEdit.SelectAll = false;
-        update();
+        TypeSeparator();
         return;
     }
     if (c == u'0' && fEdit.Caret == 0 && !fEdit.SelectAll) {
@@ -307,20 +323,78 @@ void TZORBaseInspector::TypeChar(QChar c)
             return;
         if (fEdit.Text.isEmpty())
             fEdit.Text = QStringLiteral("0");
-        CommitNumberText();
+        CommitNumberText(before);
         return;
     }
-    const QString oldText = fEdit.Text;
-    const int32_t oldCaret = fEdit.Caret;
+    if (!TypeDigit(c) || !ParseNumber(fEdit.Text)) {
+        // A keystroke that leaves no number, or more decimals than the slot takes, is refused.
+        RestoreEdit(before);
+        return;
+    }
+    CommitNumberText(before);
+}
+
+bool TZORBaseInspector::TypeDigit(QChar c)
+{
+    const QString point = QLocale().decimalPoint();
+    const qsizetype at = fEdit.SelectAll ? -1 : fEdit.Text.indexOf(point);
+    // Behind the separator of a text that has every decimal the slot takes, a digit takes the
+    // place of the one after the caret; after the last one it has no place.
+    if (at >= 0 && fEdit.Caret > at && fEdit.Text.size() - at - point.size() >= EditDecimals()) {
+        if (fEdit.Caret >= fEdit.Text.size())
+            return false;
+        fEdit.Text[fEdit.Caret++] = c;
+        return true;
+    }
     Insert(QString(c));
-    if (!ParseNumber(fEdit.Text)) {
-        // A keystroke that leaves no number is refused.
-        fEdit.Text = oldText;
-        fEdit.Caret = oldCaret;
+    // A zero in front of the digit typed just after it goes: "0", then 5, reads "5", not "05".
+    qsizetype first = 0;
+    while (first < fEdit.Text.size() && !fEdit.Text[first].isDigit())
+        ++first;
+    if (fEdit.Caret == first + 2 && fEdit.Text[first] == u'0') {
+        fEdit.Text.remove(first, 1);
+        --fEdit.Caret;
+    }
+    return true;
+}
+
+void TZORBaseInspector::TypeSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    const qsizetype at = fEdit.Text.indexOf(point);
+    if (at >= 0 || fEdit.SelectAll) {
+        fEdit.Caret = at < 0 ? 0 : int32_t(at + point.size());
+        fEdit.SelectAll = false;
         update();
         return;
     }
-    CommitNumberText();
+    // A text without a separator takes one at the caret, when the digits after it fit.
+    const TDataEdit before = fEdit;
+    if (fEdit.Text.size() - fEdit.Caret > EditDecimals())
+        return;
+    fEdit.Text.insert(fEdit.Caret, point);
+    fEdit.Caret += int32_t(point.size());
+    if (!ParseNumber(fEdit.Text)) {
+        RestoreEdit(before);
+        return;
+    }
+    CommitNumberText(before);
+}
+
+int TZORBaseInspector::EditDecimals() const
+{
+    return fEdit.Kind == 2 ? PatternDecimals(Row(fEdit.Row).S(K("FE", fEdit.Slot), QString())) : 0;
+}
+
+void TZORBaseInspector::RestoreEdit(const TDataEdit& before)
+{
+    if (fEdit.Active) {
+        fEdit.Text = before.Text;
+        fEdit.Caret = before.Caret;
+        fEdit.Value = before.Value;
+        fEdit.SelectAll = before.SelectAll;
+    }
+    update();
 }
 
 void TZORBaseInspector::Insert(const QString& text)
@@ -340,30 +414,33 @@ void TZORBaseInspector::Insert(const QString& text)
     fEdit.SelectAll = false;
 }
 
-void TZORBaseInspector::CommitText()
+void TZORBaseInspector::CommitText(const TDataEdit& before)
 {
     fJsonV.SetS("txt", fEdit.Text);
     const TJsonObject reply = Commit(fEdit.Row, fEdit.Slot, "txt");
-    if (reply.Contains("txt") && reply.S("txt") != fEdit.Text) {
+    if (!reply.Contains("txt")) {
+        // Refused (the label is read-only): the text stays as it was.
+        RestoreEdit(before);
+        return;
+    }
+    if (reply.S("txt") != fEdit.Text) {
         fEdit.Text = reply.S("txt");
         fEdit.Caret = std::min<int32_t>(fEdit.Caret, int32_t(fEdit.Text.size()));
     }
     update();
 }
 
-void TZORBaseInspector::CommitNumberText()
+void TZORBaseInspector::CommitNumberText(const TDataEdit& before)
 {
     const std::optional<double> v = ParseNumber(fEdit.Text);
     if (!v)
         return;
-    if (fEdit.Kind == 2)
-        fEdit.Value = std::round(*v * 1000.0) / 1000.0;
-    else
-        fEdit.Value = std::clamp(std::round(*v), fEdit.Min, fEdit.Max);
-    UpdateNumberProp();
+    const double typed = fEdit.Kind == 2 ? std::round(*v * 1000.0) / 1000.0 : std::round(*v);
+    fEdit.Value = fEdit.Kind == 2 ? typed : std::clamp(typed, fEdit.Min, fEdit.Max);
+    UpdateNumberProp(before, typed);
 }
 
-void TZORBaseInspector::UpdateNumberProp()
+void TZORBaseInspector::UpdateNumberProp(const TDataEdit& before, std::optional<double> typed)
 {
     const char* key = fEdit.Kind == 2 ? "ext" : "int";
     if (fEdit.Kind == 2)
@@ -371,10 +448,17 @@ void TZORBaseInspector::UpdateNumberProp()
     else
         fJsonV.SetL("int", std::llround(fEdit.Value));
     const TJsonObject reply = Commit(fEdit.Row, fEdit.Slot, key);
-    if (reply.Contains(key))
-        fEdit.Value = fEdit.Kind == 2 ? reply.F(key) : double(reply.L(key));
-    fEdit.Text = FormatValue(fEdit.Value);
-    fEdit.Caret = std::min<int32_t>(fEdit.Caret, int32_t(fEdit.Text.size()));
+    if (!reply.Contains(key)) {
+        // Refused (the label is read-only): the editor shows what it showed before.
+        RestoreEdit(before);
+        return;
+    }
+    fEdit.Value = fEdit.Kind == 2 ? reply.F(key) : double(reply.L(key));
+    // The text stays as the user typed it while it reads as the value the label took.
+    if (!typed || FormatValue(*typed) != FormatValue(fEdit.Value)) {
+        fEdit.Text = FormatValue(fEdit.Value);
+        fEdit.Caret = std::min<int32_t>(fEdit.Caret, int32_t(fEdit.Text.size()));
+    }
     update();
 }
 
@@ -382,16 +466,18 @@ void TZORBaseInspector::IncValue()
 {
     if (!fEdit.Active || fEdit.Value + fEdit.Inc > fEdit.Max + 1e-9)
         return;
+    const TDataEdit before = fEdit;
     fEdit.Value += fEdit.Inc;
-    UpdateNumberProp();
+    UpdateNumberProp(before);
 }
 
 void TZORBaseInspector::DecValue()
 {
     if (!fEdit.Active || fEdit.Value - fEdit.Inc < fEdit.Min - 1e-9)
         return;
+    const TDataEdit before = fEdit;
     fEdit.Value -= fEdit.Inc;
-    UpdateNumberProp();
+    UpdateNumberProp(before);
 }
 
 void TZORBaseInspector::StartSpin(bool up)
@@ -403,16 +489,17 @@ void TZORBaseInspector::StartSpin(bool up)
 
 void TZORBaseInspector::Backspace()
 {
+    const TDataEdit before = fEdit;
     if (fEdit.SelectAll) {
         fEdit.SelectAll = false;
         fEdit.Caret = 0;
         if (fEdit.Kind == 1) {
             fEdit.Text.clear();
-            CommitText();
+            CommitText(before);
         } else {
             fEdit.Text = QStringLiteral("0");
             fEdit.Value = 0;
-            UpdateNumberProp();
+            UpdateNumberProp(before, 0.0);
         }
         return;
     }
@@ -422,17 +509,17 @@ void TZORBaseInspector::Backspace()
     if (fEdit.Kind == 1) {
         fEdit.Text = text;
         --fEdit.Caret;
-        CommitText();
+        CommitText(before);
     } else if (text.isEmpty()) {
         fEdit.Text = QStringLiteral("0");
         fEdit.Caret = 1;
         fEdit.Value = 0;
-        UpdateNumberProp();
+        UpdateNumberProp(before, 0.0);
     } else if (const std::optional<double> v = ParseNumber(text)) {
         fEdit.Text = text;
         --fEdit.Caret;
         fEdit.Value = *v;
-        UpdateNumberProp();
+        UpdateNumberProp(before, *v);
     }
 }
 
@@ -441,6 +528,7 @@ void TZORBaseInspector::PasteFromClipBoard()
     const QString text = QApplication::clipboard()->text();
     if (fEdit.Kind != 1 || text.isEmpty())
         return;
+    const TDataEdit before = fEdit;
     Insert(text);
-    CommitText();
+    CommitText(before);
 }

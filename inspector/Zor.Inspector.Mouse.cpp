@@ -238,10 +238,10 @@ void TZORBaseInspector::PropEditor(int row, int slot)
     }
 }
 
-void TZORBaseInspector::CommitText(int row, int slot, const QString& text)
+bool TZORBaseInspector::CommitText(int row, int slot, const QString& text)
 {
     fJsonV.SetS("txt", text);
-    Commit(row, slot, "txt");
+    return Commit(row, slot, "txt").Contains("txt");
 }
 
 void TZORBaseInspector::ChooseColor(int row, int slot)
@@ -340,7 +340,9 @@ void TZORBaseInspector::ListTyped(const QString& text)
     if (fListRow < 0 || fListRow >= fJsonA.Count() || zor::IsIndexList(fListSource)
         || text == Row(fListRow).S(K("Value", fListSlot), QString()))
         return;
-    CommitText(fListRow, fListSlot, text);
+    // Refused (the label is read-only): the box shows the name the label keeps.
+    if (!CommitText(fListRow, fListSlot, text))
+        fComboList->setEditText(Row(fListRow).S(K("Value", fListSlot), QString()));
 }
 
 void TZORBaseInspector::CloseList()
@@ -363,14 +365,20 @@ bool TZORBaseInspector::eventFilter(QObject* watched, QEvent* event)
         CloseList();
         return true;
     }
-    // The list goes when the focus leaves it for anything but its own pop-up.
+    // The list goes when the focus leaves it for another widget, not for its own pop-up (a window
+    // of its own, which the box hands the focus as it opens it) nor out of the application.
     if (event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         QWidget* to = QApplication::focusWidget();
-        if (to != fComboList && !fComboList->isAncestorOf(to))
+        if (to && !HasListFocus(to))
             CloseList();
     }
     return false;
+}
+
+bool TZORBaseInspector::HasListFocus(const QWidget* to) const
+{
+    return to == fComboList || fComboList->isAncestorOf(to) || to->window() == fComboList->view()->window();
 }
 
 void TZORBaseInspector::ListChosen(int index)

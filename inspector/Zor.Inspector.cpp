@@ -443,21 +443,37 @@ QRect TZORBaseInspector::ValueCell(int row, int slot) const
         .toRect();
 }
 
-void TZORBaseInspector::Draw(int row, int slot)
+QRegion TZORBaseInspector::SlotRegion(int row, int slot) const
 {
+    const int top = RowTop(row);
+    if (top < 0 || slot > Row(row).I("N", 0))
+        return {};
+    const QRect band(0, top, width(), zor::ScalePos(Row(row).I("H", 0), fDPIY));
+    if (slot < 0)
+        return band;
     const QRect cell = ValueCell(row, slot);
     if (cell.isEmpty())
-        return;
+        return {};
     // The buttons of a slot lie on its row beside the value cell.
-    const int top = RowTop(row);
-    const QRect buttons(0, top, width(), zor::ScalePos(Row(row).I("H", 0), fDPIY));
-    update(zor::SlotHasButton(TZORInsProp(Row(row).I(K("Prop", slot), -1))) ? cell | buttons : cell);
+    return zor::SlotHasButton(TZORInsProp(Row(row).I(K("Prop", slot), -1))) ? cell | band : cell;
+}
+
+void TZORBaseInspector::Draw(int row, int slot)
+{
+    if (row >= 0) {
+        update(SlotRegion(row, slot));
+        return;
+    }
+    QRegion shown;
+    for (int r = fTopIndex; RowTop(r) >= 0; ++r)
+        shown += SlotRegion(r, slot);
+    update(shown);
 }
 
 void TZORBaseInspector::focusOutEvent(QFocusEvent*)
 {
     QWidget* to = QApplication::focusWidget();
-    if (fComboList->isVisible() && (to == fComboList || fComboList->isAncestorOf(to)))
+    if (fComboList->isVisible() && to && HasListFocus(to))
         return;
     CloseEditor();
     CloseList();

@@ -6,9 +6,11 @@
 #include "rtl/Zor.Props.h"
 
 #include <QColor>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -78,7 +80,9 @@ public:
     void VScroll(TScroll code, int pos = 0);
     // The value cell of a slot of a shown row, in widget pixels; empty when the row is not shown.
     QRect ValueCell(int row, int slot) const;
-    // Repaints the value cell of one slot (not its title); nothing when its row is not shown.
+    // Repaints a slot of a shown row: its value cell, not its title, or its whole row for a slot
+    // with buttons beside the cell. Row -1 stands for every shown row, slot -1 for every slot of
+    // the row with its title (the whole row). Nothing for a row not shown.
     void Draw(int row, int slot);
     const zor::TDataEdit& EditState() const { return fEdit; }
     // Opens the caret editor or list of a slot, or runs the slot's action (check box, dialogs).
@@ -111,6 +115,8 @@ private:
     void OpenPropertyEditor(uint8_t prop, int32_t pos);
     // The top of shown row `row` in pixels; -1 when it is above the top row or does not fit.
     int RowTop(int row) const;
+    // What Draw(row, slot) repaints of one row; empty when the row is not shown.
+    QRegion SlotRegion(int row, int slot) const;
     zor::TJsonObject Row(int row) const { return fJsonA.O(row); }
     static QString K(const char* key, int slot);
 
@@ -136,12 +142,22 @@ private:
     QString ListText(int source, const zor::TJsonObject& row, int slot) const;
 
     // Caret editor (Zor.Inspector.Edit.cpp).
+    // The editor edits the text the user sees: each keystroke sends the value the text reads, and
+    // the text stays as typed while the label takes that value (else it shows what the label
+    // took). A keystroke the label refuses leaves the editor as it was before it (`before`).
     void OpenCaretEditor(int row, int slot);
     void TypeChar(QChar c);
+    // A digit into a number editor; false when it has no place (past the decimals the slot takes).
+    bool TypeDigit(QChar c);
+    void TypeSeparator();
+    // The decimals the number editor's pattern writes.
+    int EditDecimals() const;
+    void RestoreEdit(const zor::TDataEdit& before);
     void Insert(const QString& text);
-    void CommitText();
-    void CommitNumberText();
-    void UpdateNumberProp();
+    void CommitText(const zor::TDataEdit& before);
+    void CommitNumberText(const zor::TDataEdit& before);
+    // Sends the editor's value; `typed`, the value the text reads, when the user typed it.
+    void UpdateNumberProp(const zor::TDataEdit& before, std::optional<double> typed = std::nullopt);
     void IncValue();
     void DecValue();
     void StartSpin(bool up);
@@ -166,12 +182,15 @@ private:
     void ListTyped(const QString& text);
     // Hides the drop-down list; the next click on its slot opens it again with fresh entries.
     void CloseList();
+    // Whether `to`, the widget taking the focus, is the list or its pop-up.
+    bool HasListFocus(const QWidget* to) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ChooseColor(int row, int slot);
     void ChoosePicture(int row, int slot);
     void ChooseMap(int row, int slot);
     void EditMemo(int row, int slot);
-    void CommitText(int row, int slot, const QString& text);
+    // Sends a slot's text; false when the label refused it.
+    bool CommitText(int row, int slot, const QString& text);
 
     TZORLabelVCL* fBaseLab = nullptr;
     zor::TJsonArray fJsonA;

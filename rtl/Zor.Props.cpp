@@ -29,7 +29,8 @@ constexpr int32_t RowHeight = 22;
 constexpr int32_t AlignRowHeight = 26;
 constexpr int32_t TitleTop = 4;
 constexpr int32_t ValueTop = 2;
-// Column 0: the title takes units 0 to 9, the value 9.5 to 24.
+// Column 0: the title takes 9 units from 0.2, the value 9.5 to 23.5 (WidthCtrl keeps half a
+// unit free at the right); column 1: the value alone, 1 to 23.
 constexpr double TitleUnits = 9.0;
 constexpr double ValueStart = 9.5;
 constexpr double GridUnits = 24.0;

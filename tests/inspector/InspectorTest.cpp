@@ -13,6 +13,7 @@
 #include "inspector/Zor.Inspector.Draw.h"
 #include "inspector/Zor.Inspector.h"
 #include "kit/Dialogs.h"
+#include "kit/Locale.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Barcode.h"
 #include "rtl/Zor.F2d.h"
@@ -328,7 +329,8 @@ protected:
             insp.get(), Qt::LeftButton, {}, cell.topLeft() + QPoint(4, cell.height() / 2) + offset);
     }
     // Keys as a user types them: characters, and {BS} {DBL} {UP} {DOWN} {LEFT} {RIGHT} {HOME}
-    // {END} {ENTER} {CTRLV} {CTRLSHIFTV} {ALT65} (Alt held, 6 and 5 on the keypad, Alt released).
+    // {END} {ENTER} {CTRLA} {CTRLV} {CTRLSHIFTV} {ALT65} (Alt held, 6 and 5 on the keypad, Alt
+    // released).
     void Type(const QString& keys)
     {
         for (qsizetype i = 0; i < keys.size(); ++i) {
@@ -365,6 +367,8 @@ protected:
                 key(Qt::Key_End);
             else if (token == u"ENTER")
                 key(Qt::Key_Return);
+            else if (token == u"CTRLA")
+                key(Qt::Key_A, Qt::ControlModifier);
             else if (token == u"CTRLV")
                 key(Qt::Key_V, Qt::ControlModifier);
             else if (token == u"CTRLSHIFTV")
@@ -461,12 +465,11 @@ struct TNumberCase {
 TEST_F(Inspector, DecimalKeysTakeEitherSeparatorAndRefuseTheRest)
 {
     const TNumberCase cases[] = {
-        { "full stop in English", QLocale::English, QLocale::UnitedStates, "{DBL}2.5", "2.500", 2.5 },
-        { "comma in English jumps as well", QLocale::English, QLocale::UnitedStates, "{DBL}2,5", "2.500",
-            2.5 },
-        { "comma in German", QLocale::German, QLocale::Germany, "{DBL}2,5", "2,500", 2.5 },
-        { "full stop in German", QLocale::German, QLocale::Germany, "{DBL}2.5", "2,500", 2.5 },
-        { "letters are refused", QLocale::English, QLocale::UnitedStates, "{DBL}3x;", "3.000", 3.0 },
+        { "full stop in English", QLocale::English, QLocale::UnitedStates, "{DBL}2.5", "2.5", 2.5 },
+        { "comma in English as well", QLocale::English, QLocale::UnitedStates, "{DBL}2,5", "2.5", 2.5 },
+        { "comma in German", QLocale::German, QLocale::Germany, "{DBL}2,5", "2,5", 2.5 },
+        { "full stop in German", QLocale::German, QLocale::Germany, "{DBL}2.5", "2,5", 2.5 },
+        { "letters are refused", QLocale::English, QLocale::UnitedStates, "{DBL}3x;", "3", 3.0 },
         { "up steps by the increment", QLocale::English, QLocale::UnitedStates, "{DBL}4{UP}{UP}", "4.200",
             4.2 },
         { "down steps back", QLocale::English, QLocale::UnitedStates, "{DBL}4{DOWN}", "3.900", 3.9 },
@@ -557,6 +560,104 @@ TEST_F(Inspector, NumberSlotsReadBackWhatTheyShowInEveryLocale)
             Type(QStringLiteral("{ENTER}"));
         }
     }
+}
+
+// A number editor edits the text the user sees, in English and German alike: Backspace over the
+// decimals and the separator leaves the digits before them, and what is typed then follows them
+// (507 and then 1 is 5071, not 5,071,000); a digit goes in where the text has room for it, and
+// Ctrl+A selects the whole text. The label takes every keystroke's value, and the row shows it
+// once the editor closes.
+TEST_F(Inspector, ANumberEditorKeepsTheTextAsTyped)
+{
+    const struct {
+        const char* name;
+        double start;
+        const char* keys;
+        const char* shown; // in English; German shows a comma where this has a full stop
+        double value;
+    } cases[] = {
+        { "backspace over the decimals and the separator", 507, "{END}{BS}{BS}{BS}{BS}", "507", 507 },
+        { "then a digit follows the digits", 507, "{END}{BS}{BS}{BS}{BS}1", "5071", 5071 },
+        { "a separator goes in where the text has none", 507, "{END}{BS}{BS}{BS}{BS}.5", "507.5", 507.5 },
+        { "a separator before digits makes them decimals", 507, "{END}{BS}{BS}{BS}{BS}{LEFT}{LEFT}.", "5.07",
+            5.07 },
+        { "after the last decimal a digit has no place", 0.2, "{END}1500", "0.200", 0.2 },
+        { "among every decimal a digit takes the next one's place", 1500, "{END}{LEFT}{LEFT}{LEFT}25",
+            "1500.250", 1500.25 },
+        { "the separator key goes behind the separator", 1500, "{HOME}.7", "1500.700", 1500.7 },
+        { "a lone zero gives way to the digit typed after it", 5, "{END}{BS}{BS}{BS}{BS}{BS}7", "7", 7 },
+        { "Ctrl+A selects the whole text", 507, "{END}{CTRLA}9", "9", 9 },
+        { "the up key writes the stepped value", 507, "{END}{BS}{BS}{UP}", "507.100", 507.1 },
+    };
+    const QLocale locales[] = { QLocale::c(), QLocale(QLocale::German, QLocale::Germany) };
+    for (const QLocale& locale : locales) {
+        DefaultLocale scoped(locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + ": " + c.name);
+            rect->SetPenWidth(float(c.start));
+            SelectOnly(rect);
+            const int row = Row(QStringLiteral("PenWidth"));
+            Click(row);
+            ASSERT_TRUE(insp->EditState().Active);
+            Type(QString::fromLatin1(c.keys));
+            QString shown = QString::fromLatin1(c.shown);
+            if (locale.language() == QLocale::German)
+                shown.replace(u'.', u',');
+            EXPECT_EQ(insp->EditState().Text.toStdString(), shown.toStdString());
+            EXPECT_NEAR(rect->GetPenWidth(), c.value, 1e-3);
+            Type(QStringLiteral("{ENTER}"));
+            EXPECT_NEAR(RowObject(QStringLiteral("PenWidth")).F("Value1"), c.value, 1e-3);
+        }
+    }
+}
+
+// A label made read-only while an editor is open refuses what is typed into it, and the editor
+// goes on showing what the label holds: no refused character, step or deletion.
+TEST_F(Inspector, AnEditorOfALabelMadeReadOnlyShowsWhatTheLabelKeeps)
+{
+    const struct {
+        const char* field;
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        { "Text", "{END}ab", "Hello" },
+        { "Text", "{END}{BS}", "Hello" },
+        { "Text", "{END}{CTRLV}", "Hello" },
+        { "Text", "{DBL}{BS}", "Hello" },
+        { "PenWidth", "{END}5", "0.300" },
+        { "PenWidth", "{END}{BS}", "0.300" },
+        { "PenWidth", "{UP}", "0.300" },
+        { "PenWidth", "{DOWN}", "0.300" },
+        { "PenWidth", "{DBL}{BS}", "0.300" },
+    };
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.keys);
+        text->SetText(QStringLiteral("Hello"));
+        text->SetPenWidth(0.3f);
+        SelectOnly(text);
+        Click(Row(QString::fromLatin1(c.field)));
+        ASSERT_TRUE(insp->EditState().Active);
+        const double value = insp->EditState().Value;
+        label.SetEditable(false);
+        Type(QString::fromLatin1(c.keys));
+        EXPECT_EQ(insp->EditState().Text.toStdString(), c.shown);
+        EXPECT_EQ(insp->EditState().Value, value);
+        EXPECT_EQ(text->GetText(), QStringLiteral("Hello"));
+        EXPECT_FLOAT_EQ(text->GetPenWidth(), 0.3f);
+        EXPECT_EQ(label.UndoHistory().GetStepsCount(), 0);
+        label.SetEditable(true);
+        Type(QStringLiteral("{ENTER}"));
+    }
+    // A name typed into a list of names as well.
+    QComboBox* combo = OpenTextFontList();
+    ASSERT_TRUE(combo->isVisible());
+    const QString font = text->GetFontName();
+    label.SetEditable(false);
+    QTest::keyClicks(combo, QStringLiteral("Z"));
+    EXPECT_EQ(combo->currentText().toStdString(), font.toStdString());
+    EXPECT_EQ(text->GetFontName(), font);
+    label.SetEditable(true);
 }
 
 // In German, 1500 becomes 1507 by the keyboard alone, as one step to undo.
@@ -970,6 +1071,38 @@ TEST_F(Inspector, TheListGoesWhenItsRowsDo)
     EXPECT_EQ(insp->RowCount(), 0);
 }
 
+// A click on a list's value opens its box; a click on the box's arrow then shows the entries,
+// also the first time a box is opened (the box hands the focus to its pop-up, a window of its
+// own, and that is no reason to close it).
+TEST_F(Inspector, AClickOnTheArrowOfAListShowsItsEntries)
+{
+    ASSERT_TRUE(label.Data().SetJson(QStringLiteral(R"({"Items":[{"Name":"bolt","Count":2}]})")));
+    TZORBaseItem* table = label.AddBaseTable(10000, 30000, 40000, 20000);
+    const struct {
+        TZORBaseItem* item;
+        const char* field;
+    } cases[] = { { rect, "FillType" }, { rect, "FillName" }, { table, "DataSet" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        // A new inspector each time: its list has never been opened.
+        insp = std::make_unique<TZORInspector>();
+        insp->resize(240, 800);
+        insp->show();
+        insp->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(insp.get()));
+        insp->SetLabel(&label);
+        SelectOnly(c.item);
+        Click(Row(QString::fromLatin1(c.field)));
+        QComboBox* combo = insp->ComboList();
+        ASSERT_TRUE(combo->isVisible());
+        ASSERT_GT(combo->count(), 0);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 5, combo->height() / 2));
+        EXPECT_TRUE(combo->isVisible());
+        EXPECT_TRUE(combo->view()->isVisible());
+        combo->hidePopup();
+    }
+}
+
 // Drawing one slot asks for a paint of its value cell alone: not its title, not another row.
 TEST_F(Inspector, DrawingOneSlotPaintsItsValueCellAlone)
 {
@@ -989,6 +1122,54 @@ TEST_F(Inspector, DrawingOneSlotPaintsItsValueCellAlone)
     insp->Draw(insp->RowCount() - 1, 1);
     QApplication::processEvents();
     EXPECT_TRUE(spy.Regions.empty());
+}
+
+// What Draw repaints, for one slot, one whole row (slot -1) and every shown row (row -1): the
+// regions of the rows shown, never a row scrolled out of view.
+TEST_F(Inspector, DrawingEveryRowOrEverySlotPaintsTheirRows)
+{
+    SelectOnly(rect);
+    insp->resize(240, 120);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(insp.get()));
+    QApplication::processEvents();
+    const int shown = insp->VisibleRows();
+    ASSERT_GT(shown, 2);
+    ASSERT_GT(insp->RowCount(), shown);
+    const auto band = [&](int row) {
+        const QRect cell = insp->ValueCell(row, 1);
+        const int h = zor::ScalePos(insp->Rows().O(row).I("H"), 96);
+        const int top = cell.top() - insp->Rows().O(row).I("TV1");
+        return QRect(0, top, insp->width(), h);
+    };
+    QRegion allBands, allCells;
+    for (int r = 0; r < shown; ++r) {
+        allBands += band(r);
+        allCells += insp->ValueCell(r, 1);
+    }
+    const int lineType = Row(QStringLiteral("LineType"));
+    ASSERT_LT(lineType, shown);
+    const struct {
+        const char* what;
+        int row, slot;
+        QRegion painted;
+    } cases[] = {
+        { "one slot", lineType, 1, insp->ValueCell(lineType, 1) },
+        { "a whole row, its title included", lineType, -1, band(lineType) },
+        { "every shown row", -1, -1, allBands },
+        { "one slot of every shown row", -1, 1, allCells },
+        { "a row out of view", insp->RowCount() - 1, -1, QRegion() },
+        { "a slot the row does not have", lineType, 2, QRegion() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPaintSpy spy(*insp);
+        insp->Draw(c.row, c.slot);
+        QApplication::processEvents();
+        QRegion painted;
+        for (const QRegion& r : spy.Regions)
+            painted += r;
+        EXPECT_EQ(painted, c.painted);
+    }
 }
 
 TEST_F(Inspector, TheLayerListChoosesByPlace)
@@ -1133,6 +1314,39 @@ TEST_F(Inspector, PointRowsAreAppendedEachTimeTheyAreAskedFor)
     // Without member 7 of InspectPropBase the point rows are not shown.
     insp->SetInspectPropBase(TZORBaseInspector::AllPropBase & ~TZORBaseInspector::PropBasePoints);
     label.ShowPointRows();
+    EXPECT_EQ(insp->RowCount(), fields);
+}
+
+// Point rows asked for stay through every rebuild, showing where the points are then, until
+// the selection changes: the label tells its views of every change, a keystroke in a point row
+// included, and rows dropped at each rebuild would vanish under the user's typing.
+TEST_F(Inspector, PointRowsStayThroughRebuildsUntilTheSelectionChanges)
+{
+    SelectOnly(rect);
+    const int fields = insp->RowCount();
+    const int points = rect->GetPointsCount();
+    label.ShowPointRows();
+    ASSERT_EQ(insp->RowCount(), fields + 2 * points);
+    const auto x1 = [&] { return insp->Rows().O(PointRow(insp->Rows(), 1)).F("Value1"); };
+    EXPECT_NEAR(x1(), rect->GetPoint(1).X / 1000.0, 1e-9);
+    label.Refresh();
+    EXPECT_EQ(insp->RowCount(), fields + 2 * points);
+    label.MoveSelection(3.0f, 0, false, false);
+    EXPECT_EQ(insp->RowCount(), fields + 2 * points);
+    EXPECT_NEAR(x1(), rect->GetPoint(1).X / 1000.0, 1e-9);
+    EXPECT_NEAR(x1(), 13.0, 1e-9);
+    // Typing into a point row keeps the rows and the editor open on its row.
+    const int row = PointRow(insp->Rows(), 1);
+    Click(row);
+    Type(QStringLiteral("{DBL}1"));
+    Type(QStringLiteral("2"));
+    EXPECT_EQ(rect->GetPoint(1).X, 12000);
+    EXPECT_TRUE(insp->EditState().Active);
+    EXPECT_EQ(insp->EditState().Row, row);
+    EXPECT_EQ(insp->RowCount(), fields + 2 * points);
+    Type(QStringLiteral("{ENTER}"));
+    SelectOnly(text);
+    SelectOnly(rect);
     EXPECT_EQ(insp->RowCount(), fields);
 }
 
