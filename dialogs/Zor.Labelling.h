@@ -31,8 +31,6 @@ class QUINDLE_WIDGETS_EXPORT TfLabelling : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int MaxSide = 200; // rows and columns
-
     explicit TfLabelling(QWidget* parent = nullptr);
 
     void Ini(TZORLabelVCL& label);
