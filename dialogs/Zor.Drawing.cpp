@@ -4,6 +4,7 @@
 #include "Zor.Forms.h"
 #include "Zor.LengthEdit.h"
 #include "Zor.Mnemonics.h"
+#include "Zor.PageScroll.h"
 #include "Zor.PaperBox.h"
 #include "Zor.Spinfloat.h"
 #include "label/Zor.Vcl.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,7 +94,7 @@ TfDrawing::TfDrawing(QWidget* parent)
     QDialogButtonBox* buttons = zor::AddOkCancel(*this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(page);
+    layout->addWidget(new TZORPageScroll(page, this), 1);
     layout->addWidget(buttons);
 
     connect(gbPaper, &TZORPaperBox::Changed, this, &TfDrawing::ShowDrawArea);
@@ -100,7 +102,13 @@ TfDrawing::TfDrawing(QWidget* parent)
         if (!fIntro)
             ShowDrawArea();
     });
-    resize(584, 371);
+}
+
+void TfDrawing::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        zor::FitToScreen(*this);
+    QDialog::showEvent(event);
 }
 
 void TfDrawing::FillLanguage()

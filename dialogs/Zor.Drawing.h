@@ -28,6 +28,10 @@ public:
     // Shows the area the paper covers at the scale (not in EditorMode 1).
     void ShowDrawArea();
 
+protected:
+    // Opens within the screen, its page scrolling where the screen is too small for it.
+    void showEvent(QShowEvent* event) override;
+
 private:
     TZORLabelVCL* fLabel = nullptr;
     bool fIntro = false;

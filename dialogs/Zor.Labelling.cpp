@@ -5,6 +5,7 @@
 #include "Zor.Forms.h"
 #include "Zor.LengthEdit.h"
 #include "Zor.Mnemonics.h"
+#include "Zor.PageScroll.h"
 #include "Zor.PaperBox.h"
 #include "Zor.SheetPicture.h"
 #include "Zor.Spinfloat.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -80,10 +82,9 @@ TfLabelling::TfLabelling(QWidget* parent)
 {
     setObjectName(QStringLiteral("TfLabelling"));
     PageLab = zor::Named(new QTabWidget(this), "PageLab");
-    PageLab->addTab(BuildDimensionPage(), QString());
-    PageLab->addTab(BuildPrintingPage(), QString());
     TabData = new TZORDataPage(this);
-    PageLab->addTab(TabData, QString());
+    for (QWidget* page : { BuildDimensionPage(), BuildPrintingPage(), static_cast<QWidget*>(TabData) })
+        PageLab->addTab(new TZORPageScroll(page), QString());
     fCaptions.push_back([this] {
         PageLab->setTabText(0, zor::Prop("Dimensions"));
         PageLab->setTabText(1, zor::Prop("Printing"));
@@ -103,7 +104,7 @@ TfLabelling::TfLabelling(QWidget* parent)
     bottom->addStretch();
     bottom->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(top, 1);
     layout->addLayout(bottom);
 
     connect(PageLab, &QTabWidget::currentChanged, this, &TfLabelling::PageLabChange);
@@ -118,7 +119,6 @@ TfLabelling::TfLabelling(QWidget* parent)
         connect(e, &QLineEdit::textChanged, this, &TfLabelling::RowsColumnsChange);
     for (TZORSpinEditFloat* e : { edFirstRow, edFirstCol })
         connect(e, &QLineEdit::textChanged, this, &TfLabelling::Draw);
-    resize(836, 481);
 }
 
 QWidget* TfLabelling::BuildDimensionPage()
@@ -427,7 +427,14 @@ void TfLabelling::PageLabChange(int index)
     if (!fIntro)
         CheckSaveCounter();
     cbContinousPaper->setVisible(index == 0);
-    paintLab->setVisible(PageLab->widget(index) != TabData);
+    paintLab->setVisible(!PageLab->widget(index)->isAncestorOf(TabData));
+}
+
+void TfLabelling::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        zor::FitToScreen(*this);
+    QDialog::showEvent(event);
 }
 
 void TfLabelling::done(int result)

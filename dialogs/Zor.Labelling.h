@@ -56,6 +56,10 @@ public:
 
     void done(int result) override;
 
+protected:
+    // Opens within the screen, its pages scrolling where the screen is too small for them.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* BuildDimensionPage();
     QWidget* BuildPrintingPage();
