@@ -18,8 +18,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,10 +43,12 @@ constexpr TTitleRow TitleRows[] = {
     { "edProject", "Project", false, &TZORMeasure::fProject },
 };
 
-// A length of the paper at a scale, in the label's unit as the area shows it: "29,700.00 mm".
+// A length of the paper at a scale, in the label's unit as the area shows it, in the locale's
+// notation: "29,700.00 mm".
 QString AreaLength(int64_t micrometres, int64_t scale, TZORUnits units)
 {
-    return zor::FormatFloat(QStringLiteral("#,##0.00 "), zor::GetValue(micrometres, units) * double(scale))
+    return zor::FormatFloat(
+               QStringLiteral("#,##0.00 "), zor::GetValue(micrometres, units) * double(scale), QLocale())
         + zor::UnitSymbol(units);
 }
 
@@ -102,13 +104,12 @@ TfDrawing::TfDrawing(QWidget* parent)
         if (!fIntro)
             ShowDrawArea();
     });
+    zor::FitToScreenWhenShown(*this);
 }
 
-void TfDrawing::showEvent(QShowEvent* event)
+QSize TfDrawing::sizeHint() const
 {
-    if (!event->spontaneous())
-        zor::FitToScreen(*this);
-    QDialog::showEvent(event);
+    return QDialog::sizeHint().expandedTo(QSize(584, 371));
 }
 
 void TfDrawing::FillLanguage()

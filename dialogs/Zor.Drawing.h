@@ -28,9 +28,8 @@ public:
     // Shows the area the paper covers at the scale (not in EditorMode 1).
     void ShowDrawArea();
 
-protected:
-    // Opens within the screen, its page scrolling where the screen is too small for it.
-    void showEvent(QShowEvent* event) override;
+    // At least the form's own size, larger where its pages need it.
+    QSize sizeHint() const override;
 
 private:
     TZORLabelVCL* fLabel = nullptr;

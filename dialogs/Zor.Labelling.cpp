@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -119,6 +118,7 @@ TfLabelling::TfLabelling(QWidget* parent)
         connect(e, &QLineEdit::textChanged, this, &TfLabelling::RowsColumnsChange);
     for (TZORSpinEditFloat* e : { edFirstRow, edFirstCol })
         connect(e, &QLineEdit::textChanged, this, &TfLabelling::Draw);
+    zor::FitToScreenWhenShown(*this);
 }
 
 QWidget* TfLabelling::BuildDimensionPage()
@@ -430,11 +430,9 @@ void TfLabelling::PageLabChange(int index)
     paintLab->setVisible(!PageLab->widget(index)->isAncestorOf(TabData));
 }
 
-void TfLabelling::showEvent(QShowEvent* event)
+QSize TfLabelling::sizeHint() const
 {
-    if (!event->spontaneous())
-        zor::FitToScreen(*this);
-    QDialog::showEvent(event);
+    return QDialog::sizeHint().expandedTo(QSize(536, 481));
 }
 
 void TfLabelling::done(int result)

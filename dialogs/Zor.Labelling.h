@@ -56,9 +56,8 @@ public:
 
     void done(int result) override;
 
-protected:
-    // Opens within the screen, its pages scrolling where the screen is too small for them.
-    void showEvent(QShowEvent* event) override;
+    // At least the form's own size, larger where its pages need it.
+    QSize sizeHint() const override;
 
 private:
     QWidget* BuildDimensionPage();

@@ -22,6 +22,21 @@ QMargins Frame(const QWidget& window)
         std::max(Border, framed.bottom()) };
 }
 
+// Fits the window it watches to the screen when the window shows: it sees the show before the
+// window's own handler does.
+class TScreenFit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            zor::FitToScreen(*static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
 } // namespace
 
 TZORPageScroll::TZORPageScroll(QWidget* page, QWidget* parent)
@@ -67,6 +82,11 @@ void FitToScreen(QWidget& window)
     for (QWidget* w : window.findChildren<QWidget*>())
         w->updateGeometry();
     window.resize(FittedSize(window, window.screen()->availableGeometry().size()));
+}
+
+void FitToScreenWhenShown(QWidget& window)
+{
+    window.installEventFilter(new TScreenFit(&window));
 }
 
 } // namespace zor

@@ -22,7 +22,9 @@ namespace zor {
 // The size a window takes on a screen whose free area is `available`: the size it asks for,
 // within that area less room for the window's frame.
 QSize FittedSize(const QWidget& window, const QSize& available);
-// Gives a window about to show that size on its screen. A dialog does it in its show event,
-// before it places itself on the screen by its size.
+// Gives a window about to show that size on its screen.
 void FitToScreen(QWidget& window);
+// Has the window fit to its screen each time it shows, before a dialog places itself on the
+// screen by its size.
+void FitToScreenWhenShown(QWidget& window);
 } // namespace zor
