@@ -63,8 +63,8 @@ namespace zor {
 QSize FittedSize(const QWidget& window, const QSize& available)
 {
     const QMargins frame = Frame(window);
-    const QSize room(available.width() - frame.left() - frame.right(),
-        available.height() - frame.top() - frame.bottom());
+    const QSize room(
+        available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom());
     QSize size = window.sizeHint();
     // Pages that scroll up and down have a scroll bar beside them.
     if (size.height() > room.height())

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,30 @@ std::unique_ptr<TZORLabelVCL> MakeLabel(bool drawing, TZORUnits units)
     label->SetEditorMode(drawing ? 2 : 0);
     label->SetUnits(units);
     return label;
+}
+
+// What the label holds of the value of a box.
+int64_t Held(const TZORLabelVCL& label, const char* box)
+{
+    static constexpr std::pair<const char*, TZORSizeKind> Sizes[] = {
+        { "sePaperWidth", TZORSizeKind::PaperWidth },
+        { "sePaperHeight", TZORSizeKind::PaperHeight },
+        { "seWidth", TZORSizeKind::LabelWidth },
+        { "seHeight", TZORSizeKind::LabelHeight },
+        { "seMargLeft", TZORSizeKind::MarginLeft },
+        { "seMargTop", TZORSizeKind::MarginTop },
+        { "seGapX", TZORSizeKind::GapHorizontal },
+        { "seGapY", TZORSizeKind::GapVertical },
+    };
+    const TZORMeasure& m = label.Measure();
+    for (const auto& [name, kind] : Sizes)
+        if (qstrcmp(name, box) == 0)
+            return m.GetSize(kind);
+    if (qstrcmp(box, "seRows") == 0)
+        return m.GetNuHor();
+    if (qstrcmp(box, "seColumns") == 0)
+        return m.GetNuVer();
+    return m.GetDrawScale();
 }
 
 class SetupLimits : public zor::test::TempDirTest {
@@ -112,39 +137,22 @@ TEST_F(SetupLimits, OkOnTheBoundsGivesALabelThatSavesAndOpensAgain)
         const char* box;
         const char* typed;
         int64_t written;
-        // What the label holds of that box.
-        int64_t (*read)(const TZORLabelVCL&);
     } table[] = {
-        { false, TZORUnits::Millimetre, "sePaperWidth", "12000", 10 * Metre,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::PaperWidth); } },
-        { false, TZORUnits::Millimetre, "sePaperHeight", "10000", 10 * Metre,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::PaperHeight); } },
-        { false, TZORUnits::Millimetre, "seWidth", "11000", 10 * Metre,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::LabelWidth); } },
-        { false, TZORUnits::Inch, "seHeight", "393.71", 10 * Metre,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::LabelHeight); } },
-        { false, TZORUnits::Millimetre, "seGapX", "11000", 10 * Metre,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::GapHorizontal); } },
-        { false, TZORUnits::Foot, "seGapY", "32.81", 10 * Metre,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::GapVertical); } },
-        { false, TZORUnits::Metre, "seMargLeft", "50", 10 * Metre,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::MarginLeft); } },
-        { false, TZORUnits::Metre, "seMargTop", "-50", -10 * Metre,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::MarginTop); } },
-        { false, TZORUnits::Yard, "seMargLeft", "100", 10 * Metre,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::MarginLeft); } },
-        { false, TZORUnits::Inch, "seMargTop", "100", 2'540'000,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::MarginTop); } },
-        { false, TZORUnits::Millimetre, "seRows", "300", 200,
-            [](const TZORLabelVCL& l) { return int64_t(l.Measure().GetNuHor()); } },
-        { false, TZORUnits::Millimetre, "seColumns", "200", 200,
-            [](const TZORLabelVCL& l) { return int64_t(l.Measure().GetNuVer()); } },
-        { true, TZORUnits::Millimetre, "sePaperHeight", "12000", 10 * Metre,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::PaperHeight); } },
-        { true, TZORUnits::Metre, "sePaperWidth", "11", 10 * Metre,
-            [](const TZORLabelVCL& l) { return l.Measure().GetSize(TZORSizeKind::PaperWidth); } },
-        { true, TZORUnits::Millimetre, "seScale", "60000", 50000,
-            [](const TZORLabelVCL& l) { return int64_t(l.Measure().GetDrawScale()); } },
+        { false, TZORUnits::Millimetre, "sePaperWidth", "12000", 10 * Metre },
+        { false, TZORUnits::Millimetre, "sePaperHeight", "10000", 10 * Metre },
+        { false, TZORUnits::Millimetre, "seWidth", "11000", 10 * Metre },
+        { false, TZORUnits::Inch, "seHeight", "393.71", 10 * Metre },
+        { false, TZORUnits::Millimetre, "seGapX", "11000", 10 * Metre },
+        { false, TZORUnits::Foot, "seGapY", "32.81", 10 * Metre },
+        { false, TZORUnits::Metre, "seMargLeft", "50", 10 * Metre },
+        { false, TZORUnits::Metre, "seMargTop", "-50", -10 * Metre },
+        { false, TZORUnits::Yard, "seMargLeft", "100", 10 * Metre },
+        { false, TZORUnits::Inch, "seMargTop", "100", 2'540'000 },
+        { false, TZORUnits::Millimetre, "seRows", "300", 200 },
+        { false, TZORUnits::Millimetre, "seColumns", "200", 200 },
+        { true, TZORUnits::Millimetre, "sePaperHeight", "12000", 10 * Metre },
+        { true, TZORUnits::Metre, "sePaperWidth", "11", 10 * Metre },
+        { true, TZORUnits::Millimetre, "seScale", "60000", 50000 },
     };
     int n = 0;
     for (const auto& row : table) {
@@ -160,11 +168,12 @@ TEST_F(SetupLimits, OkOnTheBoundsGivesALabelThatSavesAndOpensAgain)
             return TScriptedDialogs::Press(d, QDialogButtonBox::Ok);
         });
         label->EditProperties();
-        EXPECT_EQ(row.read(*label), row.written) << what;
+        EXPECT_EQ(Held(*label, row.box), row.written) << what;
 
         for (const TZORExt kind : { TZORExt::Json, TZORExt::Binary }) {
-            const QString path
-                = Path(QStringLiteral("limit%1.%2").arg(++n).arg(QLatin1String(kind == TZORExt::Json ? "json" : "eti")));
+            const QString path = Path(QStringLiteral("limit%1.%2")
+                                          .arg(++n)
+                                          .arg(QLatin1String(kind == TZORExt::Json ? "json" : "eti")));
             label->SaveToFile(path, kind);
             TZORLabelVCL again;
             again.SetEditorMode(row.drawing ? 2 : 0);
@@ -174,7 +183,7 @@ TEST_F(SetupLimits, OkOnTheBoundsGivesALabelThatSavesAndOpensAgain)
                 ADD_FAILURE() << what << ": " << e.what();
                 continue;
             }
-            EXPECT_EQ(row.read(again), row.written) << what << " " << path.toStdString();
+            EXPECT_EQ(Held(again, row.box), row.written) << what << " " << path.toStdString();
         }
     }
 }

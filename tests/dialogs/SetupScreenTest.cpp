@@ -59,7 +59,8 @@ TEST_F(SetupScreen, EachDialogOpensWithinTheScreen)
         const auto form = OpenSetup(label, drawing);
         form->show();
         EXPECT_TRUE(form->screen()->availableGeometry().contains(form->frameGeometry())) << drawing;
-        const QAbstractButton* cancel = form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+        const QAbstractButton* cancel
+            = form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
         EXPECT_EQ(Shown(*cancel).size(), cancel->size()) << drawing;
     }
 }
