@@ -4,6 +4,7 @@
 #include "Zor.Forms.h"
 #include "Zor.LengthEdit.h"
 #include "Zor.Mnemonics.h"
+#include "Zor.PageScroll.h"
 #include "Zor.PaperBox.h"
 #include "Zor.Spinfloat.h"
 #include "label/Zor.Vcl.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -41,10 +43,12 @@ constexpr TTitleRow TitleRows[] = {
     { "edProject", "Project", false, &TZORMeasure::fProject },
 };
 
-// A length of the paper at a scale, in the label's unit as the area shows it: "29,700.00 mm".
+// A length of the paper at a scale, in the label's unit as the area shows it, in the locale's
+// notation: "29,700.00 mm".
 QString AreaLength(int64_t micrometres, int64_t scale, TZORUnits units)
 {
-    return zor::FormatFloat(QStringLiteral("#,##0.00 "), zor::GetValue(micrometres, units) * double(scale))
+    return zor::FormatFloat(
+               QStringLiteral("#,##0.00 "), zor::GetValue(micrometres, units) * double(scale), QLocale())
         + zor::UnitSymbol(units);
 }
 
@@ -92,7 +96,7 @@ TfDrawing::TfDrawing(QWidget* parent)
     QDialogButtonBox* buttons = zor::AddOkCancel(*this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(page);
+    layout->addWidget(new TZORPageScroll(page, this), 1);
     layout->addWidget(buttons);
 
     connect(gbPaper, &TZORPaperBox::Changed, this, &TfDrawing::ShowDrawArea);
@@ -100,7 +104,12 @@ TfDrawing::TfDrawing(QWidget* parent)
         if (!fIntro)
             ShowDrawArea();
     });
-    resize(584, 371);
+    zor::FitToScreenWhenShown(*this);
+}
+
+QSize TfDrawing::sizeHint() const
+{
+    return QDialog::sizeHint().expandedTo(QSize(584, 371));
 }
 
 void TfDrawing::FillLanguage()

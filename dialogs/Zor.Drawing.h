@@ -28,6 +28,9 @@ public:
     // Shows the area the paper covers at the scale (not in EditorMode 1).
     void ShowDrawArea();
 
+    // At least the form's own size, larger where its pages need it.
+    QSize sizeHint() const override;
+
 private:
     TZORLabelVCL* fLabel = nullptr;
     bool fIntro = false;

@@ -5,6 +5,7 @@
 #include "Zor.Forms.h"
 #include "Zor.LengthEdit.h"
 #include "Zor.Mnemonics.h"
+#include "Zor.PageScroll.h"
 #include "Zor.PaperBox.h"
 #include "Zor.SheetPicture.h"
 #include "Zor.Spinfloat.h"
@@ -30,8 +31,9 @@
 
 namespace {
 
-constexpr double MarginMin = -10;
-constexpr double MarginMax = 100;
+// A sheet's margins, in the label's unit (within the lengths a label may have).
+constexpr int64_t MarginLowUnits = -10;
+constexpr int64_t MarginHighUnits = 100;
 constexpr double MaxCount = std::numeric_limits<int32_t>::max();
 constexpr double MaxCounterNumber = 999'999'999'999'999; // whole numbers a double holds exactly
 
@@ -51,12 +53,17 @@ TZORSpinEditFloat* WholeEdit(QWidget* parent, const char* name, double min, doub
     return edit;
 }
 
-TZORLengthEdit* LengthEdit(QWidget* parent, const char* name, double min = 0, double max = 0)
+TZORLengthEdit* LengthEdit(QWidget* parent, const char* name)
 {
-    auto* edit = zor::Named(new TZORLengthEdit(parent), name);
-    edit->SetMinValue(min);
-    edit->SetMaxValue(max);
-    return edit;
+    return zor::Named(new TZORLengthEdit(parent), name);
+}
+
+// Those margins in micrometres.
+std::pair<int64_t, int64_t> MarginRange(TZORUnits units)
+{
+    const int64_t unit = zor::UnitMicrometres(units);
+    return { std::max(MarginLowUnits * unit, -TZORMeasure::MaxLength),
+        std::min(MarginHighUnits * unit, TZORMeasure::MaxLength) };
 }
 
 // Runs f with the flag set, restoring it afterwards.
@@ -74,10 +81,9 @@ TfLabelling::TfLabelling(QWidget* parent)
 {
     setObjectName(QStringLiteral("TfLabelling"));
     PageLab = zor::Named(new QTabWidget(this), "PageLab");
-    PageLab->addTab(BuildDimensionPage(), QString());
-    PageLab->addTab(BuildPrintingPage(), QString());
     TabData = new TZORDataPage(this);
-    PageLab->addTab(TabData, QString());
+    for (QWidget* page : { BuildDimensionPage(), BuildPrintingPage(), static_cast<QWidget*>(TabData) })
+        PageLab->addTab(new TZORPageScroll(page), QString());
     fCaptions.push_back([this] {
         PageLab->setTabText(0, zor::Prop("Dimensions"));
         PageLab->setTabText(1, zor::Prop("Printing"));
@@ -97,7 +103,7 @@ TfLabelling::TfLabelling(QWidget* parent)
     bottom->addStretch();
     bottom->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(top, 1);
     layout->addLayout(bottom);
 
     connect(PageLab, &QTabWidget::currentChanged, this, &TfLabelling::PageLabChange);
@@ -112,7 +118,7 @@ TfLabelling::TfLabelling(QWidget* parent)
         connect(e, &QLineEdit::textChanged, this, &TfLabelling::RowsColumnsChange);
     for (TZORSpinEditFloat* e : { edFirstRow, edFirstCol })
         connect(e, &QLineEdit::textChanged, this, &TfLabelling::Draw);
-    resize(836, 481);
+    zor::FitToScreenWhenShown(*this);
 }
 
 QWidget* TfLabelling::BuildDimensionPage()
@@ -146,11 +152,11 @@ QWidget* TfLabelling::BuildDimensionPage()
     seGapX = LengthEdit(page, "seGapX");
     seGapY = LengthEdit(page, "seGapY");
     grid->addWidget(group("LabelSeparation", { { "Horizontal", seGapX }, { "Vertical", seGapY } }), 1, 0);
-    seMargLeft = LengthEdit(page, "seMargLeft", MarginMin, MarginMax);
-    seMargTop = LengthEdit(page, "seMargTop", MarginMin, MarginMax);
+    seMargLeft = LengthEdit(page, "seMargLeft");
+    seMargTop = LengthEdit(page, "seMargTop");
     grid->addWidget(group("LabelMargins", { { "Left", seMargLeft }, { "Top", seMargTop } }), 1, 1);
-    seRows = WholeEdit(page, "seRows", 1, MaxSide);
-    seColumns = WholeEdit(page, "seColumns", 1, MaxSide);
+    seRows = WholeEdit(page, "seRows", 1, TZORMeasure::MaxSide);
+    seColumns = WholeEdit(page, "seColumns", 1, TZORMeasure::MaxSide);
     grid->addWidget(group("LabelDisposition", { { "Rows", seRows }, { "Columns", seColumns } }), 2, 0);
     gbPaper = new TZORPaperBox(page);
     fCaptions.push_back([this] { gbPaper->FillLanguage(zor::Prop("PaperSize")); });
@@ -256,6 +262,9 @@ void TfLabelling::Ini(TZORLabelVCL& label)
     const TZORPrintInfo& info = label.PrintInfo();
     for (TZORLengthEdit* e : { seWidth, seHeight, seGapX, seGapY, seMargLeft, seMargTop })
         e->SetUnits(label.GetUnits());
+    const auto [marginLow, marginHigh] = MarginRange(label.GetUnits());
+    seMargLeft->SetLengthRange(marginLow, marginHigh);
+    seMargTop->SetLengthRange(marginLow, marginHigh);
     edName->setText(m.GetLabelName());
     seWidth->SetLength(m.GetSize(TZORSizeKind::LabelWidth));
     seHeight->SetLength(m.GetSize(TZORSizeKind::LabelHeight));
@@ -418,7 +427,12 @@ void TfLabelling::PageLabChange(int index)
     if (!fIntro)
         CheckSaveCounter();
     cbContinousPaper->setVisible(index == 0);
-    paintLab->setVisible(PageLab->widget(index) != TabData);
+    paintLab->setVisible(!PageLab->widget(index)->isAncestorOf(TabData));
+}
+
+QSize TfLabelling::sizeHint() const
+{
+    return QDialog::sizeHint().expandedTo(QSize(536, 481));
 }
 
 void TfLabelling::done(int result)

@@ -31,8 +31,6 @@ class QUINDLE_WIDGETS_EXPORT TfLabelling : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int MaxSide = 200; // rows and columns
-
     explicit TfLabelling(QWidget* parent = nullptr);
 
     void Ini(TZORLabelVCL& label);
@@ -57,6 +55,9 @@ public:
     void butDelCounterClick();
 
     void done(int result) override;
+
+    // At least the form's own size, larger where its pages need it.
+    QSize sizeHint() const override;
 
 private:
     QWidget* BuildDimensionPage();

@@ -49,7 +49,7 @@ QChar DecimalSeparator()
     return QLocale().decimalPoint().front();
 }
 
-// The text of a new edit and of a decimal edit whose whole text was typed over.
+// The text of a new edit.
 QString ZeroText()
 {
     return QLatin1Char('0') + DecimalSeparator() + QStringLiteral("00");
@@ -330,54 +330,18 @@ bool TZORSpinEditFloat::KeyDown(QKeyEvent* event)
         DownClick();
         return true;
     case Qt::Key_Delete:
-        if (event->matches(QKeySequence::Cut) || isReadOnly())
+        if (event->matches(QKeySequence::Cut) || isReadOnly() || FEditorEnabled)
             return false;
-        if (text().mid(cursorPosition(), 1) == DecimalSeparator()) {
-            cursorForward(false);
-            return true;
-        }
-        if (!FEditorEnabled) {
-            Beep();
-            return true;
-        }
-        return false;
+        Beep();
+        return true;
     case Qt::Key_Backspace:
-        return KeyBackspace();
+        if (isReadOnly() || IsValidChar(QLatin1Char('\b')))
+            return false;
+        Beep();
+        return true;
     default:
         return false;
     }
-}
-
-bool TZORSpinEditFloat::KeyBackspace()
-{
-    if (isReadOnly())
-        return false;
-    if (!IsValidChar(QLatin1Char('\b'))) {
-        Beep();
-        return true;
-    }
-    const QString t = text();
-    const int p = SeparatorPos();
-    const int c = Caret();
-    if (c > 0 && p > 0 && c == p - 1) {
-        // Before the separator: a lone integer digit turns into 0; otherwise the caret steps left.
-        if (p == 2 || (p == 3 && t.startsWith(QLatin1Char('-')))) {
-            QString zeroed = t;
-            zeroed[c - 1] = QLatin1Char('0');
-            setText(zeroed);
-            setCursorPosition(c);
-        } else {
-            cursorBackward(false);
-        }
-        return true;
-    }
-    if (c > 0 && c >= p && t[c - 1] == DecimalSeparator()) {
-        cursorBackward(false);
-        return true;
-    }
-    DeleteSelection();
-    backspace();
-    return true;
 }
 
 bool TZORSpinEditFloat::KeyPress(QKeyEvent* event)
@@ -389,8 +353,10 @@ bool TZORSpinEditFloat::KeyPress(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return KeyEnter();
     const QString typed = event->text();
-    // Keys that type nothing (caret moves) and control characters (shortcuts) are the edit's own.
-    if (typed.isEmpty() || typed.front() < QLatin1Char(' ') || typed.front() == QChar(0x7f))
+    // Keys that type nothing (caret moves) and shortcuts (Ctrl+A, Ctrl+Z, whatever text the
+    // keyboard gives them) are the edit's own.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (shortcut || typed.isEmpty() || typed.front() < QLatin1Char(' ') || typed.front() == QChar(0x7f))
         return false;
     QChar key = typed.front();
     if (key == QLatin1Char('.'))
@@ -407,26 +373,36 @@ bool TZORSpinEditFloat::KeyPress(QKeyEvent* event)
         Beep();
         return true;
     }
-    if (key != DecimalSeparator()) {
-        DeleteSelection();
+    if (key == DecimalSeparator())
+        TypeSeparator();
+    else
         TypeDigit(key);
-        return true;
-    }
-    setCursorPosition(Caret());
+    return true;
+}
+
+void TZORSpinEditFloat::TypeSeparator()
+{
     if (!IsDecimal()) {
         // A whole number with a separator would no longer read as a number at all.
         Beep();
-        return true;
+        return;
     }
-    if (const int p = SeparatorPos(); p > 0)
+    // A number has one separator: where the text keeps one, the caret goes behind it; one that is
+    // typed over is typed anew.
+    const int p = SeparatorPos();
+    const bool typedOver = hasSelectedText() && p > selectionStart() && p <= selectionEnd();
+    if (p > 0 && !typedOver)
         setCursorPosition(p);
     else
-        insert(key);
-    return true;
+        insert(DecimalSeparator());
 }
 
 void TZORSpinEditFloat::TypeDigit(QChar key)
 {
+    if (hasSelectedText()) {
+        insert(key);
+        return;
+    }
     const int c = cursorPosition();
     if (c <= 1 && text().startsWith(QLatin1Char('0'))) {
         setSelection(0, 1);
@@ -434,28 +410,14 @@ void TZORSpinEditFloat::TypeDigit(QChar key)
         return;
     }
     const int p = SeparatorPos();
-    if (IsDecimal() && p > 0) {
-        if (c == p + FDigits) {
+    if (IsDecimal() && p > 0 && c >= p) {
+        if (c >= p + FDigits) {
             Beep();
             return;
         }
-        if (c >= p)
-            setSelection(c, 1);
+        setSelection(c, 1);
     }
     insert(key);
-}
-
-void TZORSpinEditFloat::DeleteSelection()
-{
-    if (!hasSelectedText())
-        return;
-    if (selectedText().compare(text(), Qt::CaseInsensitive) == 0) {
-        const QSignalBlocker quiet(this);
-        setText(IsDecimal() ? ZeroText() : QStringLiteral("0"));
-        setCursorPosition(0);
-        return;
-    }
-    setCursorPosition(selectionEnd());
 }
 
 bool TZORSpinEditFloat::KeyEnter()

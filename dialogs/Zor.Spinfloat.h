@@ -34,10 +34,12 @@ private:
 } // namespace zor
 
 // A single-line edit with up and down buttons for a decimal number (Digits > 0) or a whole number
-// (Digits 0). The text always holds a formatted number in the locale's notation: the decimal
-// separator cannot be deleted, digits typed behind it overwrite, and no more than Digits of them
-// can be typed. MinValue equal to MaxValue means no upper bound; the value is brought into the
-// bounds when the edit loses the focus. OnChange is the line edit's textChanged signal.
+// (Digits 0). It shows a formatted number in the locale's notation, and the user edits the text
+// shown as in any line edit: nothing typed is reformatted, only characters of a number can be
+// typed, digits typed behind the decimal separator overwrite, and no more than Digits of them can
+// be typed. The text is read as a number when the edit is left (or Enter pressed), and shown again
+// formatted, within the bounds. MinValue equal to MaxValue means no upper bound. OnChange is the
+// line edit's textChanged signal.
 class QUINDLE_WIDGETS_EXPORT TZORSpinEditFloat : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int Digits READ GetDigits WRITE SetDigits)
@@ -130,13 +132,12 @@ private:
 
     // The steps of one key, in order: navigation and deletion keys, then typed characters.
     bool KeyDown(QKeyEvent* event);
-    bool KeyBackspace();
     bool KeyPress(QKeyEvent* event);
     bool KeyEnter();
+    // A typed character replaces the selection; without one, a digit replaces a leading 0 and
+    // overwrites the decimal behind the caret.
     void TypeDigit(QChar key);
-    // Before a typed key: a selection of the whole text resets it to zero, any other selection
-    // collapses to its end (the selected characters stay).
-    void DeleteSelection();
+    void TypeSeparator();
     // One increment up (sign 1) or down (sign -1).
     void Step(int sign);
     void UpDownClick(bool up);

@@ -2,6 +2,7 @@
 #include "dialogs/Zor.LengthEdit.h"
 #include "dialogs/Zor.Spinfloat.h"
 #include "kit/Dialogs.h"
+#include "kit/Locale.h"
 #include "kit/Widgets.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Measure.h"
@@ -60,6 +61,14 @@ TEST_F(DrawingSetup, TheAreaIsThePaperAtTheScaleHeightFirst)
     inCm.Ini(label);
     EXPECT_EQ(
         Child<QLabel>(inCm, "labDrawArea").text(), QStringLiteral("Drawing area: 2,970.00 cm x 2,100.00 cm"));
+
+    // In the notation of the user's locale, as the paper's size shows.
+    const zor::test::DefaultLocale german(QLocale(QStringLiteral("de_DE")));
+    TfDrawing inGerman;
+    inGerman.Ini(label);
+    EXPECT_EQ(Child<QLabel>(inGerman, "labDrawArea").text(),
+        QStringLiteral("Drawing area: 2.970,00 cm x 2.100,00 cm"));
+    EXPECT_EQ(Child<TZORLengthEdit>(inGerman, "sePaperWidth").text(), QStringLiteral("21,00"));
 }
 
 TEST_F(DrawingSetup, AStandardPaperInLandscapeComesTurned)

@@ -1,5 +1,6 @@
 #include "dialogs/Zor.Labelling.h"
 #include "dialogs/Zor.LengthEdit.h"
+#include "dialogs/Zor.PageScroll.h"
 #include "dialogs/Zor.SheetPicture.h"
 #include "kit/Dialogs.h"
 #include "kit/Pixels.h"
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -85,15 +87,14 @@ QPoint CellCentre(int r, int c)
     return { 20 + 12 + (c - 1) * 77 + 35, 4 + 12 + (r - 1) * 42 + 18 };
 }
 
-// The dialog opens 836 pixels wide, wider than its pages and the sheet picture beside them need,
-// and never smaller than they need.
-TEST_F(Labelling, OpensWideEnoughForItsPagesAndThePicture)
+// Shown, the dialog opens as large as its pages and the picture beside them need, within the
+// screen.
+TEST_F(Labelling, OpensAsLargeAsItsPagesAndThePictureNeedWithinTheScreen)
 {
+    dialog.Ini(label);
     dialog.show();
-    const QSize need = dialog.minimumSizeHint();
-    EXPECT_GT(need.width(), 536);
-    EXPECT_EQ(dialog.width(), 836);
-    EXPECT_EQ(dialog.height(), qMax(481, need.height()));
+    EXPECT_GT(dialog.sizeHint().width(), 536);
+    EXPECT_EQ(dialog.size(), zor::FittedSize(dialog, dialog.screen()->availableGeometry().size()));
     dialog.hide();
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/Zor.Spinfloat.h"
 #include "kit/Dialogs.h"
+#include "kit/Locale.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,21 +33,24 @@ private:
 };
 
 // Types keys into the edit: characters as they stand, {bs} {del} {left} {right} {home} {end}
-// {up} {down} for those keys and {all} to select the whole text.
+// {up} {down} {ctrl-a} {shift-right} for those keys and {all} to select the whole text.
 void Type(TZORSpinEditFloat& edit, const QString& keys)
 {
     static const struct {
         const char* name;
         Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
     } named[] = {
-        { "bs", Qt::Key_Backspace },
-        { "del", Qt::Key_Delete },
-        { "left", Qt::Key_Left },
-        { "right", Qt::Key_Right },
-        { "home", Qt::Key_Home },
-        { "end", Qt::Key_End },
-        { "up", Qt::Key_Up },
-        { "down", Qt::Key_Down },
+        { "bs", Qt::Key_Backspace, {} },
+        { "del", Qt::Key_Delete, {} },
+        { "left", Qt::Key_Left, {} },
+        { "right", Qt::Key_Right, {} },
+        { "home", Qt::Key_Home, {} },
+        { "end", Qt::Key_End, {} },
+        { "up", Qt::Key_Up, {} },
+        { "down", Qt::Key_Down, {} },
+        { "ctrl-a", Qt::Key_A, Qt::ControlModifier },
+        { "shift-right", Qt::Key_Right, Qt::ShiftModifier },
     };
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (keys[i] != QLatin1Char('{')) {
@@ -63,7 +67,7 @@ void Type(TZORSpinEditFloat& edit, const QString& keys)
         const auto* row = std::find_if(std::begin(named), std::end(named),
             [&](const auto& n) { return token == QLatin1String(n.name); });
         ASSERT_NE(row, std::end(named)) << token.toStdString();
-        QTest::keyClick(&edit, row->key);
+        QTest::keyClick(&edit, row->key, row->modifiers);
     }
 }
 
@@ -73,7 +77,7 @@ void Leave(TZORSpinEditFloat& edit)
     QApplication::sendEvent(&edit, &out);
 }
 
-TEST_F(SpinFloat, TypingFollowsTheFixedDecimalsModelInEitherLocale)
+TEST_F(SpinFloat, TypingEditsTheTextShownInEitherLocale)
 {
     const struct {
         const char* locale;
@@ -92,19 +96,22 @@ TEST_F(SpinFloat, TypingFollowsTheFixedDecimalsModelInEitherLocale)
         { "en_US", "", "5.789", "5.78", 4, 1 },
         { "en_US", "", ".", "0.00", 2, 0 },
         { "en_US", "5.78", "{right}{right}9", "5.98", 3, 0 },
-        // Backspace just behind the separator steps over it, Delete just before it too.
-        { "en_US", "5.78", "{right}{right}{bs}", "5.78", 1, 0 },
-        { "en_US", "5.78", "{right}{del}", "5.78", 2, 0 },
-        // Backspace on the only integer digit leaves 0 in its place, also behind a minus.
-        { "en_US", "5.78", "{right}{bs}", "0.78", 1, 0 },
-        { "en_US", "-5.78", "{right}{right}{bs}", "-0.78", 2, 0 },
-        // With more integer digits it steps left; further left it deletes.
-        { "en_US", "25.78", "{right}{right}{bs}", "25.78", 1, 0 },
+        // Backspace and Delete delete what they stand by, the separator too, as in any edit.
+        { "en_US", "5.78", "{right}{right}{bs}", "578", 1, 0 },
+        { "en_US", "5.78", "{right}{del}", "578", 1, 0 },
+        { "en_US", "5.78", "{right}{bs}", ".78", 0, 0 },
+        { "en_US", "-5.78", "{right}{right}{bs}", "-.78", 1, 0 },
+        { "en_US", "25.78", "{right}{right}{bs}", "2.78", 1, 0 },
         { "en_US", "25.78", "{right}{bs}", "5.78", 0, 0 },
         { "en_US", "5.78", "{end}{bs}", "5.7", 3, 0 },
-        // Typing over the whole text starts again from zero.
-        { "en_US", "5.78", "{all}3", "3.00", 1, 0 },
-        { "en_US", "5.78", "{all}{bs}", "0.00", 0, 0 },
+        // A separator typed where the text has none goes in; typed behind it, it only moves on.
+        { "en_US", "5.78", "{right}{del}.", "5.78", 2, 0 },
+        // What is selected is typed over.
+        { "en_US", "5.78", "{all}3", "3", 1, 0 },
+        { "en_US", "5.78", "{ctrl-a}3", "3", 1, 0 },
+        { "en_US", "5.78", "{ctrl-a}{bs}", "", 0, 0 },
+        { "en_US", "5.78", "{ctrl-a}.5", ".5", 2, 0 },
+        { "en_US", "15.78", "{shift-right}{shift-right}7", "7.78", 1, 0 },
         // The minus is typed where the caret is; letters and a foreign separator beep.
         { "en_US", "5.00", "-", "-5.00", 1, 0 },
         { "en_US", "", "a", "0.00", 0, 1 },
@@ -115,10 +122,10 @@ TEST_F(SpinFloat, TypingFollowsTheFixedDecimalsModelInEitherLocale)
         { "de_DE", "", "1234,5", "1234,50", 6, 0 },
         { "de_DE", "", "12.5", "12,50", 4, 0 },
         { "de_DE", "", "5,789", "5,78", 4, 1 },
-        { "de_DE", "5,78", "{right}{right}{bs}", "5,78", 1, 0 },
-        { "de_DE", "5,78", "{right}{del}", "5,78", 2, 0 },
-        { "de_DE", "5,78", "{right}{bs}", "0,78", 1, 0 },
-        { "de_DE", "5,78", "{all}3", "3,00", 1, 0 },
+        { "de_DE", "5,78", "{right}{right}{bs}", "578", 1, 0 },
+        { "de_DE", "5,78", "{right}{del}", "578", 1, 0 },
+        { "de_DE", "5,78", "{right}{bs}", ",78", 0, 0 },
+        { "de_DE", "5,78", "{ctrl-a}3", "3", 1, 0 },
         { "de_DE", "", "a", "0,00", 0, 1 },
     };
     for (const auto& row : table) {
@@ -134,6 +141,56 @@ TEST_F(SpinFloat, TypingFollowsTheFixedDecimalsModelInEitherLocale)
         EXPECT_EQ(edit.text(), QString::fromLatin1(row.text)) << what;
         EXPECT_EQ(edit.cursorPosition(), row.caret) << what;
         EXPECT_EQ(dialogs.Beeps - beeps, row.beeps) << what;
+    }
+}
+
+// A number of 1,500 as the user edits it: the text keeps what was typed, separators and all,
+// until the edit is left, when it is read and shown again formatted.
+TEST_F(SpinFloat, TheTextTypedIsKeptUntilTheEditIsLeft)
+{
+    const struct {
+        const char* locale;
+        const char* keys;
+        const char* typed; // the text before the edit is left
+        const char* shown; // after
+        int beeps;
+    } table[] = {
+        // Six Backspaces from the end take "500.00" away; 70 typed makes 170.
+        { "C", "{end}{bs}{bs}{bs}{bs}{bs}{bs}70", "1,70", "170.00", 0 },
+        { "de_DE", "{end}{bs}{bs}{bs}{bs}{bs}{bs}70", "1.70", "170,00", 0 },
+        // Backspace over the group separator, and over the decimal separator.
+        { "C", "{home}{right}{right}{bs}", "1500.00", "1,500.00", 0 },
+        { "de_DE", "{home}{right}{right}{bs}", "1500,00", "1.500,00", 0 },
+        { "C", "{end}{left}{left}{bs}", "1,50000", "150,000.00", 0 },
+        { "de_DE", "{end}{left}{left}{bs}", "1.50000", "150.000,00", 0 },
+        { "C", "{end}{left}{left}{left}{bs}", "1,50.00", "150.00", 0 },
+        { "de_DE", "{end}{left}{left}{left}{del}", "1.50000", "150.000,00", 0 },
+        // After the last decimal nothing more goes in; before it, a digit types over the next.
+        { "C", "{end}1500", "1,500.00", "1,500.00", 4 },
+        { "de_DE", "{end}1500", "1.500,00", "1.500,00", 4 },
+        { "C", "{end}{bs}5", "1,500.05", "1,500.05", 0 },
+        { "de_DE", "{end}{left}{left}25", "1.500,25", "1.500,25", 0 },
+        // Ctrl+A selects the whole text, and what is typed replaces it.
+        { "C", "{ctrl-a}25.5", "25.5", "25.50", 0 },
+        { "de_DE", "{ctrl-a}25.5", "25,5", "25,50", 0 },
+        { "C", "{ctrl-a}{bs}", "", "-10.00", 0 }, // no number: the minimum
+        { "de_DE", "{ctrl-a}-3", "-3", "-3,00", 0 },
+        // Three digits selected and typed over.
+        { "C", "{home}{right}{right}{shift-right}{shift-right}{shift-right}250", "1,250.00", "1,250.00", 0 },
+    };
+    for (const auto& row : table) {
+        const zor::test::DefaultLocale locale { QLocale(QString::fromLatin1(row.locale)) };
+        const int beeps = dialogs.Beeps;
+        TZORSpinEditFloat edit;
+        edit.SetMinValue(-10);
+        edit.SetMaxValue(1e6);
+        edit.SetValue(1500);
+        Type(edit, QString::fromLatin1(row.keys));
+        const std::string what = std::string(row.locale) + " " + row.keys;
+        EXPECT_EQ(edit.text(), QString::fromUtf8(row.typed)) << what;
+        EXPECT_EQ(dialogs.Beeps - beeps, row.beeps) << what;
+        Leave(edit);
+        EXPECT_EQ(edit.text(), QString::fromUtf8(row.shown)) << what;
     }
 }
 
