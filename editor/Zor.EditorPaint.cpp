@@ -2,6 +2,7 @@
 
 #include "Zor.EditorInput.h"
 #include "Zor.EditorRefLines.h"
+#include "Zor.EditorText.h"
 #include "Zor.Vcl.Editor.h"
 #include "drawing/Zor.BackingImage.h"
 #include "drawing/Zor.Canvas.h"
@@ -133,7 +134,10 @@ void TZOREditorPaint::Render(QImage& image)
     // Elements changed behind the label's back are laid out before they are placed and drawn.
     if (label->UpdateLayouts())
         fStale = true;
-    if (fStale || !zor::IsBackingImage(fElements, size, dpr) || fZoom != fSurface.G.ZScale)
+    // A text edited in place may run over its box, where the index does not look for it: the
+    // layer is rendered whole then.
+    if (fStale || !zor::IsBackingImage(fElements, size, dpr) || fZoom != fSurface.G.ZScale
+        || editor.TextEditing().Editing())
         RenderElements(*label);
     else {
         ScrollElements(*label);

@@ -46,6 +46,13 @@ using namespace Qt::StringLiterals;
 constexpr double PadMM = 1.0;
 const QString Font = u"DejaVu Sans"_s;
 
+// The editor's caret on a picture of the surface: the bounds of its red pixels, null when none
+// shows. The mask marks all but the caret's red as ink, so what differs from ink is the caret.
+QRect CaretShown(const QImage& shown)
+{
+    return InkBounds(InkMask(shown, { QColor(0xFF, 0, 0), 60 }), { QColor(Qt::black), 32 });
+}
+
 // A page of 150 x 100 mm with a rich text in the box (10, 15) .. (90, 95) mm, 8 mm high
 // letters, a padding of 1 mm, in an editor at 100 % and 96 dpi.
 class TextEdit : public TempDirTest {
@@ -320,6 +327,150 @@ TEST_F(TextEdit, AParagraphsWidthHandleIsDraggedWhileItsTextIsEdited)
     EXPECT_EQ(TAct::fCurAction, zor::acTextEdit);
     Type(u","_s);
     EXPECT_EQ(para->GetText(), u"Hello, world"_s);
+}
+
+// A word wider than a paragraph's box ends its lines as the paragraph prints (the layout stops
+// at it), but while the paragraph is edited in place the user sees the word whole, running over
+// the box's edge, with the caret after it, and can click into it; lines that do not fit the box
+// run on below it. When the editing ends the paragraph shows as it prints again.
+TEST_F(TextEdit, AParagraphEditedInPlaceShowsWhatIsTypedAndTheCaret)
+{
+    TZORParagraph* para = label.AddBaseParagraph(95000, 15000, 20000, 12000);
+    para->SetFontName(Font);
+    para->SetFontHeight(4.0f);
+    para->SetText(u"Short"_s);
+    para->Update();
+    const QPoint inside = Pixel(100, 17);
+    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inside);
+    ASSERT_TRUE(Text().Editing());
+    Key(Qt::Key_End);
+    Type(u" Internationalisation"_s);
+    ASSERT_EQ(para->GetText(), u"Short Internationalisation"_s);
+    // The paragraph's own lines stop before the word, as on paper.
+    EXPECT_EQ(para->GetLines().size(), 1u);
+    const TZORRect box = para->GetBounds().Normalized();
+    const int left = G().ScreenMMX(box.Left), right = G().ScreenMMX(box.Right);
+    const int top = G().ScreenMMY(box.Top), bottom = G().ScreenMMY(box.Bottom);
+    // Clear of the width handle on the box's right edge.
+    const QRect beside(right + 8, top, 100, bottom - top), below(left, bottom + 3, 150, 60);
+    QImage shown = Surface().BackImage();
+    {
+        SaveOnFailure keep(shown, u"wide-word"_s);
+        EXPECT_GT(InkCount(shown, {}, beside), 40);
+        // The caret after the word, beyond the box, on its second line.
+        const QRect caret = CaretShown(shown);
+        ASSERT_FALSE(caret.isNull());
+        EXPECT_GT(caret.left(), right + 20);
+        EXPECT_GT(caret.top(), top + 5);
+        EXPECT_LT(caret.bottom(), bottom);
+    }
+    // A click on the part of the word beyond the box puts the caret in the word.
+    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 10, Pixel(0, 15 + 6).y()));
+    ASSERT_TRUE(Text().Editing());
+    EXPECT_GT(Text().Pos(), 6);
+    EXPECT_LT(Text().Pos(), 26);
+    // Lines past the box's bottom show below it, the caret with them.
+    Key(Qt::Key_End);
+    Type(u" one two three four five six seven"_s);
+    shown = Surface().BackImage();
+    {
+        SaveOnFailure keep(shown, u"lines-below"_s);
+        EXPECT_GT(InkCount(shown, {}, below), 40);
+        EXPECT_GT(CaretShown(shown).top(), bottom);
+    }
+    // The editing ends: the paragraph shows its lines as it prints them.
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(Text().Editing());
+    shown = Surface().BackImage();
+    SaveOnFailure keep(shown, u"ended"_s);
+    EXPECT_EQ(InkCount(shown, {}, beside), 0);
+    EXPECT_EQ(InkCount(shown, {}, below), 0);
+}
+
+// A rich text keeps to its box, but while it is edited in place a word wider than the box shows
+// whole with the caret after it; an empty one shows the caret where typing begins.
+TEST_F(TextEdit, ARichTextEditedInPlaceShowsAWordWiderThanItsBoxAndTheCaret)
+{
+    rich->SetRichText(u""_s);
+    rich->Update();
+    StartEditing();
+    QImage shown = Surface().BackImage();
+    {
+        SaveOnFailure keep(shown, u"empty"_s);
+        const QRect caret = CaretShown(shown);
+        ASSERT_FALSE(caret.isNull());
+        EXPECT_NEAR(caret.left(), Pixel(10 + PadMM, 0).x(), 1);
+        EXPECT_NEAR(caret.top(), Pixel(0, 15 + PadMM).y(), 1);
+    }
+    Type(u"A Supercalifragilisticexpialidocious"_s);
+    const int right = Pixel(90, 0).x(), top = Pixel(0, 15).y();
+    // Beside the box, clear of the width handle, down to the second line's foot.
+    const QRect beside(right + 8, top, 150, Pixel(0, 15 + PadMM + 16).y() - top);
+    shown = Surface().BackImage();
+    {
+        SaveOnFailure keep(shown, u"wide-word"_s);
+        EXPECT_GT(InkCount(shown, {}, beside), 40);
+        const QRect caret = CaretShown(shown);
+        ASSERT_FALSE(caret.isNull());
+        EXPECT_GT(caret.left(), right + 20);
+    }
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(Text().Editing());
+    shown = Surface().BackImage();
+    SaveOnFailure keep(shown, u"ended"_s);
+    EXPECT_EQ(InkCount(shown, {}, beside), 0);
+}
+
+// An input method composing for the surface is told where the caret is, from the top of its
+// line to the bottom, whatever the kind of the text and its turn: the input method's window
+// opens at the caret, not where the editing began.
+TEST_F(TextEdit, TheInputMethodIsToldWhereTheCaretIs)
+{
+    rich->SetRichText(u"one two<BR>three"_s);
+    TZORParagraph* para = label.AddBaseParagraph(95000, 15000, 40000, 30000);
+    para->SetFontName(Font);
+    para->SetFontHeight(6.0f);
+    para->SetText(u"Hello world\nsecond line"_s);
+    TZORText* turned = label.AddBaseText(100000, 90000);
+    turned->SetFontName(Font);
+    turned->SetFontHeight(6.0f);
+    turned->SetText(u"Upward"_s);
+    turned->SetAngle(TZORAngle::Angle90);
+    for (TZORBaseItem* item : { static_cast<TZORBaseItem*>(rich), static_cast<TZORBaseItem*>(para),
+             static_cast<TZORBaseItem*>(turned) })
+        item->Update();
+    const struct {
+        const char* what;
+        TZORBaseItem* item;
+        int caret;
+    } table[] = {
+        { "a rich text, on its second line", rich, 8 + 3 },
+        { "a paragraph, on its second line", para, 12 + 6 },
+        { "a text turned a quarter", turned, 3 },
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        label.ResetAction();
+        const TZORRect b = c.item->GetBounds().Normalized();
+        const QPoint at(G().ScreenMMX((b.Left + b.Right) / 2), G().ScreenMMY((b.Top + b.Bottom) / 2));
+        QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(Text().Editing());
+        Text().SetCaret(c.caret, false);
+        QInputMethodQueryEvent query(Qt::ImCursorRectangle);
+        QApplication::sendEvent(&Surface(), &query);
+        const QRect told = query.value(Qt::ImCursorRectangle).toRect();
+        const QImage image = Surface().BackImage();
+        SaveOnFailure keep(image, QString::fromLatin1(c.what));
+        const QRect shown = CaretShown(image);
+        ASSERT_FALSE(shown.isNull());
+        // The caret drawn and the one told agree within the rounding of two measures of a font.
+        EXPECT_NEAR(told.center().x(), shown.center().x(), 2);
+        EXPECT_NEAR(told.center().y(), shown.center().y(), 2);
+        EXPECT_NEAR(told.width(), shown.width(), 3);
+        EXPECT_NEAR(told.height(), shown.height(), 3);
+    }
 }
 
 TEST(WordBoundaries, SeparatorsEndWords)
