@@ -498,9 +498,12 @@ bool TZOREditorText::Key(QKeyEvent& e)
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (const TZORBaseRichText* r = RichText())
+        // Only a rich text moves its caret by lines.
+        if (const TZORBaseRichText* r = RichText()) {
             MoveCaret(zor::RichTextLineMove(*r, Pos(), e.key() == Qt::Key_Up), shift);
-        return true;
+            return true;
+        }
+        return false;
     case Qt::Key_Home:
     case Qt::Key_End: {
         const bool home = e.key() == Qt::Key_Home;
@@ -563,6 +566,9 @@ bool TZOREditorText::Key(QKeyEvent& e)
             return false;
         }
     }
+    // A key that types nothing (F2, F4, a modifier alone) is not the text's: it goes on.
+    if (Typeable(e.text(), false).isEmpty())
+        return false;
     InsertText(e.text());
     return true;
 }
