@@ -412,7 +412,8 @@ void TZOREditorPaint::PaintAlignLines(QPainter& painter)
         painter.drawLine(G.D.RulerL, y, W - G.D.RulerR, y);
 }
 
-// The handles of the selection by kind; none while a text is edited in place.
+// The handles of the selection by kind; while a text is edited in place, only a paragraph's
+// width handle.
 void TZOREditorPaint::PaintHandles(QPainter& painter, TZORLabelVCL& label)
 {
     // While a text is edited in place only a paragraph's width handle takes a press: it alone shows.

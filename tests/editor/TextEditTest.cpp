@@ -295,6 +295,29 @@ TEST_F(TextEdit, ADoubleClickSelectsTheWordUnderItWithOptionTen)
     EXPECT_EQ(rich->GetPlainText(), u"Hi, worldwide\n last"_s);
 }
 
+// A double click on a line of nothing but blanks, with option bit 10, has no word to select: it
+// starts the editing all the same, with the caret where it lands, as anywhere else on the text.
+TEST_F(TextEdit, ADoubleClickOnALineOfBlanksPutsTheCaretThere)
+{
+    editor->SetOptions(uint16_t(editor->GetOptions() | eoRichTextBar));
+    rich->SetRichText(u"one<BR>    <BR>two"_s);
+    rich->Update();
+    ASSERT_EQ(rich->GetPlainText(), u"one\n    \ntwo"_s);
+    const QPoint at = Pixel(10 + PadMM + 2, 15 + PadMM + 4 + 8);
+    for (const bool editing : { false, true }) {
+        SCOPED_TRACE(editing ? "while editing" : "to start editing");
+        QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_EQ(label.Select(), rich);
+        ASSERT_EQ(Text().Editing(), editing);
+        QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(Text().Editing());
+        // The layout keeps no width for the blanks of a line that holds nothing else: the caret
+        // stands at the line's end.
+        EXPECT_EQ(Text().Pos(), 4 + 4);
+        EXPECT_EQ(Text().SelStart(), Text().SelEnd());
+    }
+}
+
 // While a paragraph's text is edited its width handle, on the right edge of its box, shows and
 // is dragged to a new width; the editing goes on afterwards and the keys type into the text.
 TEST_F(TextEdit, AParagraphsWidthHandleIsDraggedWhileItsTextIsEdited)
