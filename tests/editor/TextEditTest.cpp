@@ -114,6 +114,22 @@ protected:
         Text().SetCaret(a, false);
         Text().SetCaret(b, true);
     }
+    // A paragraph in DejaVu Sans in the box (x, y) .. (x + w, y + h), micrometres, laid out.
+    TZORParagraph* AddParagraph(int64_t x, int64_t y, int64_t w, int64_t h, float fontMM, const QString& text)
+    {
+        TZORParagraph* para = label.AddBaseParagraph(x, y, w, h);
+        para->SetFontName(Font);
+        para->SetFontHeight(fontMM);
+        para->SetText(text);
+        para->Update();
+        return para;
+    }
+    // Starts editing the element at p as a user does: a click selects it, a double click edits it.
+    void EditAt(QPoint p)
+    {
+        QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, p);
+    }
     // The width of a text in the rich text's own font, paper micrometres.
     int32_t Width(const QString& s) const { return zor::MetricWidth(s, rich->GetFormats().front()); }
 
@@ -322,14 +338,8 @@ TEST_F(TextEdit, ADoubleClickOnALineOfBlanksPutsTheCaretThere)
 // is dragged to a new width; the editing goes on afterwards and the keys type into the text.
 TEST_F(TextEdit, AParagraphsWidthHandleIsDraggedWhileItsTextIsEdited)
 {
-    TZORParagraph* para = label.AddBaseParagraph(95000, 15000, 40000, 30000);
-    para->SetFontName(Font);
-    para->SetFontHeight(6.0f);
-    para->SetText(u"Hello world"_s);
-    para->Update();
-    const QPoint inside = Pixel(100, 20);
-    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inside);
-    QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inside);
+    TZORParagraph* para = AddParagraph(95000, 15000, 40000, 30000, 6.0f, u"Hello world"_s);
+    EditAt(Pixel(100, 20));
     ASSERT_TRUE(Text().Editing());
     Text().SetCaret(5, false);
     const TZORRect box = para->GetBounds().Normalized();
@@ -358,14 +368,8 @@ TEST_F(TextEdit, AParagraphsWidthHandleIsDraggedWhileItsTextIsEdited)
 // run on below it. When the editing ends the paragraph shows as it prints again.
 TEST_F(TextEdit, AParagraphEditedInPlaceShowsWhatIsTypedAndTheCaret)
 {
-    TZORParagraph* para = label.AddBaseParagraph(95000, 15000, 20000, 12000);
-    para->SetFontName(Font);
-    para->SetFontHeight(4.0f);
-    para->SetText(u"Short"_s);
-    para->Update();
-    const QPoint inside = Pixel(100, 17);
-    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inside);
-    QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inside);
+    TZORParagraph* para = AddParagraph(95000, 15000, 20000, 12000, 4.0f, u"Short"_s);
+    EditAt(Pixel(100, 17));
     ASSERT_TRUE(Text().Editing());
     Key(Qt::Key_End);
     Type(u" Internationalisation"_s);
@@ -451,18 +455,14 @@ TEST_F(TextEdit, ARichTextEditedInPlaceShowsAWordWiderThanItsBoxAndTheCaret)
 TEST_F(TextEdit, TheInputMethodIsToldWhereTheCaretIs)
 {
     rich->SetRichText(u"one two<BR>three"_s);
-    TZORParagraph* para = label.AddBaseParagraph(95000, 15000, 40000, 30000);
-    para->SetFontName(Font);
-    para->SetFontHeight(6.0f);
-    para->SetText(u"Hello world\nsecond line"_s);
+    rich->Update();
+    TZORParagraph* para = AddParagraph(95000, 15000, 40000, 30000, 6.0f, u"Hello world\nsecond line"_s);
     TZORText* turned = label.AddBaseText(100000, 90000);
     turned->SetFontName(Font);
     turned->SetFontHeight(6.0f);
     turned->SetText(u"Upward"_s);
     turned->SetAngle(TZORAngle::Angle90);
-    for (TZORBaseItem* item : { static_cast<TZORBaseItem*>(rich), static_cast<TZORBaseItem*>(para),
-             static_cast<TZORBaseItem*>(turned) })
-        item->Update();
+    turned->Update();
     const struct {
         const char* what;
         TZORBaseItem* item;
@@ -476,9 +476,7 @@ TEST_F(TextEdit, TheInputMethodIsToldWhereTheCaretIs)
         SCOPED_TRACE(c.what);
         label.ResetAction();
         const TZORRect b = c.item->GetBounds().Normalized();
-        const QPoint at(G().ScreenMMX((b.Left + b.Right) / 2), G().ScreenMMY((b.Top + b.Bottom) / 2));
-        QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, at);
+        EditAt(QPoint(G().ScreenMMX((b.Left + b.Right) / 2), G().ScreenMMY((b.Top + b.Bottom) / 2)));
         ASSERT_TRUE(Text().Editing());
         Text().SetCaret(c.caret, false);
         QInputMethodQueryEvent query(Qt::ImCursorRectangle);
