@@ -95,11 +95,12 @@ private:
         return i;
     }
 
-    // A piece too wide for an empty line fails the layout, or waits for a wider line below.
+    // A piece too wide for an empty line fails the layout, waits for a wider line below, or
+    // overhangs the line.
     void PlaceOnEmptyLine(qsizetype start, qsizetype end)
     {
         const Num width = fR.Width(fText.sliced(start, end - start));
-        while (width > fU) {
+        while (width > fU && !fR.Overhang) {
             if (!fR.WaitForWidth) {
                 fResult.Failed = true;
                 return;
@@ -315,14 +316,21 @@ template TWrapResult<int64_t> WrapText(QStringView, const TWrapRules<int64_t>&);
 template TWrapResult<double> WrapText(QStringView, const TWrapRules<double>&);
 
 int LayoutTxtPts(QStringView text, TxtLines& lines, int W, int H, int marginX, int marginY,
-    TZORHorzAlign hAlign, TZORVertAlign vAlign, int64_t lh, int64_t cellHeight, const TMeasure& width)
+    TZORHorzAlign hAlign, TZORVertAlign vAlign, int64_t lh, int64_t cellHeight, const TMeasure& width,
+    bool overhang)
 {
     lines.clear();
     if (text.isEmpty())
         return 0;
     const int64_t h = H, my = marginY;
-    const TWrapResult<int64_t> r
-        = WrapText<int64_t>(text, BoxRules(W, H, marginX, marginY, hAlign, lh, marginX, marginX, my, width));
+    TWrapRules<int64_t> rules = BoxRules(W, H, marginX, marginY, hAlign, lh, marginX, marginX, my, width);
+    if (overhang) {
+        rules.Overhang = true;
+        // A line wider than the box starts at its left margin, whatever its alignment.
+        rules.X = [place = rules.X, left = int64_t { marginX }](
+                      int64_t lineWidth, int64_t top) { return std::max(place(lineWidth, top), left); };
+    }
+    const TWrapResult<int64_t> r = WrapText<int64_t>(text, rules);
     lines = ToTxtLines(r.Lines);
     if (r.Failed)
         return 0;

@@ -17,7 +17,8 @@
 // words. Spaces at the start of a paragraph stay with its first word; spaces between words
 // end the line before a break and count in its characters but not in its width. A word that
 // does not fit an empty line ends the layout as failed (the lines before it stay), unless the
-// rules let it wait for a wider line further down. Positions count UTF-16 code units.
+// rules let it wait for a wider line further down or let it overhang the line. Positions count
+// UTF-16 code units.
 namespace zor {
 
 template <class Num> struct TWrapLine {
@@ -40,6 +41,8 @@ template <class Num> struct TWrapRules {
     Num BoxH {}; // the loop's own height limit; 0 for none
     Num NextH {}; // the limit that each new line is checked against; 0 for none
     bool WaitForWidth = false;
+    // A word too wide for an empty line stands on it whole, running over its end.
+    bool Overhang = false;
 };
 
 template <class Num> struct TWrapResult {
@@ -76,9 +79,12 @@ using TMeasure = std::function<int64_t(QStringView)>;
 // by hAlign (left and justified at marginX, centred in the whole W, right ending marginX before
 // W) and, when everything fits, by vAlign with `cellHeight` (ascent + descent) as the height of
 // the last line. H = 0 means no height limit. The result is H, or without a limit the bottom
-// of the used height plus marginY; 0 for an empty text or a word that does not fit.
+// of the used height plus marginY; 0 for an empty text or a word that does not fit. With
+// `overhang` such a word stands whole on a line of its own, from the left margin, and the
+// layout goes on.
 QUINDLE_VCL_EXPORT int LayoutTxtPts(QStringView text, TxtLines& lines, int W, int H, int marginX, int marginY,
-    TZORHorzAlign hAlign, TZORVertAlign vAlign, int64_t lh, int64_t cellHeight, const TMeasure& width);
+    TZORHorzAlign hAlign, TZORVertAlign vAlign, int64_t lh, int64_t cellHeight, const TMeasure& width,
+    bool overhang = false);
 
 // The layout inside a flowchart shape: lines centred, each within the shape's width at its
 // height less the width of "c". Shapes whose width varies let a word wait for a wider line.

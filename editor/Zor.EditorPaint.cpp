@@ -2,6 +2,7 @@
 
 #include "Zor.EditorInput.h"
 #include "Zor.EditorRefLines.h"
+#include "Zor.EditorText.h"
 #include "Zor.Vcl.Editor.h"
 #include "drawing/Zor.BackingImage.h"
 #include "drawing/Zor.Canvas.h"
@@ -133,7 +134,10 @@ void TZOREditorPaint::Render(QImage& image)
     // Elements changed behind the label's back are laid out before they are placed and drawn.
     if (label->UpdateLayouts())
         fStale = true;
-    if (fStale || !zor::IsBackingImage(fElements, size, dpr) || fZoom != fSurface.G.ZScale)
+    // A text edited in place may run over its box, where the index does not look for it: the
+    // layer is rendered whole then.
+    if (fStale || !zor::IsBackingImage(fElements, size, dpr) || fZoom != fSurface.G.ZScale
+        || editor.TextEditing().Editing())
         RenderElements(*label);
     else {
         ScrollElements(*label);
@@ -408,7 +412,8 @@ void TZOREditorPaint::PaintAlignLines(QPainter& painter)
         painter.drawLine(G.D.RulerL, y, W - G.D.RulerR, y);
 }
 
-// The handles of the selection by kind; none while a text is edited in place.
+// The handles of the selection by kind; while a text is edited in place, only a paragraph's
+// width handle.
 void TZOREditorPaint::PaintHandles(QPainter& painter, TZORLabelVCL& label)
 {
     // While a text is edited in place only a paragraph's width handle takes a press: it alone shows.

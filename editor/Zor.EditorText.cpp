@@ -11,7 +11,10 @@
 #include "rtl/Zor.Edit.h"
 #include "rtl/Zor.RichEdit.h"
 #include "rtl/Zor.Text.h"
+#include "rtl/Zor.Utils.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -220,6 +223,7 @@ void TZOREditorText::MoveCaret(int32_t pos, bool extend)
     d.aPos = pos;
     fEditor.Surface().DrawEditor();
     PlaceBar();
+    TellInputMethod();
 }
 
 void TZOREditorText::SetCaret(int32_t pos, bool extend)
@@ -243,6 +247,15 @@ void TZOREditorText::Changed()
 {
     if (TZORLabelVCL* label = fEditor.GetLabel())
         label->UpdateEditing(true);
+    TellInputMethod();
+}
+
+void TZOREditorText::TellInputMethod() const
+{
+    // An input method composing for the surface opens its window at the caret and reads the
+    // text round it: it asks again after every move.
+    if (fEditor.Surface().hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
 }
 
 void TZOREditorText::Replace(int32_t a, int32_t b, const QString& text)
@@ -485,9 +498,12 @@ bool TZOREditorText::Key(QKeyEvent& e)
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (const TZORBaseRichText* r = RichText())
+        // Only a rich text moves its caret by lines.
+        if (const TZORBaseRichText* r = RichText()) {
             MoveCaret(zor::RichTextLineMove(*r, Pos(), e.key() == Qt::Key_Up), shift);
-        return true;
+            return true;
+        }
+        return false;
     case Qt::Key_Home:
     case Qt::Key_End: {
         const bool home = e.key() == Qt::Key_Home;
@@ -550,6 +566,9 @@ bool TZOREditorText::Key(QKeyEvent& e)
             return false;
         }
     }
+    // A key that types nothing (F2, F4, a modifier alone) is not the text's: it goes on.
+    if (Typeable(e.text(), false).isEmpty())
+        return false;
     InsertText(e.text());
     return true;
 }
@@ -600,7 +619,7 @@ void TZOREditorText::AnswerQuery(QInputMethodQueryEvent& e)
             e.setValue(q, int(Qt::ImhMultiLine));
             break;
         case Qt::ImCursorRectangle:
-            e.setValue(q, QRect(fEditor.Surface().State().Pointer, QSize(1, 16)));
+            e.setValue(q, CaretRect(Pos()));
             break;
         default:
             break;
@@ -609,15 +628,40 @@ void TZOREditorText::AnswerQuery(QInputMethodQueryEvent& e)
     e.accept();
 }
 
+QRect TZOREditorText::CaretRect(int32_t pos) const
+{
+    QLineF caret;
+    if (const TZORBaseRichText* rich = RichText())
+        caret = zor::RichTextCaret(*rich, pos);
+    else if (auto* text = dynamic_cast<TZORText*>(Item()))
+        caret = zor::TextCaret(*text, pos);
+    else if (auto* para = dynamic_cast<TZORParagraph*>(Item()))
+        caret = zor::ParaCaret(*para, pos);
+    const TZOREditorGeometry& G = fEditor.Surface().G;
+    const auto at
+        = [&](QPointF p) { return QPoint(G.ScreenMMX(zor::Round(p.x())), G.ScreenMMY(zor::Round(p.y()))); };
+    // At least a pixel wide and high, so that a turned or an empty caret still has a place.
+    return QRect(at(caret.p1()), at(caret.p2())).normalized().adjusted(0, 0, 1, 1);
+}
+
 // --- Mouse ---
 
 bool TZOREditorText::OnText(QPoint p) const
 {
     TZORLabelVCL* label = fEditor.GetLabel();
     TZORBackEditor& s = fEditor.Surface();
-    return label
-        && label->SearchSelectedText(
-            s.G.BaseMMX(p.x()), s.G.BaseMMY(p.y()), int32_t(s.State().Gap * s.G.Scale), 0);
+    if (!label)
+        return false;
+    if (label->SearchSelectedText(
+            s.G.BaseMMX(p.x()), s.G.BaseMMY(p.y()), int32_t(s.State().Gap * s.G.Scale), 0))
+        return true;
+    // The text shown over the edge of its box while it is edited is the text's too: a press
+    // whose caret lands within half a line of it.
+    if (!Editing())
+        return false;
+    const QRect caret = CaretRect(HitAt(p));
+    const int reach = std::max(caret.width(), caret.height()) / 2;
+    return caret.adjusted(-reach, -reach, reach, reach).contains(p);
 }
 
 int32_t TZOREditorText::HitAt(QPoint p) const

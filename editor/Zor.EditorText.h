@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -99,12 +100,15 @@ private:
     bool DoubleClick(QMouseEvent& e);
     void InputMethod(QInputMethodEvent& e);
     void AnswerQuery(QInputMethodQueryEvent& e);
+    // The caret at pos in surface pixels, from the top of its line of text to the bottom.
+    QRect CaretRect(int32_t pos) const;
     bool OnText(QPoint p) const;
     int32_t HitAt(QPoint p) const;
     void MoveCaret(int32_t pos, bool extend);
     void Replace(int32_t a, int32_t b, const QString& text);
     void CommitRich(const QString& rich);
     void Changed();
+    void TellInputMethod() const;
     void Undo(bool redo);
 
     TZORBaseEditor& fEditor;

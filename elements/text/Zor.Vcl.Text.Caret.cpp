@@ -4,12 +4,14 @@
 #include "Zor.Vcl.Text.h"
 #include "rtl/Zor.Text.h"
 
+#include <QLineF>
 #include <QRectF>
 #include <QString>
 
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 
 namespace zor {
@@ -143,15 +145,35 @@ int32_t FindNextWordBoundary(QStringView s, int32_t pos)
 
 namespace {
 
+// The turned frame of a text's padded box, paper micrometres, in the page rectangle b (base
+// units).
+template <class Box> TZORTurn PaperTurn(const Box& item, const TZORRect& b)
+{
+    const double scale = item.DrawScale();
+    const QRectF box(QPointF(b.Left / scale, b.Top / scale), QPointF(b.Right / scale, b.Bottom / scale));
+    return TurnBox(box, item.GetBasePadX(), item.GetBasePadY(), item.GetAngle());
+}
+
+template <class Box> TZORTurn BoxTurn(const Box& item)
+{
+    const TZORPto& p1 = item.GetPoint(1);
+    const TZORPto& p2 = item.GetPoint(2);
+    return PaperTurn(item, TZORRect { p1.X, p1.Y, p2.X, p2.Y });
+}
+
 // A page point in the turned frame of a box element's padded box (paper micrometres).
 template <class Box> QPointF BoxLocal(const Box& item, const TZORPto& p)
 {
     const double scale = item.DrawScale();
-    const TZORPto& p1 = item.GetPoint(1);
-    const TZORPto& p2 = item.GetPoint(2);
-    const QRectF box(QPointF(p1.X / scale, p1.Y / scale), QPointF(p2.X / scale, p2.Y / scale));
-    const TZORTurn turn = TurnBox(box, item.GetBasePadX(), item.GetBasePadY(), item.GetAngle());
-    return turn.Unmap(QPointF(p.X / scale, p.Y / scale));
+    return BoxTurn(item).Unmap(QPointF(p.X / scale, p.Y / scale));
+}
+
+// A caret from (u, v) across the lines by `height` in a turned frame, as a line of the page.
+template <class Box>
+QLineF PageCaret(const Box& item, const TZORTurn& turn, double u, double v, double height)
+{
+    const double scale = item.DrawScale();
+    return QLineF(turn.Map(u, v) * scale, turn.Map(u, v + height) * scale);
 }
 
 } // namespace
@@ -214,9 +236,7 @@ int32_t TextHit(TZORText& item, const TZORPto& p)
     if (text.isEmpty())
         return 0;
     const double scale = item.DrawScale();
-    const TZORRect b = item.TextBox(item.Measure(text).Width);
-    const QRectF box(QPointF(b.Left / scale, b.Top / scale), QPointF(b.Right / scale, b.Bottom / scale));
-    const TZORTurn turn = TurnBox(box, item.GetBasePadX(), item.GetBasePadY(), item.GetAngle());
+    const TZORTurn turn = PaperTurn(item, item.TextBox(item.Measure(text).Width));
     const double u = turn.Unmap(QPointF(p.X / scale, p.Y / scale)).x();
     if (u <= 0.0)
         return 0;
@@ -226,7 +246,7 @@ int32_t TextHit(TZORText& item, const TZORPto& p)
 int32_t ParaHit(TZORParagraph& item, const TZORPto& p)
 {
     const QString& text = item.GetText();
-    const TxtLines& lines = item.GetLines();
+    const TxtLines lines = item.EditedLines();
     if (text.isEmpty() || lines.empty())
         return 0;
     const QPointF local = BoxLocal(item, p);
@@ -245,6 +265,50 @@ int32_t ParaHit(TZORParagraph& item, const TZORPto& p)
     // The widths in the font the lines were laid out with.
     FontMetricsOf(item.GetFontName(), item.GetBaseFontHeight(), item.GetBold(), item.GetItalic());
     return start + NearestEdge(shown, u, [](const QString& t) { return TZORCalc::CalcTxtSize(t).width(); });
+}
+
+QLineF TextCaret(TZORText& item, int32_t pos)
+{
+    const QString& text = item.GetText();
+    const TZORText::TMeasured measured = item.Measure(text);
+    const TZORTurn turn = PaperTurn(item, item.TextBox(measured.Width));
+    const double u = item.Measure(text.left(std::clamp(pos, 0, int32_t(text.size())))).Width;
+    return PageCaret(item, turn, u, 0.0, measured.Metrics.Ascent + measured.Metrics.Descent);
+}
+
+QLineF ParaCaret(TZORParagraph& item, int32_t pos)
+{
+    const TxtLines lines = item.EditedLines();
+    const std::optional<TLineCaret> at = CaretOnLines(item.GetText(), lines, pos);
+    if (!at)
+        return {};
+    const TZORFontMetrics m = MeasureFontOf(item);
+    const TZORTxtInf& line = lines[at->Line];
+    return PageCaret(item, BoxTurn(item), double(line.x) + TZORCalc::CalcTxtSize(at->Before).width(),
+        double(line.y), m.Ascent + m.Descent);
+}
+
+QLineF RichTextCaret(const TZORBaseRichText& item, int32_t pos)
+{
+    const TSegs segs = item.GetSegments();
+    const TZORTurn turn = BoxTurn(item);
+    // The caret is as high as the letters of its font, scaled as the screen scales them.
+    const double ratio = item.GetMetrics().Ratio;
+    if (segs.empty())
+        return PageCaret(item, turn, 0.0, 0.0, item.GetBaseFontHeight() * ratio);
+    if (AfterFinalBreak(item, segs, pos)) {
+        const auto [first, end] = LineOf(segs, segs.size() - 1);
+        return PageCaret(item, turn, double(segs[first].X),
+            double(segs[first].Y + LineHeight(segs, first, end)),
+            FormatOf(item, segs.back()).FontHeight * ratio);
+    }
+    int32_t k = 0, off = 0;
+    if (!item.GetSegmentAtPlainPos(pos, k, off, true) || k < 0)
+        k = off = 0;
+    const TRichTextDrawSegment& s = segs[size_t(k)];
+    const TRichTextFormat& f = FormatOf(item, s);
+    const double u = double(s.X) + (off > 0 ? MetricWidth(s.Text.left(off), f) : 0);
+    return PageCaret(item, turn, u, double(s.Y), f.FontHeight * ratio);
 }
 
 } // namespace zor

@@ -3,6 +3,7 @@
 #include "drawing/Zor.VclExport.h"
 #include "rtl/Zor.Types.h"
 
+#include <QLineF>
 #include <QPointF>
 #include <QStringView>
 
@@ -48,5 +49,12 @@ QUINDLE_VCL_EXPORT int32_t TextHit(TZORText& item, const TZORPto& p);
 // (the first or the last beyond the text), then the nearest character edge along it, measured
 // in the paragraph's font as its lines were.
 QUINDLE_VCL_EXPORT int32_t ParaHit(TZORParagraph& item, const TZORPto& p);
+
+// The caret at plain position pos of a text edited in place, a line of the page (base units)
+// from the top of its line of text to the bottom, measured as the hits above are; a null line
+// where the text has no place for it.
+QUINDLE_VCL_EXPORT QLineF TextCaret(TZORText& item, int32_t pos);
+QUINDLE_VCL_EXPORT QLineF ParaCaret(TZORParagraph& item, int32_t pos);
+QUINDLE_VCL_EXPORT QLineF RichTextCaret(const TZORBaseRichText& item, int32_t pos);
 
 } // namespace zor

@@ -1,4 +1,5 @@
 #include "Zor.Vcl.Text.h"
+#include "drawing/Zor.TextLayout.h"
 #include "rtl/Zor.Utils.h"
 
 #include <algorithm>
@@ -31,14 +32,45 @@ QRectF Fitted(QRectF box, double needed, TZORAngle angle)
 
 } // namespace
 
-TxtLines TZORParagraph::LayOut(const QString& text, int64_t height, TZORVertAlign vAlign) const
+TxtLines TZORParagraph::LayOut(const QString& text, int64_t height, TZORVertAlign vAlign, bool overhang) const
 {
-    zor::MeasureFontOf(*this);
+    const TZORFontMetrics m = zor::MeasureFontOf(*this);
     TxtLines lines;
     // The paddings are the box's own: the lines fill the padded box from its inner corner.
     const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT32_MAX)); };
-    TZORCalc::CalcTxtPts(
-        text, nullptr, lines, clamp(LineWidth()), clamp(height), 0, 0, GetHorzAlign(), vAlign, GetScaleX());
+    // The text-metrics service measures in the font MeasureFontOf chose.
+    zor::LayoutTxtPts(
+        text, lines, clamp(LineWidth()), clamp(height), 0, 0, GetHorzAlign(), vAlign, LinePitch(m),
+        m.Ascent + m.Descent,
+        [](QStringView s) -> int64_t { return TZORCalc::CalcTxtSize(s.toString()).width(); }, overhang);
+    return lines;
+}
+
+int64_t TZORParagraph::LinePitch(const TZORFontMetrics& m) const
+{
+    return zor::Round(double(m.Height) * double(GetScaleX()));
+}
+
+TxtLines TZORParagraph::EditedLines() const
+{
+    const QString& text = GetText();
+    const int64_t boxH = std::max<int64_t>(LinesHeight(), 1);
+    TxtLines lines = LayOut(text, boxH, GetVertAlign(), true);
+    const bool whole = !lines.empty() && lines.back().start - 1 + lines.back().count >= text.size();
+    if (!whole && !text.isEmpty())
+        lines = LayOut(text, 0, TZORVertAlign::Top, true);
+    if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
+        return lines;
+    // The empty line where typing goes on: below the last, or placed in the box as a line alone.
+    const TZORFontMetrics m = zor::MeasureFontOf(*this);
+    const int64_t room = boxH - (m.Ascent + m.Descent);
+    const int64_t top = !lines.empty()            ? lines.back().y + LinePitch(m)
+        : GetVertAlign() == TZORVertAlign::Center ? std::max<int64_t>(0, room / 2)
+        : GetVertAlign() == TZORVertAlign::Bottom ? std::max<int64_t>(0, room)
+                                                  : 0;
+    const int64_t w = LineWidth();
+    lines.push_back(
+        { int32_t(text.size()) + 1, 0, zor::ByAlign<int64_t>(GetHorzAlign(), 0, w / 2, w, 0), top });
     return lines;
 }
 
@@ -50,7 +82,7 @@ TxtLines TZORParagraph::OwnLines() const
 
 int64_t TZORParagraph::Extent(const TxtLines& lines, const TZORFontMetrics& m) const
 {
-    return lines.empty() ? 0 : lines.back().y + zor::Round(double(m.Height) * GetScaleX());
+    return lines.empty() ? 0 : lines.back().y + LinePitch(m);
 }
 
 int64_t TZORParagraph::NeededExtent(const QString& text) const
@@ -69,15 +101,23 @@ void TZORParagraph::Draw(TZORBaseDraw& base) const
 {
     zor::TZORElementPainter P(base, zor::TZORTarget::Screen);
     const std::optional<QRectF> box = zor::BeginScreenBox(P, *this);
-    if (!box || GetText().isEmpty())
+    const TZORDraw& D = P.Context();
+    const bool editing = zor::EditsTextInPlace(D, *this);
+    if (!box || (GetText().isEmpty() && !editing))
         return;
-    // Lines never laid out are laid out for this pass alone.
+    // Lines never laid out are laid out for this pass alone, and so are the lines of a text
+    // edited in place: the user sees all that is typed and where the caret is.
     std::optional<TxtLines> fresh;
-    if (!HasMetrics())
+    if (editing)
+        fresh = EditedLines();
+    else if (!HasMetrics())
         fresh = OwnLines();
+    const TxtLines& lines = fresh ? *fresh : GetLines();
     const zor::TZORTurn turn = zor::PaddedTurn(P, *box, *this);
-    zor::PaintLines(
-        P, turn, GetText(), fresh ? *fresh : GetLines(), zor::LinesFontOf(*this, zor::KeptOrMeasured(*this)));
+    const zor::TZORLinesFont font = zor::LinesFontOf(*this, zor::KeptOrMeasured(*this));
+    zor::PaintLines(P, turn, GetText(), lines, font);
+    if (editing && D.aFocused)
+        zor::PaintLinesCaret(P, turn, GetText(), lines, font, D.aPos);
 }
 
 void TZORParagraph::Print(TZORBaseDraw& base) const

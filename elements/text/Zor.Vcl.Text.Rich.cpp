@@ -179,16 +179,17 @@ void TZORRichText::Draw(TZORBaseDraw& base) const
 {
     zor::TZORElementPainter P(base, zor::TZORTarget::Screen);
     const std::optional<QRectF> box = zor::BeginScreenBox(P, *this);
-    if (!box || GetRichText().isEmpty())
+    TZORDraw& D = P.Context();
+    const bool editing = zor::EditsInPlace(D, *this, RichEditActions);
+    if (!box || (GetRichText().isEmpty() && !editing))
         return;
     // A text never laid out is laid out for this pass alone.
     std::optional<TLaidOut> fresh;
     if (!HasMetrics())
         fresh = LayOutOwn();
     const std::vector<TRichTextDrawSegment>& segs = fresh ? fresh->Segments : GetSegments();
-    if (segs.empty())
+    if (segs.empty() && !editing)
         return;
-    TZORDraw& D = P.Context();
     const zor::TZORTurn turn = zor::PaddedTurn(P, *box, *this);
     TSkCanvas& canvas = *D.kC;
     canvas.Save();
@@ -196,8 +197,11 @@ void TZORRichText::Draw(TZORBaseDraw& base) const
     canvas.Rotate(turn.Degrees());
     const TSegmentPlace place(D, GetAngle());
     const double boxW = place.Along(std::max<int64_t>(LineWidth(), 0));
-    canvas.Painter().setClipRect(
-        QRectF(0.0, 0.0, boxW, place.Across(std::max<int64_t>(LinesHeight(), 0))), Qt::IntersectClip);
+    // The box holds the text, but while it is edited in place a word wider than the box shows
+    // whole, with the caret after it.
+    if (!editing)
+        canvas.Painter().setClipRect(
+            QRectF(0.0, 0.0, boxW, place.Across(std::max<int64_t>(LinesHeight(), 0))), Qt::IntersectClip);
     TScreenFonts fonts(
         D, fresh ? fresh->Formats : GetFormats(), fresh ? fresh->Metrics.Ratio : GetMetrics().Ratio);
     for (size_t first = 0; first < segs.size();) {
@@ -211,7 +215,7 @@ void TZORRichText::Draw(TZORBaseDraw& base) const
         }
         first = end;
     }
-    if (zor::EditsInPlace(D, *this, RichEditActions)) {
+    if (editing) {
         if (D.aSelStart != D.aSelEnd)
             DrawSelectionHighlight(D, D.aSelStart, D.aSelEnd);
         if (D.aFocused)
@@ -258,8 +262,15 @@ void TZORRichText::DrawSelectionHighlight(TZORDraw& D, int32_t a, int32_t b) con
 void TZORRichText::DrawCaretAtPosition(TZORDraw& D, int32_t pos) const
 {
     const std::vector<TRichTextDrawSegment>& segs = GetSegments();
-    if (segs.empty() || !D.kC || !D.kP)
+    if (!D.kC || !D.kP)
         return;
+    if (segs.empty()) {
+        // An empty text: the caret stands where typing begins, as high as the element's font.
+        zor::DrawCaretLine(D, 0.0, 0.0,
+            zor::ScreenFont(D, GetFontName(), GetBold(), GetItalic(), GetFontHeight(), GetMetrics().Ratio)
+                .GetSize());
+        return;
+    }
     const auto n = static_cast<int32_t>(GetPlainText().size());
     // A caret past the end of the text (the editor's may lag behind a deletion) stands at its end.
     pos = std::clamp(pos, 0, n);

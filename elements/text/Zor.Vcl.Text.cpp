@@ -94,6 +94,12 @@ bool EditsInPlace(const TZORDraw& D, const TZORBaseItem& item, std::initializer_
         && item.GetOwner()->GetEditable();
 }
 
+bool EditsTextInPlace(const TZORDraw& D, const TZORBaseItem& item)
+{
+    // The tools that edit a text in place.
+    return EditsInPlace(D, item, { 15, 16 });
+}
+
 TSkFont ScreenFont(const TZORDraw& D, const QString& family, bool bold, bool italic, double heightMM,
     double ratio, double scaleX)
 {
@@ -139,9 +145,6 @@ double StrikeoutOffset(const TSkFont::TMetrics& m)
 
 namespace {
 
-// The tools that edit a text in place.
-constexpr std::initializer_list<int32_t> TextEditActions = { 15, 16 };
-
 // The device rectangle of a model rectangle.
 QRectF DeviceBox(const zor::TZORElementPainter& P, const TZORRect& r)
 {
@@ -177,7 +180,7 @@ void TZORText::Draw(TZORBaseDraw& base) const
     // The shown text may have changed since the last layout (typing in place): measure it now.
     const TMeasured measured = Measure(GetShownText());
     const double ratio = measured.Metrics.Ratio;
-    const bool editing = zor::EditsInPlace(D, *this, TextEditActions);
+    const bool editing = zor::EditsTextInPlace(D, *this);
     const QRectF frame = DeviceBox(P, TextBox(measured.Width));
     P.Frame(frame, zor::TZORFrameLook::Of(*this, GetRadio()), zor::TextFrame);
     if (!editing)

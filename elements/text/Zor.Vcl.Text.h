@@ -56,17 +56,29 @@ public:
     // The extent across its lines that `text` needs at the box's width with no height limit,
     // paper micrometres, paddings not included.
     int64_t NeededExtent(const QString& text) const;
+    // While its text is edited in place the editor shows it as EditedLines lays it out, with
+    // the caret.
     void Draw(TZORBaseDraw& D) const override;
     // A paragraph bound to data lays its value out afresh; with the grow flag its lines may run
     // on to the label's edge and its frame grows to them, with the shrink flag its frame shrinks
     // to them.
     void Print(TZORBaseDraw& D) const override;
 
+    // The lines of the text while it is edited in place, so that all of it shows where the caret
+    // may go: a word too wide for the box stands whole on a line of its own, running over the
+    // box's edge; lines that do not fit the box run on below it (from its top); an empty text,
+    // or one that ends with a line break, ends with an empty line (count 0) where typing goes on.
+    zor::TxtLines EditedLines() const;
+
 private:
-    // The lines of `text` in the padded box with a height limit (paper micrometres; 0 for none).
-    zor::TxtLines LayOut(const QString& text, int64_t height, TZORVertAlign vAlign) const;
+    // The lines of `text` in the padded box with a height limit (paper micrometres; 0 for none);
+    // with `overhang` a word too wide for the box does not end the layout (see EditedLines).
+    zor::TxtLines LayOut(
+        const QString& text, int64_t height, TZORVertAlign vAlign, bool overhang = false) const;
     // The lines of the element's own text as CalcValues keeps them.
     zor::TxtLines OwnLines() const;
+    // The distance between the tops of two lines in a font of metrics m, paper micrometres.
+    int64_t LinePitch(const TZORFontMetrics& m) const;
     // The extent of lines laid out in a font of metrics m across the box, paper micrometres.
     int64_t Extent(const zor::TxtLines& lines, const TZORFontMetrics& m) const;
 };
@@ -80,13 +92,16 @@ public:
 
     // Measures the element's font, parses the markup and lays the runs out into draw segments.
     void CalcValues(int16_t aFlag) override;
+    // The draw segments clipped to the padded box; while the text is edited in place they are not
+    // clipped (a word wider than the box shows whole) and the editing overlays are drawn.
     void Draw(TZORBaseDraw& D) const override;
     // Prints the draw segments, or for an element bound to data a layout of the data value (as
     // markup) made for the print; with the grow flag it may run on to the label's edge.
     void Print(TZORBaseDraw& D) const override;
 
     // The editing overlays in the turned frame of the text (see Draw): the selection between two
-    // plain positions and the caret at one. Positions beyond the text count as its end.
+    // plain positions and the caret at one (at the start of an empty text). Positions beyond
+    // the text count as its end.
     void DrawSelectionHighlight(TZORDraw& D, int32_t a, int32_t b) const;
     void DrawCaretAtPosition(TZORDraw& D, int32_t pos) const;
 
@@ -142,6 +157,8 @@ QUINDLE_VCL_EXPORT std::optional<QRectF> BeginScreenBox(TZORElementPainter& P, c
 // the element selected, its label editable.
 QUINDLE_VCL_EXPORT bool EditsInPlace(
     const TZORDraw& D, const TZORBaseItem& item, std::initializer_list<int32_t> actions);
+// The same for a text or a paragraph, whose in-place editing is the text tools'.
+QUINDLE_VCL_EXPORT bool EditsTextInPlace(const TZORDraw& D, const TZORBaseItem& item);
 
 // The screen font of a height in millimetres on paper, scaled by the metrics' ratio.
 QUINDLE_VCL_EXPORT TSkFont ScreenFont(const TZORDraw& D, const QString& family, bool bold, bool italic,
@@ -177,6 +194,22 @@ template <typename TFontItem> TZORLinesFont LinesFontOf(const TFontItem& item, c
 // each line is a plain fill: its glyphs are never widened by the outline's pen.
 QUINDLE_VCL_EXPORT void PaintLines(TZORElementPainter& P, const TZORTurn& turn, const QString& text,
     const TxtLines& lines, const TZORLinesFont& font);
+
+// Where a caret at plain position pos of `text` stands among its laid-out lines: the line that
+// holds it and the characters of that line before it (line breaks left out). A caret at the
+// start of a line stands there, not at the end of the line before; one that no line holds (a
+// text cut short) has no place.
+struct TLineCaret {
+    size_t Line = 0;
+    QString Before;
+};
+QUINDLE_VCL_EXPORT std::optional<TLineCaret> CaretOnLines(
+    const QString& text, const TxtLines& lines, int32_t pos);
+
+// The editor's caret at plain position pos among the lines PaintLines draws on screen, measured
+// in the same screen font.
+QUINDLE_VCL_EXPORT void PaintLinesCaret(TZORElementPainter& P, const TZORTurn& turn, const QString& text,
+    const TxtLines& lines, const TZORLinesFont& font, int32_t pos);
 
 // Underline and strikeout below and above the baseline: a butt line one pixel wide.
 QUINDLE_VCL_EXPORT void DecorationLine(

@@ -260,3 +260,57 @@ TEST_F(HostCalls, KeysPasteAndTheEndOfAnEdit)
     EXPECT_EQ(TAct::fCurAction, zor::acSelect);
     EXPECT_EQ(para->GetText(), u"HXYllo world\nsecond line"_s);
 }
+
+namespace {
+
+// The keys that reach a widget, as its event filter sees them.
+class TKeysSeen : public QObject {
+public:
+    std::vector<int> Keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            Keys.push_back(static_cast<QKeyEvent*>(e)->key());
+        return false;
+    }
+};
+
+} // namespace
+
+// While a text is edited in place, a key that does nothing there is not reported as done and goes
+// on to the editor's parents, where the host's own keys work; the text's keys and the editor's
+// commands are done as before.
+TEST_F(HostCalls, KeysTheEditedTextDoesNothingWithGoOn)
+{
+    Edit(para, Pixel(84, 17));
+    Text().SetCaret(1, false);
+    const struct {
+        const char* what;
+        int key;
+        bool done;
+        const char* text; // the paragraph's text after the key
+    } table[] = {
+        { "F4", Qt::Key_F4, false, "Hello world\nsecond line" },
+        { "F2", Qt::Key_F2, false, "Hello world\nsecond line" },
+        { "a letter key that brings no character", Qt::Key_A, false, "Hello world\nsecond line" },
+        { "Up in a paragraph", Qt::Key_Up, false, "Hello world\nsecond line" },
+        { "Right moves the caret", Qt::Key_Right, true, "Hello world\nsecond line" },
+        { "Backspace deletes", Qt::Key_Backspace, true, "Hllo world\nsecond line" },
+        { "F8 switches the ortho lines", Qt::Key_F8, true, "Hllo world\nsecond line" },
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(editor->InputKeyDown(c.key, Qt::NoModifier), c.done);
+        ASSERT_TRUE(Text().Editing());
+        EXPECT_EQ(para->GetText(), QString::fromLatin1(c.text));
+    }
+    // Pressed on the surface, F4 reaches the editor; a typed character stays with the text.
+    TKeysSeen seen;
+    editor->installEventFilter(&seen);
+    QTest::keyClick(&S(), Qt::Key_F4);
+    QTest::keyClick(&S(), Qt::Key_X);
+    EXPECT_EQ(seen.Keys, std::vector<int> { Qt::Key_F4 });
+    EXPECT_TRUE(para->GetText().startsWith(u"Hx"_s));
+}

@@ -46,6 +46,13 @@ using namespace Qt::StringLiterals;
 constexpr double PadMM = 1.0;
 const QString Font = u"DejaVu Sans"_s;
 
+// The editor's caret on a picture of the surface: the bounds of its red pixels, null when none
+// shows. The mask marks all but the caret's red as ink, so what differs from ink is the caret.
+QRect CaretShown(const QImage& shown)
+{
+    return InkBounds(InkMask(shown, { QColor(0xFF, 0, 0), 60 }), { QColor(Qt::black), 32 });
+}
+
 // A page of 150 x 100 mm with a rich text in the box (10, 15) .. (90, 95) mm, 8 mm high
 // letters, a padding of 1 mm, in an editor at 100 % and 96 dpi.
 class TextEdit : public TempDirTest {
@@ -106,6 +113,22 @@ protected:
     {
         Text().SetCaret(a, false);
         Text().SetCaret(b, true);
+    }
+    // A paragraph in DejaVu Sans in the box (x, y) .. (x + w, y + h), micrometres, laid out.
+    TZORParagraph* AddParagraph(int64_t x, int64_t y, int64_t w, int64_t h, float fontMM, const QString& text)
+    {
+        TZORParagraph* para = label.AddBaseParagraph(x, y, w, h);
+        para->SetFontName(Font);
+        para->SetFontHeight(fontMM);
+        para->SetText(text);
+        para->Update();
+        return para;
+    }
+    // Starts editing the element at p as a user does: a click selects it, a double click edits it.
+    void EditAt(QPoint p)
+    {
+        QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, p);
     }
     // The width of a text in the rich text's own font, paper micrometres.
     int32_t Width(const QString& s) const { return zor::MetricWidth(s, rich->GetFormats().front()); }
@@ -288,18 +311,35 @@ TEST_F(TextEdit, ADoubleClickSelectsTheWordUnderItWithOptionTen)
     EXPECT_EQ(rich->GetPlainText(), u"Hi, worldwide\n last"_s);
 }
 
+// A double click on a line of nothing but blanks, with option bit 10, has no word to select: it
+// starts the editing all the same, with the caret where it lands, as anywhere else on the text.
+TEST_F(TextEdit, ADoubleClickOnALineOfBlanksPutsTheCaretThere)
+{
+    editor->SetOptions(uint16_t(editor->GetOptions() | eoRichTextBar));
+    rich->SetRichText(u"one<BR>    <BR>two"_s);
+    rich->Update();
+    ASSERT_EQ(rich->GetPlainText(), u"one\n    \ntwo"_s);
+    const QPoint at = Pixel(10 + PadMM + 2, 15 + PadMM + 4 + 8);
+    for (const bool editing : { false, true }) {
+        SCOPED_TRACE(editing ? "while editing" : "to start editing");
+        QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_EQ(label.Select(), rich);
+        ASSERT_EQ(Text().Editing(), editing);
+        QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(Text().Editing());
+        // The layout keeps no width for the blanks of a line that holds nothing else: the caret
+        // stands at the line's end.
+        EXPECT_EQ(Text().Pos(), 4 + 4);
+        EXPECT_EQ(Text().SelStart(), Text().SelEnd());
+    }
+}
+
 // While a paragraph's text is edited its width handle, on the right edge of its box, shows and
 // is dragged to a new width; the editing goes on afterwards and the keys type into the text.
 TEST_F(TextEdit, AParagraphsWidthHandleIsDraggedWhileItsTextIsEdited)
 {
-    TZORParagraph* para = label.AddBaseParagraph(95000, 15000, 40000, 30000);
-    para->SetFontName(Font);
-    para->SetFontHeight(6.0f);
-    para->SetText(u"Hello world"_s);
-    para->Update();
-    const QPoint inside = Pixel(100, 20);
-    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inside);
-    QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inside);
+    TZORParagraph* para = AddParagraph(95000, 15000, 40000, 30000, 6.0f, u"Hello world"_s);
+    EditAt(Pixel(100, 20));
     ASSERT_TRUE(Text().Editing());
     Text().SetCaret(5, false);
     const TZORRect box = para->GetBounds().Normalized();
@@ -320,6 +360,138 @@ TEST_F(TextEdit, AParagraphsWidthHandleIsDraggedWhileItsTextIsEdited)
     EXPECT_EQ(TAct::fCurAction, zor::acTextEdit);
     Type(u","_s);
     EXPECT_EQ(para->GetText(), u"Hello, world"_s);
+}
+
+// A word wider than a paragraph's box ends its lines as the paragraph prints (the layout stops
+// at it), but while the paragraph is edited in place the user sees the word whole, running over
+// the box's edge, with the caret after it, and can click into it; lines that do not fit the box
+// run on below it. When the editing ends the paragraph shows as it prints again.
+TEST_F(TextEdit, AParagraphEditedInPlaceShowsWhatIsTypedAndTheCaret)
+{
+    TZORParagraph* para = AddParagraph(95000, 15000, 20000, 12000, 4.0f, u"Short"_s);
+    EditAt(Pixel(100, 17));
+    ASSERT_TRUE(Text().Editing());
+    Key(Qt::Key_End);
+    Type(u" Internationalisation"_s);
+    ASSERT_EQ(para->GetText(), u"Short Internationalisation"_s);
+    // The paragraph's own lines stop before the word, as on paper.
+    EXPECT_EQ(para->GetLines().size(), 1u);
+    const TZORRect box = para->GetBounds().Normalized();
+    const int left = G().ScreenMMX(box.Left), right = G().ScreenMMX(box.Right);
+    const int top = G().ScreenMMY(box.Top), bottom = G().ScreenMMY(box.Bottom);
+    // Clear of the width handle on the box's right edge.
+    const QRect beside(right + 8, top, 100, bottom - top), below(left, bottom + 3, 150, 60);
+    QImage shown = Surface().BackImage();
+    {
+        SaveOnFailure keep(shown, u"wide-word"_s);
+        EXPECT_GT(InkCount(shown, {}, beside), 40);
+        // The caret after the word, beyond the box, on its second line.
+        const QRect caret = CaretShown(shown);
+        ASSERT_FALSE(caret.isNull());
+        EXPECT_GT(caret.left(), right + 20);
+        EXPECT_GT(caret.top(), top + 5);
+        EXPECT_LT(caret.bottom(), bottom);
+    }
+    // A click on the part of the word beyond the box puts the caret in the word.
+    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(right + 10, Pixel(0, 15 + 6).y()));
+    ASSERT_TRUE(Text().Editing());
+    EXPECT_GT(Text().Pos(), 6);
+    EXPECT_LT(Text().Pos(), 26);
+    // Lines past the box's bottom show below it, the caret with them.
+    Key(Qt::Key_End);
+    Type(u" one two three four five six seven"_s);
+    shown = Surface().BackImage();
+    {
+        SaveOnFailure keep(shown, u"lines-below"_s);
+        EXPECT_GT(InkCount(shown, {}, below), 40);
+        EXPECT_GT(CaretShown(shown).top(), bottom);
+    }
+    // The editing ends: the paragraph shows its lines as it prints them.
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(Text().Editing());
+    shown = Surface().BackImage();
+    SaveOnFailure keep(shown, u"ended"_s);
+    EXPECT_EQ(InkCount(shown, {}, beside), 0);
+    EXPECT_EQ(InkCount(shown, {}, below), 0);
+}
+
+// A rich text keeps to its box, but while it is edited in place a word wider than the box shows
+// whole with the caret after it; an empty one shows the caret where typing begins.
+TEST_F(TextEdit, ARichTextEditedInPlaceShowsAWordWiderThanItsBoxAndTheCaret)
+{
+    rich->SetRichText(u""_s);
+    rich->Update();
+    StartEditing();
+    QImage shown = Surface().BackImage();
+    {
+        SaveOnFailure keep(shown, u"empty"_s);
+        const QRect caret = CaretShown(shown);
+        ASSERT_FALSE(caret.isNull());
+        EXPECT_NEAR(caret.left(), Pixel(10 + PadMM, 0).x(), 1);
+        EXPECT_NEAR(caret.top(), Pixel(0, 15 + PadMM).y(), 1);
+    }
+    Type(u"A Supercalifragilisticexpialidocious"_s);
+    const int right = Pixel(90, 0).x(), top = Pixel(0, 15).y();
+    // Beside the box, clear of the width handle, down to the second line's foot.
+    const QRect beside(right + 8, top, 150, Pixel(0, 15 + PadMM + 16).y() - top);
+    shown = Surface().BackImage();
+    {
+        SaveOnFailure keep(shown, u"wide-word"_s);
+        EXPECT_GT(InkCount(shown, {}, beside), 40);
+        const QRect caret = CaretShown(shown);
+        ASSERT_FALSE(caret.isNull());
+        EXPECT_GT(caret.left(), right + 20);
+    }
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(Text().Editing());
+    shown = Surface().BackImage();
+    SaveOnFailure keep(shown, u"ended"_s);
+    EXPECT_EQ(InkCount(shown, {}, beside), 0);
+}
+
+// An input method composing for the surface is told where the caret is, from the top of its
+// line to the bottom, whatever the kind of the text and its turn: the input method's window
+// opens at the caret, not where the editing began.
+TEST_F(TextEdit, TheInputMethodIsToldWhereTheCaretIs)
+{
+    rich->SetRichText(u"one two<BR>three"_s);
+    rich->Update();
+    TZORParagraph* para = AddParagraph(95000, 15000, 40000, 30000, 6.0f, u"Hello world\nsecond line"_s);
+    TZORText* turned = label.AddBaseText(100000, 90000);
+    turned->SetFontName(Font);
+    turned->SetFontHeight(6.0f);
+    turned->SetText(u"Upward"_s);
+    turned->SetAngle(TZORAngle::Angle90);
+    turned->Update();
+    const struct {
+        const char* what;
+        TZORBaseItem* item;
+        int caret;
+    } table[] = {
+        { "a rich text, on its second line", rich, 8 + 3 },
+        { "a paragraph, on its second line", para, 12 + 6 },
+        { "a text turned a quarter", turned, 3 },
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        label.ResetAction();
+        const TZORRect b = c.item->GetBounds().Normalized();
+        EditAt(QPoint(G().ScreenMMX((b.Left + b.Right) / 2), G().ScreenMMY((b.Top + b.Bottom) / 2)));
+        ASSERT_TRUE(Text().Editing());
+        Text().SetCaret(c.caret, false);
+        QInputMethodQueryEvent query(Qt::ImCursorRectangle);
+        QApplication::sendEvent(&Surface(), &query);
+        const QRect told = query.value(Qt::ImCursorRectangle).toRect();
+        const QImage image = Surface().BackImage();
+        SaveOnFailure keep(image, QString::fromLatin1(c.what));
+        const QRect shown = CaretShown(image);
+        ASSERT_FALSE(shown.isNull());
+        // The caret drawn and the one told agree within the rounding of two measures of a font.
+        EXPECT_NEAR(told.center().x(), shown.center().x(), 2);
+        EXPECT_NEAR(told.center().y(), shown.center().y(), 2);
+        EXPECT_NEAR(told.width(), shown.width(), 3);
+        EXPECT_NEAR(told.height(), shown.height(), 3);
+    }
 }
 
 TEST(WordBoundaries, SeparatorsEndWords)
