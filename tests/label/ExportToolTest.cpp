@@ -1,12 +1,14 @@
 #include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Barcodes.h"
 #include "kit/Documents.h"
+#include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Barcode.h"
 #include "rtl/Zor.Measure.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -430,6 +433,49 @@ TEST_F(ExportTool, APictureThatCannotBeDrawnIsNamedAndTheExitSaysSo)
             EXPECT_TRUE(QFileInfo(out).size() > 0);
         }
     EXPECT_TRUE(Run({ QStringLiteral("--help") }).out.contains(QStringLiteral("3 done,")));
+}
+
+// An image bound to the label's CSV prints each record's picture from the label file's folder,
+// whatever the working folder. A record whose picture cannot be drawn (a file missing, bytes no
+// decoder reads, a name outside the folder) leaves its label without it: the file is written, each
+// picture is named with its label on standard error, and the exit status says that something is
+// missing.
+TEST_F(ExportTool, ABoundPictureThatCannotBeDrawnIsNamedWithItsLabel)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(Path(QStringLiteral("pic1.png"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("bad.png")), "not a picture"));
+    ASSERT_TRUE(
+        WriteFile(Path(QStringLiteral("pics.csv")), "image\npic1.png\nnone.png\nbad.png\n../pic1.png\n"));
+    // Four labels of 20 mm side by side, each with the picture of its record in (2, 2)-(18, 18).
+    const QString label = Path(QStringLiteral("pics.json"));
+    ASSERT_TRUE(WriteFile(label, R"({"Measure": {"PaperWidth": 80000, "PaperHeight": 20000, "Width": 20000,
+        "Height": 20000, "NuHor": 1, "NuVer": 4}, "Data": {"CsvFile": "pics.csv", "Header": true,
+        "Separator": 2}, "Items": [{"Type": 16, "Points": [[2000, 2000], [18000, 18000]], "FillType": 1,
+        "FillName": "image"}]})"));
+    const QString folder = QDir(DirPath()).canonicalPath();
+    const QString told = QStringLiteral(
+        "quindle: warning: The picture of element 1 on label 2 cannot be drawn: there is no file "
+        "\"%1/none.png\"\n"
+        "quindle: warning: The picture of element 1 on label 3 cannot be drawn: Unsupported image format\n"
+        "quindle: warning: The picture of element 1 on label 4 cannot be drawn: \"../pic1.png\" is outside "
+        "the "
+        "image folder \"%1\"\n")
+                             .arg(folder);
+    for (const char* extension : { "png", "pdf" }) {
+        SCOPED_TRACE(extension);
+        const QString out = Path(QStringLiteral("out.") + QLatin1String(extension));
+        const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
+        EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+        EXPECT_EQ(run.err, told);
+        const QImage page
+            = QLatin1String(extension) == QLatin1String("png") ? QImage(out) : PdfPage(out, 1, 96);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_TRUE(ColourNear(page, { 38, 38 }, Qt::red, 4));
+        for (const int x : { 113, 189, 265 })
+            EXPECT_TRUE(ColourNear(page, { x, 38 }, Qt::white, 4)) << x;
+    }
 }
 
 // An element at the farthest place an element may lie makes a cropped page far larger than any
