@@ -460,6 +460,11 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2" },
     // What a bound element cannot draw names its record: %2 is the label's number in the run.
     { "RecordPictureUndrawn", "The picture of element %1 on label %2 cannot be drawn: %3" },
+    // %2 is the value (quoted), %3 the symbology.
+    { "CodeUndrawn", "The code of element %1 cannot be drawn: %2 does not encode as %3" },
+    { "RecordCodeUndrawn", "The code of element %1 on label %2 cannot be drawn: %3 does not encode as %4" },
+    // A long value quoted by its start (%1) and its length (%2).
+    { "LongValue", "\"%1…\" (%2 characters)" },
     // Why a data field gives no picture.
     { "PictureFolder", "there is no image folder \"%1\"" },
     { "PictureOutside", "\"%1\" is outside the image folder \"%2\"" },

@@ -478,6 +478,42 @@ TEST_F(ExportTool, ABoundPictureThatCannotBeDrawnIsNamedWithItsLabel)
     }
 }
 
+// A code whose record does not encode (EAN-13 of letters or of three digits, Code 128 of 300
+// digits) prints as it did, blank, and is named with its label and value; the other codes of the
+// run print their records.
+TEST_F(ExportTool, ACodeThatDoesNotEncodeIsNamedWithItsLabel)
+{
+    const QByteArray digits = QByteArray("1234567890").repeated(30);
+    ASSERT_TRUE(WriteFile(
+        Path(QStringLiteral("codes.csv")), "ean,code\n590123412345,QD-1\nABC,QD-2\n123," + digits + "\n"));
+    // Three labels of 30 mm side by side: the EAN-13 above, the Code 128 below.
+    const QString label = Path(QStringLiteral("codes.json"));
+    ASSERT_TRUE(WriteFile(label, R"({"Measure": {"PaperWidth": 90000, "PaperHeight": 30000, "Width": 30000,
+        "Height": 30000, "NuHor": 1, "NuVer": 3}, "Data": {"CsvFile": "codes.csv", "Header": true,
+        "Separator": 2}, "Items": [
+        {"Type": 12, "Points": [[2000, 2000]], "BarWidth": 0.25, "BarHeight": 8, "FillType": 1, "FillName": "ean"},
+        {"Type": 12, "CodeType": 11, "Points": [[2000, 16000]], "BarWidth": 0.25, "BarHeight": 8, "FillType": 1,
+         "FillName": "code"}]})"));
+    const QString pdf = Path(QStringLiteral("codes.pdf"));
+    const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf });
+    EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+    EXPECT_EQ(run.err,
+        QStringLiteral("quindle: warning: The code of element 1 on label 2 cannot be drawn: \"ABC\" does not "
+                       "encode as EAN-13\n"
+                       "quindle: warning: The code of element 1 on label 3 cannot be drawn: \"123\" does not "
+                       "encode as EAN-13\n"
+                       "quindle: warning: The code of element 2 on label 3 cannot be drawn: \"%1\u2026\" "
+                       "(300 characters) does "
+                       "not encode as Code 128\n")
+            .arg(QLatin1String(digits.left(40))));
+    QStringList read;
+    for (const Decoded& d : DecodeBarcodes(PdfPage(pdf, 1, 300)))
+        read << d.format + QLatin1Char(' ') + d.text;
+    read.sort();
+    EXPECT_EQ(
+        read.join(QStringLiteral(", ")), QStringLiteral("Code128 QD-1, Code128 QD-2, EAN-13 5901234123457"));
+}
+
 // An element at the farthest place an element may lie makes a cropped page far larger than any
 // paper: refused with what is too large, nothing written, where the image's bytes wrapped through
 // zero and ended the tool with a division by zero.
