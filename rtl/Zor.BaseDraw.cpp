@@ -30,11 +30,18 @@ QString TZORBaseDraw::DataValue(
                    : label->DataValue(name, format, fillType);
 }
 
-QByteArray TZORBaseDraw::DataGraphic(const TZORBaseLabel* label, const QString& name) const
+QByteArray TZORBaseDraw::DataGraphic(const TZORBaseLabel* label, const QString& name, QString* why) const
 {
     if (!label)
         return {};
-    return fRecord ? label->DataGraphic(name, *fRecord) : label->DataGraphic(name);
+    if (fRecord)
+        return label->DataGraphic(name, *fRecord, why);
+    // The cursor's record goes through the label's own DataGraphic, which a host may give
+    // pictures of its own; when it gives none, the label's data says why.
+    const QByteArray bytes = label->DataGraphic(name);
+    if (bytes.isEmpty() && why)
+        label->DataGraphic(name, label->Data().Current(), why);
+    return bytes;
 }
 
 void TZORBaseDraw::Tell(TZORBaseLabel* label, const QString& message) const

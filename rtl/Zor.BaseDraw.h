@@ -42,8 +42,9 @@ public:
     // cursor. Drawing reads the label only: it never moves the cursor.
     QString DataValue(
         const TZORBaseLabel* label, const QString& name, const QString& format, uint8_t fillType) const;
-    // The encoded picture in field name, the same way; empty when there is none.
-    QByteArray DataGraphic(const TZORBaseLabel* label, const QString& name) const;
+    // The encoded picture in field name, the same way; empty when there is none, and then `why`
+    // (when given) says why not, or stays empty when the record names no picture.
+    QByteArray DataGraphic(const TZORBaseLabel* label, const QString& name, QString* why = nullptr) const;
     // Tells the host what this pass could not draw (a picture that does not decode): through
     // fTell when it is set, else through the label's OnInfoMsg on the drawing thread.
     void Tell(TZORBaseLabel* label, const QString& message) const;

@@ -153,35 +153,55 @@ QString FormatValue(const QVariant& v, TZORFieldType type, const QString& format
     }
 }
 
-// Base64 image text, with or without a "data:...;base64," prefix.
-bool DecodeImage(QByteArray text, QByteArray& bytes)
+// A catalogue text of why a field gives no picture.
+QString PictureText(const char* key)
+{
+    return TZORMsg::GetErrorValue(QString::fromLatin1(key));
+}
+
+// Base64 image text, with or without a "data:...;base64," prefix. Why it gives no picture;
+// empty when it does, or when the text is empty.
+QString DecodeImage(QByteArray text, QByteArray& bytes)
 {
     const qsizetype comma = text.indexOf(',');
     if (text.startsWith("data:") && comma > 0)
         text = text.mid(comma + 1);
-    const auto decoded
-        = QByteArray::fromBase64Encoding(text.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    text = text.trimmed();
+    if (text.isEmpty())
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
-        return false;
+        return PictureText("PictureNotBase64");
     bytes = decoded.decoded;
-    return true;
+    return {};
 }
 
 // A file named by a relative path inside folder, never outside it (a ".." or a link out of it).
-bool ReadInside(const QString& folder, const QString& name, QByteArray& bytes)
+// Why it cannot be read; empty when it was read, or when no file is named.
+QString ReadInside(const QString& folder, const QString& name, QByteArray& bytes)
 {
-    if (folder.isEmpty() || name.isEmpty() || QFileInfo(name).isAbsolute())
-        return false;
+    if (name.isEmpty())
+        return {};
     const QString root = QFileInfo(folder).canonicalFilePath();
-    const QFileInfo file(QDir(folder).filePath(name));
+    if (root.isEmpty())
+        return PictureText("PictureFolder").arg(folder);
+    // Climbing out is refused before the file is looked for, and a link out of the folder after.
+    const QString named = QDir::cleanPath(QDir(root).filePath(name));
+    if (QFileInfo(name).isAbsolute() || !named.startsWith(root + u'/'))
+        return PictureText("PictureOutside").arg(name, root);
+    const QFileInfo file(named);
     const QString path = file.canonicalFilePath();
-    if (root.isEmpty() || path.isEmpty() || !path.startsWith(root + u'/') || file.size() > MaxImageBytes)
-        return false;
+    if (path.isEmpty())
+        return PictureText("PictureNotFound").arg(named);
+    if (!path.startsWith(root + u'/'))
+        return PictureText("PictureOutside").arg(name, root);
+    if (file.size() > MaxImageBytes)
+        return PictureText("PictureTooLarge").arg(path, QString::number(MaxImageBytes / (1024 * 1024)));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return PictureText("PictureUnread").arg(path, f.errorString());
     bytes = f.read(MaxImageBytes);
-    return !bytes.isEmpty();
+    return bytes.isEmpty() ? PictureText("PictureEmpty").arg(path) : QString();
 }
 
 // Fields of the source, keeping the alias and type of those the entry knew already.
@@ -799,8 +819,8 @@ bool TZORData::Graphic(const QString& name, const QString& imageFolder, QByteArr
     return Graphic(name, imageFolder, bytes, Current());
 }
 
-bool TZORData::Graphic(
-    const QString& name, const QString& imageFolder, QByteArray& bytes, const TZORRecord& slot) const
+bool TZORData::Graphic(const QString& name, const QString& imageFolder, QByteArray& bytes,
+    const TZORRecord& slot, QString* why) const
 {
     if (!fWalk)
         return false;
@@ -813,9 +833,12 @@ bool TZORData::Graphic(
         bytes = v.toByteArray();
         return !bytes.isEmpty();
     }
-    if (type == TZORFieldType::Img64 || type == TZORFieldType::ImgBlob)
-        return DecodeImage(IsBytes(v) ? v.toByteArray() : TextOf(v).toLatin1(), bytes);
-    return ReadInside(imageFolder, TextOf(v).trimmed(), bytes);
+    const QString reason = type == TZORFieldType::Img64 || type == TZORFieldType::ImgBlob
+        ? DecodeImage(IsBytes(v) ? v.toByteArray() : TextOf(v).toLatin1(), bytes)
+        : ReadInside(imageFolder, TextOf(v).trimmed(), bytes);
+    if (why)
+        *why = reason;
+    return !bytes.isEmpty();
 }
 
 void TZORData::CheckBinding(uint8_t fillType, const QString& name) const

@@ -425,10 +425,12 @@ public:
         const QString& name, const QString& format, uint8_t fillType, const TZORRecord& record) const;
     // The image bytes of field name: decoded base64 (Img64, and text in an ImgBlob field),
     // bytes as the host gives them (ImgBlob), or the file a text field names inside
-    // imageFolder. False when there is no image. Without a record: the cursor's.
+    // imageFolder. False when there is no image; then `why`, when given, says why not (a file
+    // missing or outside the folder, text that is not base64), and stays empty when the
+    // record names no picture. Without a record: the cursor's.
     bool Graphic(const QString& name, const QString& imageFolder, QByteArray& bytes) const;
-    bool Graphic(
-        const QString& name, const QString& imageFolder, QByteArray& bytes, const TZORRecord& record) const;
+    bool Graphic(const QString& name, const QString& imageFolder, QByteArray& bytes, const TZORRecord& record,
+        QString* why = nullptr) const;
     // The record of the cursor's label (an empty one before a run).
     const TZORRecord& Current() const;
     // Raises EZORError when the binding names nothing that exists; a field missing from a data

@@ -1,5 +1,7 @@
 #include "Zor.Label.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 // The label's side of data binding: the values bound elements print, and the run that print
@@ -10,10 +12,23 @@ QString TZORBaseLabel::DataValue(const QString& name, const QString& format, uin
     return fData.Value(name, format, fillType);
 }
 
+namespace {
+
+// Pictures a data field names are found as the data's own file is: in the image folder, or
+// when the label has none, in the data's folder (the label file's; none: the working folder).
+QString PictureFolder(const QString& imageFolder, const TZORData& data)
+{
+    if (!imageFolder.trimmed().isEmpty())
+        return imageFolder;
+    return data.GetFolder().isEmpty() ? QDir::currentPath() : data.GetFolder();
+}
+
+} // namespace
+
 QByteArray TZORBaseLabel::DataGraphic(const QString& name) const
 {
     QByteArray bytes;
-    return fData.Graphic(name, fImageFolder, bytes) ? bytes : QByteArray();
+    return fData.Graphic(name, PictureFolder(fImageFolder, fData), bytes) ? bytes : QByteArray();
 }
 
 QString TZORBaseLabel::DataValue(
@@ -22,10 +37,10 @@ QString TZORBaseLabel::DataValue(
     return fData.Value(name, format, fillType, record);
 }
 
-QByteArray TZORBaseLabel::DataGraphic(const QString& name, const TZORRecord& record) const
+QByteArray TZORBaseLabel::DataGraphic(const QString& name, const TZORRecord& record, QString* why) const
 {
     QByteArray bytes;
-    return fData.Graphic(name, fImageFolder, bytes, record) ? bytes : QByteArray();
+    return fData.Graphic(name, PictureFolder(fImageFolder, fData), bytes, record, why) ? bytes : QByteArray();
 }
 
 void TZORBaseLabel::CheckPrintData()

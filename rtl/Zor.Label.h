@@ -453,12 +453,14 @@ public:
     virtual QString DataValue(const QString& name, const QString& format, uint8_t fillType) const;
     // The encoded picture in field name of the current data record, for an image bound to it;
     // empty when the label has no such data. A text field names an image file inside the
-    // image folder.
+    // image folder, or, when the label has none, inside the data's folder (the label file's;
+    // none: the working folder), as the data's own file is found.
     virtual QByteArray DataGraphic(const QString& name) const;
-    // The same for a record of the run instead of the cursor's.
+    // The same for a record of the run instead of the cursor's; when there is no picture, `why`
+    // (when given) says why not, or stays empty when the record names none.
     QString DataValue(
         const QString& name, const QString& format, uint8_t fillType, const TZORRecord& record) const;
-    QByteArray DataGraphic(const QString& name, const TZORRecord& record) const;
+    QByteArray DataGraphic(const QString& name, const TZORRecord& record, QString* why = nullptr) const;
     // Counters (1-based); CounterName is true when a counter other than except has the name.
     int32_t GetCounterCount() const { return fData.GetCounterCount(); }
     TZORCounter* GetCounter(int32_t i) { return fData.GetCounter(i); }

@@ -460,6 +460,21 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "FileOpen", "Cannot open the file \"%1\": %2" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },
     { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2" },
+    // What a bound element cannot draw names its record: %2 is the label's number in the run.
+    { "RecordPictureUndrawn", "The picture of element %1 on label %2 cannot be drawn: %3" },
+    // %2 is the value (quoted), %3 the symbology.
+    { "CodeUndrawn", "The code of element %1 cannot be drawn: %2 does not encode as %3" },
+    { "RecordCodeUndrawn", "The code of element %1 on label %2 cannot be drawn: %3 does not encode as %4" },
+    // A long value quoted by its start (%1) and its length (%2).
+    { "LongValue", "\"%1…\" (%2 characters)" },
+    // Why a data field gives no picture.
+    { "PictureFolder", "there is no image folder \"%1\"" },
+    { "PictureOutside", "\"%1\" is outside the image folder \"%2\"" },
+    { "PictureNotFound", "there is no file \"%1\"" },
+    { "PictureTooLarge", "the file \"%1\" is larger than %2 MB" },
+    { "PictureUnread", "the file \"%1\" cannot be read: %2" },
+    { "PictureEmpty", "the file \"%1\" is empty" },
+    { "PictureNotBase64", "the data is not a picture in base64" },
     { "SheetOverflow",
         "The labels do not fit on the paper: %1 labels %2 of %3 mm, with a margin of %4 mm and gaps of %5 "
         "mm, "

@@ -1,6 +1,7 @@
 #include "Zor.Vcl.Codes.h"
 #include "drawing/Zor.Vcl.Shared.Barcode.h"
 #include "drawing/Zor.Vcl.Types.h"
+#include "rtl/Zor.Props.h"
 
 #include <exception>
 
@@ -29,6 +30,15 @@ int32_t Along(const TZORRect& frame, TZORAngle angle)
     return zor::ClampToInt32(zor::Ord(angle) % 2 == 0 ? frame.GetWidth() : frame.GetHeight());
 }
 
+// The symbology's name as the inspector lists it (its list of code types); one the library does
+// not know by its number.
+QString Symbology(TZORBarType type)
+{
+    constexpr int32_t CodeTypes = 3;
+    const QString name = zor::ItemList(CodeTypes, zor::Ord(type));
+    return name.isEmpty() ? QString::number(zor::Ord(type)) : name;
+}
+
 } // namespace
 
 void TZORBarcode::CalcValues(int16_t aFlag)
@@ -51,6 +61,9 @@ void TZORBarcode::Draw(TZORBaseDraw& D) const
     const QRectF box = zor::FrameBox(painter, bounds);
     if (!GetCodeValid()) {
         RedCross(painter, box, GetItemState());
+        // The editor's cross is word enough; a preview or an export says what is missing.
+        if (!painter.InEditor())
+            zor::TellRefused(*this, D, 0, fCode, Symbology(GetCodeType()));
         return;
     }
     painter.Frame(box, zor::CodeLook(*this), zor::CodeFrame);
@@ -64,12 +77,14 @@ void TZORBarcode::Draw(TZORBaseDraw& D) const
 void TZORBarcode::Print(TZORBaseDraw& D) const
 {
     // A value that cannot be printed, or any failure on the way, leaves this element off the
-    // page and the job goes on.
+    // page and the job goes on; a value that does not encode is told.
     try {
-        const QByteArray value = zor::PrintedValue(*this, fCode, D).toLatin1();
-        const TZORPreparedCode printed = PrepareValue(value);
-        if (printed.Pattern.isEmpty())
+        const QString value = zor::PrintedValue(*this, fCode, D);
+        const TZORPreparedCode printed = PrepareValue(value.toLatin1());
+        if (printed.Pattern.isEmpty()) {
+            zor::TellRefused(*this, D, zor::RecordNumber(*this, D), value, Symbology(GetCodeType()));
             return;
+        }
         zor::TZORElementPainter painter(D, zor::TZORTarget::Print);
         const TZORRect frame = FrameRect(PatternSize(printed.Pattern));
         painter.Frame(zor::FrameBox(painter, frame), zor::CodeLook(*this), zor::CodeFrame);

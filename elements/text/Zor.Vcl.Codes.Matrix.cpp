@@ -76,20 +76,35 @@ TZORFrameLook CodeLook(const TZOR2DItem& code)
     return look;
 }
 
+void TellRefused(const TZORCodeItem& code, const TZORBaseDraw& D, int64_t record, const QString& value,
+    const QString& symbology)
+{
+    // A long value is shown by its start and its length.
+    constexpr qsizetype Shown = 40;
+    const QString quoted = value.size() <= Shown ? u'"' + value + u'"'
+                                                 : TZORMsg::GetErrorValue(QStringLiteral("LongValue"))
+                                                       .arg(value.left(Shown), QString::number(value.size()));
+    TellUndrawn(code, D, record, QStringLiteral("CodeUndrawn"), quoted, symbology);
+}
+
 } // namespace zor
 
 namespace {
 
 using zor::TZORTarget;
 
+// The symbologies' names.
+constexpr const char* PDF417Name = "PDF417";
+constexpr const char* DataMatrixName = "Data Matrix";
+constexpr const char* QRCodeName = "QR Code";
+
 // Where a code's background lies: over its frame, paddings included, or over the symbol alone.
 enum class TBack { Frame, Symbol };
 
 // The background, the editor's data marker under the symbol, then its modules.
-void PaintSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, TZORTarget target, const TZORCodeSymbol& symbol,
+void PaintSymbol(zor::TZORElementPainter& painter, const TZORMatrixCode& code, const TZORCodeSymbol& symbol,
     TBack back = TBack::Frame)
 {
-    zor::TZORElementPainter painter(D, target);
     const QSizeF size = code.GridSize(symbol);
     QRectF box = zor::FrameBox(painter, code.FrameRect(size));
     if (back == TBack::Symbol)
@@ -100,49 +115,64 @@ void PaintSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, TZORTarget target,
     zor::PaintModules(painter, place.Turn, place.ModuleW, place.ModuleH, symbol, code.GetColor());
 }
 
+// The screen shows the own code's symbol; a preview or an export says when there is none. The
+// editor, which draws at every change, shows the element as it stands and says nothing.
+void DrawSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, const QString& own, const char* symbology)
+{
+    zor::TZORElementPainter painter(D, TZORTarget::Screen);
+    PaintSymbol(painter, code, code.GetSymbol());
+    if (code.GetSymbol().IsEmpty() && !painter.InEditor())
+        zor::TellRefused(code, D, 0, own, QString::fromLatin1(symbology));
+}
+
 // What paper shows of a value that does not encode: nothing (PDF417), or the background of a
-// symbol of no modules, its paddings alone (QR code, DataMatrix).
+// symbol of no modules, its paddings alone (QR code, DataMatrix). Either way it is told.
 enum class TRefused { Nothing, Background };
 
 // The printed value is encoded into a symbol of this call's own: the screen's symbol stays the
 // own code's.
-void PrintSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, const QString& own, TRefused refused,
-    TBack back = TBack::Frame)
+void PrintSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, const QString& own, const char* symbology,
+    TRefused refused, TBack back = TBack::Frame)
 {
-    const TZORCodeSymbol symbol = code.EncodeValue(zor::PrintedValue(code, own, D));
-    if (!symbol.IsEmpty() || refused == TRefused::Background)
-        PaintSymbol(code, D, TZORTarget::Print, symbol, back);
+    const QString value = zor::PrintedValue(code, own, D);
+    const TZORCodeSymbol symbol = code.EncodeValue(value);
+    if (symbol.IsEmpty())
+        zor::TellRefused(code, D, zor::RecordNumber(code, D), value, QString::fromLatin1(symbology));
+    if (symbol.IsEmpty() && refused == TRefused::Nothing)
+        return;
+    zor::TZORElementPainter painter(D, TZORTarget::Print);
+    PaintSymbol(painter, code, symbol, back);
 }
 
 } // namespace
 
 void TZORPDF417::Draw(TZORBaseDraw& D) const
 {
-    PaintSymbol(*this, D, TZORTarget::Screen, GetSymbol());
+    DrawSymbol(*this, D, fCode, PDF417Name);
 }
 
 // Paper backs the printed symbol alone, without its paddings.
 void TZORPDF417::Print(TZORBaseDraw& D) const
 {
-    PrintSymbol(*this, D, fCode, TRefused::Nothing, TBack::Symbol);
+    PrintSymbol(*this, D, fCode, PDF417Name, TRefused::Nothing, TBack::Symbol);
 }
 
 void TZORDataMatrix::Draw(TZORBaseDraw& D) const
 {
-    PaintSymbol(*this, D, TZORTarget::Screen, GetSymbol());
+    DrawSymbol(*this, D, fCode, DataMatrixName);
 }
 
 void TZORDataMatrix::Print(TZORBaseDraw& D) const
 {
-    PrintSymbol(*this, D, fCode, TRefused::Background);
+    PrintSymbol(*this, D, fCode, DataMatrixName, TRefused::Background);
 }
 
 void TZORQRCode::Draw(TZORBaseDraw& D) const
 {
-    PaintSymbol(*this, D, TZORTarget::Screen, GetSymbol());
+    DrawSymbol(*this, D, fCode, QRCodeName);
 }
 
 void TZORQRCode::Print(TZORBaseDraw& D) const
 {
-    PrintSymbol(*this, D, fCode, TRefused::Background);
+    PrintSymbol(*this, D, fCode, QRCodeName, TRefused::Background);
 }

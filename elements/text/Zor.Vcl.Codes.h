@@ -12,7 +12,8 @@
 // The renderers of the code elements: linear barcode, PDF417, DataMatrix and QR code. The screen
 // shows each element's own code; the printer takes the printed value (the data value of a bound
 // element), encodes it afresh and keeps the result to itself, so that the print worker never
-// writes what the screen reads.
+// writes what the screen reads. A value that does not encode is told to the host (TellRefused)
+// by the print pass, and by the screen's outside the editor, each drawing what it drew before.
 
 // Linear barcode (type code 12). An invalid code shows a red cross over the element and prints
 // nothing.
@@ -74,11 +75,17 @@ QUINDLE_VCL_EXPORT QRectF WithoutPaddings(
     const TZORElementPainter& painter, const TZORCodeItem& code, const QRectF& frame, bool across);
 // A code's background: its fill without an outline.
 QUINDLE_VCL_EXPORT TZORFrameLook CodeLook(const TZOR2DItem& code);
+// Tells the host (TellUndrawn) that the code of `code` cannot be drawn, since `value` does not
+// encode as `symbology`; `record` as TellUndrawn takes it.
+QUINDLE_VCL_EXPORT void TellRefused(const TZORCodeItem& code, const TZORBaseDraw& D, int64_t record,
+    const QString& value, const QString& symbology);
 
 // The dark modules of a symbol in the module colour, without anti-aliasing on screen: module
 // (row r, column c) covers local (c × moduleW, r × moduleH) to one module further in `turn`
-// (device pixels). The runs of dark modules are filled as one shape, so that no seam shows
-// between neighbouring modules on either target.
+// (device pixels). Each run of dark modules in a row is one rectangle. The screen fills the
+// runs as one shape, so that no seam shows between neighbouring runs; paper hands them to the
+// printer graphics' FillSymbol with the symbol's frame (drawing/Zor.SymbolFill says how they
+// are filled there).
 QUINDLE_VCL_EXPORT void PaintModules(TZORElementPainter& painter, const TZORTurn& turn, double moduleW,
     double moduleH, const TZORCodeSymbol& symbol, TAlphaColor colour);
 

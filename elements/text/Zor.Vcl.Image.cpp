@@ -3,7 +3,6 @@
 #include "Zor.Vcl.Text.Frame.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "rtl/Zor.Label.h"
-#include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
 
 #include <QBuffer>
@@ -170,12 +169,20 @@ TDecoded Picture(const TZORBaseImage& image)
     return Read(reader, image.GetOwner());
 }
 
-// Tells the host (the label's OnInfoMsg: the status line, an export's messages) of a picture
-// that cannot be drawn.
-void Report(const TZORBaseImage& image, const TZORBaseDraw& D, const QString& error)
+// The picture of the record a bound image prints: why there is none when the data names one
+// that cannot be read or decoded.
+TDecoded BoundPicture(const TZORBaseImage& image, const TZORBaseDraw& D)
 {
-    D.Tell(image.GetOwner(),
-        TZORMsg::GetErrorValue(QStringLiteral("PictureUndrawn")).arg(image.GetID()).arg(error));
+    QString why;
+    const QByteArray bytes = D.DataGraphic(image.GetOwner(), image.FillName(), &why);
+    return bytes.isEmpty() ? TDecoded { {}, why } : Decoded(bytes, image.GetOwner());
+}
+
+// Tells the host (the label's OnInfoMsg: the status line, an export's messages) of a picture
+// that cannot be drawn; one of a record names its label.
+void Report(const TZORBaseImage& image, const TZORBaseDraw& D, const QString& error, int64_t record = 0)
+{
+    zor::TellUndrawn(image, D, record, QStringLiteral("PictureUndrawn"), error);
 }
 
 QByteArray Png(const QImage& picture)
@@ -370,11 +377,10 @@ void TZORImage::Draw(TZORBaseDraw& D) const
 // is kept.
 void TZORImage::Print(TZORBaseDraw& D) const
 {
-    const TZORBaseLabel* label = GetOwner();
-    const TDecoded decoded
-        = FillType() != 0 ? Decoded(D.DataGraphic(label, FillName()), label) : Picture(*this);
+    const bool bound = FillType() != 0;
+    const TDecoded decoded = bound ? BoundPicture(*this, D) : Picture(*this);
     if (!decoded.error.isEmpty())
-        Report(*this, D, decoded.error);
+        Report(*this, D, decoded.error, bound ? zor::RecordNumber(*this, D) : 0);
     if (decoded.picture.isNull())
         return;
     TZORElementPainter painter(D, TZORTarget::Print);

@@ -90,6 +90,15 @@ QString PrintedValue(const TZORBaseItem& item, const QString& own, const TZORBas
     return D.DataValue(item.GetOwner(), item.FillName(), item.GetFormat(), item.FillType());
 }
 
+int64_t RecordNumber(const TZORBaseItem& item, const TZORBaseDraw& D)
+{
+    const TZORBaseLabel* label = item.GetOwner();
+    if (item.FillType() == 0 || !label)
+        return 0;
+    const TZORRecord& record = D.fRecord ? *D.fRecord : label->Data().Current();
+    return std::max<int64_t>(record.label + 1, 0);
+}
+
 TZORElementPainter::TZORElementPainter(TZORBaseDraw& D, TZORTarget target)
     : TZORPainter(D, target)
 {

@@ -3,6 +3,7 @@
 #include "drawing/Zor.VclExport.h"
 #include "elements/lines/Zor.Vcl.Lines.Frame.h"
 #include "rtl/Zor.Item.h"
+#include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Types.h"
 
 #include <QPointF>
@@ -88,6 +89,27 @@ QUINDLE_VCL_EXPORT TZORTurn TurnBox(const QRectF& box, double padX, double padY,
 // The value an element prints: its own when it is not bound to data, else the label's data value
 // of its field.
 QUINDLE_VCL_EXPORT QString PrintedValue(const TZORBaseItem& item, const QString& own, const TZORBaseDraw& D);
+
+// The number in the run (from 1) of the label whose record an element bound to data is drawn
+// for; 0 for an element that is not bound, or a pass outside a run.
+QUINDLE_VCL_EXPORT int64_t RecordNumber(const TZORBaseItem& item, const TZORBaseDraw& D);
+
+// Tells the host through D (the label's OnInfoMsg, or the messages an export gathers) what of
+// an element cannot be drawn: the catalogue's error text `key` with the element's ID and the
+// details. What a record gives an element (RecordNumber `record`, above 0) fails record by
+// record, and its message names the label too: the text "Record" + key, the label's number
+// after the ID.
+template <class... Details>
+void TellUndrawn(const TZORBaseItem& item, const TZORBaseDraw& D, int64_t record, const QString& key,
+    const Details&... details)
+{
+    const QString id = QString::number(item.GetID());
+    // One pass over the text: a value quoted in a detail may hold a "%1" of its own.
+    D.Tell(item.GetOwner(),
+        record > 0 ? TZORMsg::GetErrorValue(QStringLiteral("Record") + key)
+                         .arg(id, QString::number(record), details...)
+                   : TZORMsg::GetErrorValue(key).arg(id, details...));
+}
 
 // A line and figure painter that also paints element frames and leaves the printer's text canvas
 // (font, brush, alignment, world transform) as it found it.

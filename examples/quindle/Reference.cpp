@@ -528,6 +528,12 @@ void DataSection(QTextStream& out)
            "JSON or a host data set. Left out or empty in a file that names a `CsvFile`, the CSV file's\n"
            "records run. A CSV file that cannot be read does not stop the label from loading; the run\n"
            "says what is wrong with it.\n\n"
+           "An image bound to a field prints each record's picture. A text field names a picture file,\n"
+           "counted from `ImageFolder`, or, when the label has none, from the label file's folder, as\n"
+           "the CSV file is; a name that leads out of that folder is not read. A field of type 6 holds\n"
+           "the picture in base64. A picture that cannot be read or decoded, and a code whose value\n"
+           "does not encode, leave their label without them and are told, naming the element and the\n"
+           "label (the tool warns and exits with 3).\n\n"
            "The command-line tool `quindle` adds to this: `--data FILE` binds another CSV file\n"
            "(counted from the working folder), `--separator` reads the CSV file with another separator,\n"
            "and `--list` and `--answer` answer the label's value lists and questions.\n\n";

@@ -1,12 +1,14 @@
 #include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Barcodes.h"
 #include "kit/Documents.h"
+#include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Barcode.h"
 #include "rtl/Zor.Measure.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -430,6 +433,85 @@ TEST_F(ExportTool, APictureThatCannotBeDrawnIsNamedAndTheExitSaysSo)
             EXPECT_TRUE(QFileInfo(out).size() > 0);
         }
     EXPECT_TRUE(Run({ QStringLiteral("--help") }).out.contains(QStringLiteral("3 done,")));
+}
+
+// An image bound to the label's CSV prints each record's picture from the label file's folder,
+// whatever the working folder. A record whose picture cannot be drawn (a file missing, bytes no
+// decoder reads, a name outside the folder) leaves its label without it: the file is written, each
+// picture is named with its label on standard error, and the exit status says that something is
+// missing.
+TEST_F(ExportTool, ABoundPictureThatCannotBeDrawnIsNamedWithItsLabel)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(Path(QStringLiteral("pic1.png"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("bad.png")), "not a picture"));
+    ASSERT_TRUE(
+        WriteFile(Path(QStringLiteral("pics.csv")), "image\npic1.png\nnone.png\nbad.png\n../pic1.png\n"));
+    // Four labels of 20 mm side by side, each with the picture of its record in (2, 2)-(18, 18).
+    const QString label = Path(QStringLiteral("pics.json"));
+    ASSERT_TRUE(WriteFile(label, R"({"Measure": {"PaperWidth": 80000, "PaperHeight": 20000, "Width": 20000,
+        "Height": 20000, "NuHor": 1, "NuVer": 4}, "Data": {"CsvFile": "pics.csv", "Header": true,
+        "Separator": 2}, "Items": [{"Type": 16, "Points": [[2000, 2000], [18000, 18000]], "FillType": 1,
+        "FillName": "image"}]})"));
+    const QString folder = QDir(DirPath()).canonicalPath();
+    const QString told = QStringLiteral(
+        "quindle: warning: The picture of element 1 on label 2 cannot be drawn: there is no file "
+        "\"%1/none.png\"\n"
+        "quindle: warning: The picture of element 1 on label 3 cannot be drawn: Unsupported image format\n"
+        "quindle: warning: The picture of element 1 on label 4 cannot be drawn: \"../pic1.png\" is outside "
+        "the "
+        "image folder \"%1\"\n")
+                             .arg(folder);
+    for (const char* extension : { "png", "pdf" }) {
+        SCOPED_TRACE(extension);
+        const QString out = Path(QStringLiteral("out.") + QLatin1String(extension));
+        const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
+        EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+        EXPECT_EQ(run.err, told);
+        const QImage page
+            = QLatin1String(extension) == QLatin1String("png") ? QImage(out) : PdfPage(out, 1, 96);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_TRUE(ColourNear(page, { 38, 38 }, Qt::red, 4));
+        for (const int x : { 113, 189, 265 })
+            EXPECT_TRUE(ColourNear(page, { x, 38 }, Qt::white, 4)) << x;
+    }
+}
+
+// A code whose record does not encode (EAN-13 of letters or of three digits, Code 128 of 300
+// digits) prints as it did, blank, and is named with its label and value; the other codes of the
+// run print their records.
+TEST_F(ExportTool, ACodeThatDoesNotEncodeIsNamedWithItsLabel)
+{
+    const QByteArray digits = QByteArray("1234567890").repeated(30);
+    ASSERT_TRUE(WriteFile(
+        Path(QStringLiteral("codes.csv")), "ean,code\n590123412345,QD-1\nABC,QD-2\n123," + digits + "\n"));
+    // Three labels of 30 mm side by side: the EAN-13 above, the Code 128 below.
+    const QString label = Path(QStringLiteral("codes.json"));
+    ASSERT_TRUE(WriteFile(label, R"({"Measure": {"PaperWidth": 90000, "PaperHeight": 30000, "Width": 30000,
+        "Height": 30000, "NuHor": 1, "NuVer": 3}, "Data": {"CsvFile": "codes.csv", "Header": true,
+        "Separator": 2}, "Items": [
+        {"Type": 12, "Points": [[2000, 2000]], "BarWidth": 0.25, "BarHeight": 8, "FillType": 1, "FillName": "ean"},
+        {"Type": 12, "CodeType": 11, "Points": [[2000, 16000]], "BarWidth": 0.25, "BarHeight": 8, "FillType": 1,
+         "FillName": "code"}]})"));
+    const QString pdf = Path(QStringLiteral("codes.pdf"));
+    const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf });
+    EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+    EXPECT_EQ(run.err,
+        QStringLiteral("quindle: warning: The code of element 1 on label 2 cannot be drawn: \"ABC\" does not "
+                       "encode as EAN-13\n"
+                       "quindle: warning: The code of element 1 on label 3 cannot be drawn: \"123\" does not "
+                       "encode as EAN-13\n"
+                       "quindle: warning: The code of element 2 on label 3 cannot be drawn: \"%1\u2026\" "
+                       "(300 characters) does "
+                       "not encode as Code 128\n")
+            .arg(QLatin1String(digits.left(40))));
+    QStringList read;
+    for (const Decoded& d : DecodeBarcodes(PdfPage(pdf, 1, 300)))
+        read << d.format + QLatin1Char(' ') + d.text;
+    read.sort();
+    EXPECT_EQ(
+        read.join(QStringLiteral(", ")), QStringLiteral("Code128 QD-1, Code128 QD-2, EAN-13 5901234123457"));
 }
 
 // An element at the farthest place an element may lie makes a cropped page far larger than any

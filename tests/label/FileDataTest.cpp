@@ -1,14 +1,18 @@
 // The data of a label file, bound as the file names it when the library loads it: the CSV file
 // counted from the label file's folder, the fields from its header, its records run.
 #include "kit/TempDir.h"
+#include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/ErrorOf.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Json.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -100,4 +104,61 @@ TEST_F(FileData, AMissingCsvFileLoadsAndTheRunNamesIt)
     const QString message = zor::test::ErrorOf([&] { label.CheckPrintData(); });
     EXPECT_TRUE(message.contains(QStringLiteral("Cannot open the file"))) << message.toStdString();
     EXPECT_TRUE(message.contains(Path(QStringLiteral("labels/products.csv")))) << message.toStdString();
+}
+
+// An image bound to a field of the label file's CSV prints each record's picture, found as the CSV
+// is: beside the label file, whatever the working folder, or in the image folder when the label
+// names one. A record whose picture is not there is told, naming the element and the label.
+TEST_F(FileData, BoundPicturesComeFromTheLabelFilesFolderOrItsImageFolder)
+{
+    const QString labels = Path(QStringLiteral("labels")), art = Path(QStringLiteral("art"));
+    ASSERT_TRUE(QDir().mkpath(labels) && QDir().mkpath(art));
+    const auto picture = [](const QString& file, Qt::GlobalColor colour) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        return image.save(file);
+    };
+    ASSERT_TRUE(picture(labels + QStringLiteral("/pic1.png"), Qt::red));
+    ASSERT_TRUE(picture(labels + QStringLiteral("/pic2.png"), Qt::blue));
+    ASSERT_TRUE(picture(art + QStringLiteral("/pic1.png"), Qt::green));
+    ASSERT_TRUE(WriteFile(labels + QStringLiteral("/pics.csv"), "image\npic1.png\npic2.png\n"));
+    // Two labels of 20 mm side by side, each with the picture of its record in (2, 2)-(18, 18).
+    const QString file = labels + QStringLiteral("/pics.json");
+    const auto write = [&](const QString& imageFolder) {
+        return WriteFile(file,
+            QStringLiteral(R"({"ImageFolder": "%1", "Measure": {"PaperWidth": 40000, "PaperHeight": 20000,
+                "Width": 20000, "Height": 20000, "NuHor": 1, "NuVer": 2},
+                "Data": {"CsvFile": "pics.csv", "Header": true, "Separator": 2},
+                "Items": [{"Type": 16, "Points": [[2000, 2000], [18000, 18000]], "FillType": 1,
+                "FillName": "image"}]})")
+                .arg(imageFolder)
+                .toUtf8());
+    };
+    const struct {
+        QString imageFolder;
+        QColor first, second;
+        QStringList told;
+    } cases[] = {
+        { QString(), Qt::red, Qt::blue, {} },
+        { art, Qt::green, Qt::white,
+            { QStringLiteral("The picture of element 1 on label 2 cannot be drawn: there is no file \"%1\"")
+                    .arg(QDir(art).canonicalPath() + QStringLiteral("/pic2.png")) } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.imageFolder.toStdString());
+        ASSERT_TRUE(write(c.imageFolder));
+        TZORLabelVCL label;
+        label.LoadFromFile(file);
+        QStringList told;
+        label.OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) { told << message; };
+        label.CheckPrintData();
+        zor::TExportOptions o;
+        o.fileName = Path(QStringLiteral("pics.png"));
+        zor::ExportLabel(label, o);
+        const QImage page(o.fileName);
+        ASSERT_EQ(page.size(), QSize(151, 76)); // 40 × 20 mm at 96 dpi
+        EXPECT_EQ(page.pixelColor(38, 38), c.first);
+        EXPECT_EQ(page.pixelColor(113, 38), c.second);
+        EXPECT_EQ(told, c.told);
+    }
 }

@@ -503,20 +503,46 @@ TEST_F(DataRun, ImagesComeFromBase64BytesOrFilesInsideTheImageFolder)
     label.Data().SetCsvField(2, TZORFieldType::ImgBlob);
     label.CheckPrintData();
     const auto image = [&](const char* field) { return label.DataGraphic(QString::fromUtf8(field)); };
+    // Why the record's picture is missing; empty when there is one, or none is named.
+    const auto why = [&](const char* field) {
+        QString reason;
+        label.DataGraphic(QString::fromUtf8(field), label.Data().Current(), &reason);
+        return reason;
+    };
+    const QString images = QDir(Path(QStringLiteral("images"))).canonicalPath();
     EXPECT_EQ(image("pic"), png);
     EXPECT_EQ(image("b64"), png);
     EXPECT_EQ(image("blob"), png);
+    EXPECT_EQ(why("pic"), QString());
     label.NextData();
     EXPECT_EQ(image("pic"), QByteArray()); // out of the folder
+    EXPECT_EQ(
+        why("pic"), QStringLiteral("\"../outside.png\" is outside the image folder \"%1\"").arg(images));
     EXPECT_EQ(image("b64"), QByteArray()); // not base64
+    EXPECT_EQ(why("b64"), QStringLiteral("the data is not a picture in base64"));
     EXPECT_EQ(image("blob"), QByteArray());
+    EXPECT_EQ(why("blob"), QString()); // an empty field names no picture
     label.NextData();
     EXPECT_EQ(image("pic"), QByteArray()); // an absolute path
+    EXPECT_TRUE(why("pic").endsWith(QStringLiteral(" is outside the image folder \"%1\"").arg(images)));
     label.NextData();
     EXPECT_EQ(image("pic"), QByteArray()); // a link out of the folder
+    EXPECT_EQ(why("pic"), QStringLiteral("\"link.png\" is outside the image folder \"%1\"").arg(images));
+    label.SetImageFolder(Path(QStringLiteral("none")));
+    EXPECT_EQ(
+        why("pic"), QStringLiteral("there is no image folder \"%1\"").arg(Path(QStringLiteral("none"))));
+
+    // Without an image folder, pictures are found as the data's file is: in the data's folder
+    // (a label file's own), else in the working folder.
     label.SetImageFolder(QString());
     label.GoToPage(1, true);
-    EXPECT_EQ(image("pic"), QByteArray()); // no folder, no files
+    label.Data().SetFolder(Path(QStringLiteral("images")));
+    EXPECT_EQ(image("pic"), png);
+    label.Data().SetFolder(QString());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Path(QStringLiteral("images"))));
+    EXPECT_EQ(image("pic"), png);
+    QDir::setCurrent(before);
 }
 
 TEST_F(DataRun, HugeRunsAndSheetsStayWithinBounds)

@@ -12,6 +12,7 @@
 #include "rtl/Zor.Version.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -576,6 +577,87 @@ TEST(CodeRender, ARefusedRecordPrintsTheBackgroundOfNoModules)
             EXPECT_LE(std::max(ink.width(), ink.height()), Pixels(PrintDpi, 2.0) + 2);
         else
             EXPECT_TRUE(ink.isNull());
+    }
+}
+
+// The own code of any code element.
+void SetOwnCode(TZORCodeItem& code, const QString& value)
+{
+    if (auto* linear = dynamic_cast<TZORBarcode*>(&code))
+        linear->SetCode(value.toLatin1());
+    else if (auto* qr = dynamic_cast<TZORQRCode*>(&code))
+        qr->SetCode(value);
+    else if (auto* pdf = dynamic_cast<TZORPDF417*>(&code))
+        pdf->SetCode(value.toLatin1());
+    else
+        dynamic_cast<TZORDataMatrix&>(code).SetCode(value.toLatin1());
+    code.CalcValues(1);
+}
+
+// A value that does not encode is told to the label's OnInfoMsg, naming the element, the value and
+// the symbology: by the print pass, which takes a bound element's record, and by the screen's pass
+// of a preview or an export, which takes the element's own code; the editor shows the element as
+// it stands and says nothing. What is drawn stays as above.
+TEST(CodeRender, ACodeThatDoesNotEncodeIsTold)
+{
+    const QString x40 = QString(40, 'x');
+    const struct {
+        const char* name;
+        std::function<TZORCodeItem&(TScene&)> make;
+        QString value;
+        QString told; // the value as the message quotes it, and the symbology
+    } cases[] = {
+        { "EAN-13, letters", [](TScene& s) -> TZORCodeItem& { return s.Add<TZORBarcode>(); },
+            QStringLiteral("ABC"), QStringLiteral("\"ABC\" does not encode as EAN-13") },
+        { "EAN-13, three digits", [](TScene& s) -> TZORCodeItem& { return s.Add<TZORBarcode>(); },
+            QStringLiteral("123"), QStringLiteral("\"123\" does not encode as EAN-13") },
+        { "Code 128, 300 digits",
+            [](TScene& s) -> TZORCodeItem& {
+                auto& code = s.Add<TZORBarcode>();
+                code.SetCodeType(TZORBarType::Code128);
+                return code;
+            },
+            QStringLiteral("1234567890").repeated(30),
+            QStringLiteral("\"1234567890123456789012345678901234567890\u2026\" (300 characters) does not "
+                           "encode as Code 128") },
+        { "QR code", [](TScene& s) -> TZORCodeItem& { return s.Add<TZORQRCode>(); }, QString(5000, 'x'),
+            QStringLiteral("\"%1\u2026\" (5000 characters) does not encode as QR Code").arg(x40) },
+        { "DataMatrix", [](TScene& s) -> TZORCodeItem& { return s.Add<TZORDataMatrix>(); },
+            QString(5000, 'x'),
+            QStringLiteral("\"%1\u2026\" (5000 characters) does not encode as Data Matrix").arg(x40) },
+        { "PDF417", [](TScene& s) -> TZORCodeItem& { return s.Add<TZORPDF417>(); }, QString(5000, 'x'),
+            QStringLiteral("\"%1\u2026\" (5000 characters) does not encode as PDF417").arg(x40) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScene scene;
+        QStringList told;
+        scene.Label().OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) { told << message; };
+        scene.Label().Records = { c.value };
+        TZORCodeItem& code = c.make(scene);
+        code.SetID(7);
+        code.AssignPoints(std::vector<TZORPto> { scene.Pt(5.0, 5.0) });
+        SetOwnCode(code, QStringLiteral("590123412345"));
+        const QString expected = QStringLiteral("The code of element 7 cannot be drawn: ") + c.told;
+        // Bound: paper tells the record's value; the screen shows the own code and tells nothing.
+        code.SetFillType(1);
+        scene.Render(TTarget::Print, PrintDpi);
+        EXPECT_EQ(told.join(u'\n'), expected);
+        told.clear();
+        for (const TTarget target : { TTarget::Editor, TTarget::Preview, TTarget::Export })
+            scene.Render(target, ScreenDpi);
+        EXPECT_EQ(told.join(u'\n'), QString());
+        // Unbound with the value as its own code: paper, the preview and an export tell it.
+        code.SetFillType(0);
+        SetOwnCode(code, c.value);
+        for (const TTarget target : { TTarget::Editor, TTarget::Design })
+            scene.Render(target, ScreenDpi);
+        EXPECT_EQ(told.join(u'\n'), QString());
+        for (const TTarget target : { TTarget::Print, TTarget::Preview, TTarget::Export }) {
+            told.clear();
+            scene.Render(target, target == TTarget::Print ? PrintDpi : ScreenDpi);
+            EXPECT_EQ(told.join(u'\n'), expected) << Name(target);
+        }
     }
 }
 

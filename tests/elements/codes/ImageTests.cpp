@@ -510,13 +510,26 @@ TEST(Image, ABoundImagePrintsEachRecordsPicture)
     image.SetImageBytes(Png(Plain(Qt::green)));
     image.SetFillType(1);
     image.SetFillName(QStringLiteral("Photo"));
+    QStringList told;
+    label.OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) { told << message; };
     const QPoint centre = Pixel(Dpi, 20, 20);
     EXPECT_EQ(PrintAlone(image).pixelColor(centre), Red);
     label.Current = 1;
     EXPECT_EQ(PrintAlone(image).pixelColor(centre), Blue);
-    for (const int record : { 2, 3 }) {
-        label.Current = record;
-        EXPECT_EQ(InkCount(PrintAlone(image)), 0) << record;
+    EXPECT_TRUE(told.isEmpty());
+    // Bytes that do not decode are told; a record without a picture prints none, without a word.
+    const struct {
+        int record;
+        QStringList told;
+    } missing[] = {
+        { 2, { QStringLiteral("The picture of element 0 cannot be drawn: Unsupported image format") } },
+        { 3, {} },
+    };
+    for (const auto& m : missing) {
+        label.Current = m.record;
+        told.clear();
+        EXPECT_EQ(InkCount(PrintAlone(image)), 0) << m.record;
+        EXPECT_EQ(told, m.told) << m.record;
     }
     // A binding switched off keeps its field name: the image prints its own picture, as the
     // editor shows it.
