@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 using zor::TAct;
 using zor::TMermaidLeftOut;
@@ -679,10 +680,14 @@ void TDesignerWindow::Print()
 
 void TDesignerWindow::PrintDone(TZORPrintStatus status)
 {
+    // A job the preview window started has told nothing here: it is told without its count.
+    const QString what = std::exchange(fPrinting, {});
     if (status == TZORPrintStatus::Printed)
-        statusBar()->showMessage(tr("Printed %1.").arg(fPrinting), 10000);
+        statusBar()->showMessage(what.isEmpty() ? tr("Printed.") : tr("Printed %1.").arg(what), 10000);
     else
-        zor::ShowWarning(this, AppName, tr("The print job failed: %1 could not be printed.").arg(fPrinting));
+        zor::ShowWarning(this, AppName,
+            what.isEmpty() ? tr("The print job failed.")
+                           : tr("The print job failed: %1 could not be printed.").arg(what));
 }
 
 void TDesignerWindow::Export()

@@ -103,7 +103,7 @@ private:
     void EditorSettings();
     void Preview();
     void Print();
-    // Tells how the print job started last ended (Printing tells what it prints).
+    // Tells how a print job ended (fPrinting: what it printed, when it was started here).
     void PrintDone(TZORPrintStatus status);
     void Export();
     void Undo();
@@ -120,6 +120,7 @@ private:
     QActionGroup* fTools;
     QLabel* fHint = nullptr;
     QString fFileName;
-    // What the last print job prints and where: "40 labels to /tmp/run.pdf".
+    // What the print job started here prints and where ("40 labels to /tmp/run.pdf"), until its
+    // end is told.
     QString fPrinting;
 };

@@ -34,6 +34,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -707,6 +708,23 @@ TEST_F(Designer, PrintingToAFileWritesTheFile)
     EXPECT_TRUE(Label().GetPrintFileName().isEmpty()) << "the next print asks again";
     EXPECT_EQ(window->statusBar()->currentMessage(),
         QStringLiteral("Printed 40 labels to %1.").arg(QDir::toNativeSeparators(pdf)));
+}
+
+// A print started in the preview window is told in the status bar too, without what the last
+// print of the window printed.
+TEST_F(Designer, APrintFromThePreviewIsTold)
+{
+    const QString pdf = Path(QStringLiteral("preview.pdf"));
+    TPrintToFile dialogs(pdf);
+    dialogs.AnswerDialog([this](QDialog& preview) {
+        preview.findChild<QToolButton*>(QStringLiteral("butPrint"))->click();
+        Label().WaitForPrint();
+        return int(QDialog::Rejected);
+    });
+    Choose("actPreview");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zor::test::PdfPageCount(pdf), 2);
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Printed."));
 }
 
 // JSON data typed in "Data sources" and driving the run is saved with the label: reopened, the
