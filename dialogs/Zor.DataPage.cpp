@@ -316,7 +316,7 @@ void TZORDataPage::butCheckCsvClick()
     });
 }
 
-void TZORDataPage::ChangeSource(const char* captionKey, const std::function<bool(QString& error)>& change)
+bool TZORDataPage::ChangeSource(const char* captionKey, const std::function<bool(QString& error)>& change)
 {
     QString error;
     bool taken = false;
@@ -325,6 +325,7 @@ void TZORDataPage::ChangeSource(const char* captionKey, const std::function<bool
         FillData();
     else
         zor::ShowWarning(this, zor::Dialogs(captionKey), error);
+    return taken;
 }
 
 void TZORDataPage::butJsonClick()
@@ -336,7 +337,18 @@ void TZORDataPage::butJsonClick()
     const QString json = form.GetJson();
     if (json == Data().GetJson())
         return;
-    ChangeSource("JsonData", [&](QString& error) { return Data().SetJson(json, &error); });
+    // Data typed here exists nowhere else: it is saved with the label from now on, in the same
+    // step. Unticked again, the option leaves it out (a host that gives the data at run time).
+    const bool keep = !json.trimmed().isEmpty();
+    const bool taken = ChangeSource("JsonData", [&](QString& error) {
+        if (!Data().SetJson(json, &error))
+            return false;
+        if (keep)
+            Data().SetSaveJson(true);
+        return true;
+    });
+    if (taken && keep)
+        ckSaveJson->setChecked(true);
 }
 
 void TZORDataPage::butListValClick()

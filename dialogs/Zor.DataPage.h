@@ -18,8 +18,8 @@ class TZORData;
 // The data page of the label set-up: the data set that drives a run and its repeat field, the
 // link and save-JSON flags (all four written by the opener after OK), and what changes the
 // label's data at once: the JSON data, the CSV file with its separator, quote and header, the
-// type of each CSV field, the value lists and the questions. The first records of the CSV file
-// show under its fields.
+// type of each CSV field, the value lists and the questions. JSON data put in turns saving it
+// with the label on at once too. The first records of the CSV file show under its fields.
 class QUINDLE_WIDGETS_EXPORT TZORDataPage : public QWidget {
     Q_OBJECT
 
@@ -57,7 +57,8 @@ private:
     void FillPreview();
     // Runs one change of the data source as one step of the label's history: the page shows the
     // new data when change takes it, else a warning titled by captionKey with change's error.
-    void ChangeSource(const char* captionKey, const std::function<bool(QString& error)>& change);
+    // True when it was taken.
+    bool ChangeSource(const char* captionKey, const std::function<bool(QString& error)>& change);
 
     TZORBaseLabel* fLabel = nullptr;
     bool fIntro = false;

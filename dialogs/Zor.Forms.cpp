@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -94,20 +95,41 @@ bool ConfirmDelete(QWidget* parent, const QString& key)
     return answer == QMessageBox::Yes;
 }
 
-TZORPrinterChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label)
+TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label)
 {
     if (!label.GetPrintFileName().isEmpty())
-        return TZORPrinterChoice::Ready;
+        return { TZORPrinterChoice::Ready, {}, {} };
     const QStringList printers = PrinterNames();
-    if (printers.isEmpty())
-        return TZORPrinterChoice::NoPrinter;
     QPrinter printer;
-    printer.setPrinterName(
-        PrinterForIndex(label.PrintInfo().GetPrinterIndex(), printers, printer.printerName()));
+    // Without a printer of the system the dialog offers the PDF file alone.
+    if (printers.isEmpty())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    else
+        printer.setPrinterName(
+            PrinterForIndex(label.PrintInfo().GetPrinterIndex(), printers, printer.printerName()));
     if (!DialogService().PrintSetup(parent, printer))
-        return TZORPrinterChoice::Cancelled;
-    label.PrintInfo().SetPrinterIndex(int32_t(printers.indexOf(printer.printerName())));
-    return TZORPrinterChoice::Ready;
+        return { TZORPrinterChoice::Cancelled, {}, {} };
+    // "Print to File" leaves the printer's name empty: the label's own printer stays.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return { TZORPrinterChoice::Ready, printer.outputFileName(), {} };
+    const qsizetype index = printers.indexOf(printer.printerName());
+    if (index < 0)
+        return { TZORPrinterChoice::NoPrinter, {}, printer.printerName() };
+    label.PrintInfo().SetPrinterIndex(int32_t(index));
+    return { TZORPrinterChoice::Ready, {}, printer.printerName() };
+}
+
+void PrintAsChosen(TZORLabelVCL& label, const TZORPrintChoice& choice)
+{
+    if (choice.fileName.isEmpty()) {
+        label.Print();
+        return;
+    }
+    // Print takes the file for its job at once: the label goes back to where it prints.
+    const QString kept = label.GetPrintFileName();
+    const auto restore = qScopeGuard([&] { label.SetPrintFileName(kept); });
+    label.SetPrintFileName(choice.fileName);
+    label.Print();
 }
 
 } // namespace zor

@@ -62,11 +62,22 @@ QUINDLE_WIDGETS_EXPORT void ChangeLabel(TZORBaseLabel& label, const std::functio
 // Asks the actions text of key with Yes and Cancel, without an icon; true for Yes.
 QUINDLE_WIDGETS_EXPORT bool ConfirmDelete(QWidget* parent, const QString& key);
 
-// Before a label prints: one that prints to a file has nothing to choose; otherwise the print
-// dialog chooses among the system's printers, starting at the label's, and the choice is kept in
-// the label's print information.
+// Before a label prints: one that prints to a file (SetPrintFileName) has nothing to choose;
+// otherwise the print dialog chooses among the system's printers, starting at the label's, and
+// the choice is kept in the label's print information; or it chooses a PDF file ("Print to
+// File"), which the next job alone writes and the label's printer stays. The dialog opens also
+// without a printer of the system: the file is always there to print to. NoPrinter: the dialog
+// named a printer the system does not list.
 enum class TZORPrinterChoice { Ready, NoPrinter, Cancelled };
-QUINDLE_WIDGETS_EXPORT TZORPrinterChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label);
+struct TZORPrintChoice {
+    TZORPrinterChoice answer = TZORPrinterChoice::Cancelled;
+    QString fileName; // the PDF file chosen in place of a printer
+    QString printer; // the printer chosen
+};
+QUINDLE_WIDGETS_EXPORT TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label);
+// Prints the label (TZORLabelVCL::Print) as chosen: into the file chosen, else where the label
+// prints. Raises what Print raises.
+QUINDLE_WIDGETS_EXPORT void PrintAsChosen(TZORLabelVCL& label, const TZORPrintChoice& choice);
 
 // A set-up form filled from the label and run through the dialog service: its values after OK,
 // nothing after Cancel.

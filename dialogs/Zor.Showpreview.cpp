@@ -324,12 +324,13 @@ void TfPreview::butPrintClick()
     if (!fLabel)
         return;
     const int64_t page = std::max<int64_t>(CurrentPage(*fLabel), 1);
-    if (zor::ChoosePrinter(this, *fLabel) != zor::TZORPrinterChoice::Ready)
+    const zor::TZORPrintChoice choice = zor::ChoosePrinter(this, *fLabel);
+    if (choice.answer != zor::TZORPrinterChoice::Ready)
         return;
     fRestorePage = page;
     fRestore->Arm(true);
     try {
-        fLabel->Print();
+        zor::PrintAsChosen(*fLabel, choice);
     } catch (const EZORError& e) {
         // Errors of the run's data reach the user here, not the event loop.
         fRestore->Arm(false);

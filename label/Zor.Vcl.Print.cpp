@@ -107,7 +107,7 @@ void PrintSheets(const TZORLabelVCL& job, TPrintPages& pages)
         throw std::runtime_error("the printer did not take the job");
 }
 
-void TPrintJobs::Start(std::function<TZORPrintStatus()> job)
+void TPrintJobs::Start(std::function<TZORPrintStatus()> job, std::function<void()> ended)
 {
     std::lock_guard lock(fMutex);
     // Jobs that have ended are joined here, so a label that prints all day holds no threads.
@@ -118,9 +118,11 @@ void TPrintJobs::Start(std::function<TZORPrintStatus()> job)
         return true;
     });
     auto done = std::make_shared<std::atomic<bool>>(false);
-    fJobs.push_back({ std::thread([this, done, job = std::move(job)] {
+    fJobs.push_back({ std::thread([this, done, job = std::move(job), ended = std::move(ended)] {
                          LowerThisThread();
                          fLast.store(job());
+                         if (ended)
+                             ended();
                          done->store(true);
                      }),
         done });

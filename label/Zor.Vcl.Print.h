@@ -101,7 +101,9 @@ public:
     TPrintJobs& operator=(const TPrintJobs&) = delete;
     ~TPrintJobs() { WaitAll(); }
 
-    void Start(std::function<TZORPrintStatus()> job);
+    // Runs job on a thread of its own; then, once its status is the last (LastStatus), ended
+    // there too.
+    void Start(std::function<TZORPrintStatus()> job, std::function<void()> ended = {});
     void WaitAll();
     TZORPrintStatus LastStatus() const { return fLast.load(); }
 

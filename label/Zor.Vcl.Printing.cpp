@@ -55,9 +55,10 @@ void PrintOn(TZORLabelVCL& job, const TPrintTarget& target)
     zor::PrintSheets(job, pages);
 }
 
-// Runs one job on the worker: the events and the printing state on label, the pages from job.
+// Runs one job on the worker: the before-print event and the printing state on label, the pages
+// from job. The after-print event follows once the label reports how the job ended.
 TZORPrintStatus RunPrintJob(TZORLabelVCL& label, TZORLabelVCL& job, const TPrintTarget& target,
-    const std::function<void(TZORLabelVCL&)>& before, const std::function<void(TZORLabelVCL&)>& after)
+    const std::function<void(TZORLabelVCL&)>& before)
 {
     if (before)
         before(label);
@@ -70,8 +71,6 @@ TZORPrintStatus RunPrintJob(TZORLabelVCL& label, TZORLabelVCL& job, const TPrint
         status = TZORPrintStatus::Failed;
     }
     label.RemoveState(TZORLabelState::Printing);
-    if (after)
-        after(label);
     return status;
 }
 
@@ -94,6 +93,7 @@ void TZORLabelVCL::Print()
 {
     CheckPrintData();
     zor::CheckSheetFits(*this);
+    zor::CheckRunHasLabels(*this);
     TPrintTarget target { fPrintFileName, {} };
     if (target.fileName.isEmpty()) {
         target.printerName = SelectedPrinter();
@@ -105,7 +105,10 @@ void TZORLabelVCL::Print()
     std::shared_ptr<TZORLabelVCL> job = Snapshot();
     // The label waits for its print jobs while it is whole: it can take their messages.
     job->OnInfoMsg = InfoFromJob(*this);
-    fPrintJobs.Start([this, job, target, before = OnBeforePrint, after = OnAfterPrint] {
-        return RunPrintJob(*this, *job, target, before, after);
-    });
+    fPrintJobs.Start(
+        [this, job, target, before = OnBeforePrint] { return RunPrintJob(*this, *job, target, before); },
+        [this, after = OnAfterPrint] {
+            if (after)
+                after(*this);
+        });
 }

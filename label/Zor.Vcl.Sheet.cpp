@@ -1,5 +1,7 @@
 #include "Zor.Vcl.Sheet.h"
 
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.Error.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Msg.h"
 
@@ -52,6 +54,22 @@ void CheckSheetFits(const TZORBaseLabel& label)
                 QString::fromLatin1(s.along), mm(m.GetSize(s.size)), mm(m.GetSize(s.margin)),
                 mm(m.GetSize(s.gap)), mm(need), mm(m.GetSize(s.paper)), QString::fromLatin1(s.side));
     }
+}
+
+void CheckRunHasLabels(const TZORBaseLabel& label)
+{
+    const TZORData& data = label.Data();
+    const TZORDataset* set = label.PrintRun().labelCount > 0 ? nullptr : data.RunDataset();
+    if (!set)
+        return;
+    QString name = QLatin1Char('"') + set->GetName() + QLatin1Char('"');
+    if (set == data.GetCsvDataset())
+        name += QStringLiteral(" (%1)").arg(data.GetCsvFile());
+    if (data.DataLines(set->GetName(), {}, 1).empty())
+        throw EZORError(QStringLiteral("The run has no labels: the data set %1 has no records").arg(name));
+    throw EZORError(QStringLiteral("The run has no labels: the repeat field \"%1\" is 0 in every record of "
+                                   "the data set %2")
+                        .arg(data.GetFieldRepeat(), name));
 }
 
 bool Printable(const TZORBaseItem& item)

@@ -25,6 +25,11 @@ QUINDLE_VCL_EXPORT bool Exported(const TZORBaseItem& item);
 // EZORError naming the field or the sizes. Export and print check it before they write a sheet.
 QUINDLE_VCL_EXPORT void CheckSheetFits(const TZORBaseLabel& label);
 
+// A prepared run of no labels prints and exports nothing: its data set has no records (a CSV file
+// of its header alone), or a repeat field of 0 in every one. Raises EZORError saying which, so
+// that nothing is written as if it were the run; a run with labels passes. Print checks it.
+QUINDLE_VCL_EXPORT void CheckRunHasLabels(const TZORBaseLabel& label);
+
 // The top left corner of the label at (row, column) of a sheet (both from 1), in device pixels
 // at dpiX x dpiY: the margins plus (index - 1) pitches of label size and gap, paper lengths.
 QUINDLE_VCL_EXPORT QPointF SheetLabelOrigin(

@@ -108,7 +108,8 @@ public:
     // Prepares the run (CheckPrintData, with its prompts on this thread) and prints a snapshot
     // of the label on a worker: the printer of the print information's index among
     // zor::PrinterNames(), or the PDF file of SetPrintFileName. Returns at once. A sheet whose
-    // labels run off its paper raises EZORError before anything is printed.
+    // labels run off its paper, or a run of no labels (a data set without records), raises
+    // EZORError before anything is printed.
     void Print();
     // The model's run and prompts, then one copy of every data-bound element for each label
     // position of a sheet (copies of an earlier run are removed first, never copied again).
@@ -195,7 +196,8 @@ public:
     // the mapping has been cleared.
     std::function<void(TZORLabelVCL& sender)> OnComposeImage;
     // Fired on the print worker, with the label as sender; Print takes copies of them, so
-    // changing them during a job affects the next one.
+    // changing them during a job affects the next one. GetLastPrintStatus already tells the
+    // job's end in OnAfterPrint.
     std::function<void(TZORLabelVCL& sender)> OnBeforePrint;
     std::function<void(TZORLabelVCL& sender)> OnAfterPrint;
 

@@ -8,6 +8,8 @@
 #include "editor/Zor.Vcl.Editor.h"
 #include "inspector/Zor.Inspector.h"
 #include "label/Zor.Vcl.Export.h"
+#include "label/Zor.Vcl.Print.h"
+#include "label/Zor.Vcl.Sheet.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Act.h"
 #include "rtl/Zor.Error.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 using zor::TAct;
 using zor::TMermaidLeftOut;
@@ -145,6 +148,13 @@ QString NextStep(int action, int state, int points)
                                    : step + QCoreApplication::translate("TDesignerWindow", " (Esc: done)");
 }
 
+// "1 label", "2 labels".
+QString LabelCount(int64_t labels)
+{
+    return labels == 1 ? QCoreApplication::translate("TDesignerWindow", "1 label")
+                       : QCoreApplication::translate("TDesignerWindow", "%1 labels").arg(labels);
+}
+
 QString ToolName(int action)
 {
     return QStringLiteral("tool%1").arg(action);
@@ -194,8 +204,11 @@ void TDesignerWindow::BuildMenus()
     AddCommand(file, "actNew", tr("&New"), &TDesignerWindow::NewLabel)->setShortcut(QKeySequence::New);
     AddCommand(file, "actOpen", tr("&Open…"), &TDesignerWindow::Open)->setShortcut(QKeySequence::Open);
     AddCommand(file, "actSave", tr("&Save"), &TDesignerWindow::Save)->setShortcut(QKeySequence::Save);
-    AddCommand(file, "actSaveAs", tr("Save &as…"), &TDesignerWindow::SaveAs)
-        ->setShortcut(QKeySequence::SaveAs);
+    // X11 without a desktop's key scheme gives Save As no key: Ctrl+Shift+S, as desktops have it.
+    QList<QKeySequence> saveAs = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    if (saveAs.isEmpty())
+        saveAs << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    AddCommand(file, "actSaveAs", tr("Save &as…"), &TDesignerWindow::SaveAs)->setShortcuts(saveAs);
     file.addSeparator();
     AddCommand(file, "actImportMermaid", tr("Import &Mermaid…"), &TDesignerWindow::ImportMermaid);
     AddCommand(file, "actImportGantt", tr("Import &Gantt…"), &TDesignerWindow::ImportGantt);
@@ -330,6 +343,12 @@ void TDesignerWindow::ShowLabel(std::unique_ptr<TZORLabelVCL> label, const QStri
             statusBar()->clearMessage();
         else
             statusBar()->showMessage(message);
+    };
+    // A print job ends on its own thread; what it did is told on this one.
+    label->OnAfterPrint = [this](TZORLabelVCL& sender) {
+        const TZORPrintStatus status = sender.GetLastPrintStatus();
+        QMetaObject::invokeMethod(
+            this, [this, status] { PrintDone(status); }, Qt::QueuedConnection);
     };
     fEditor->SetLabel(label.get());
     fInspector->SetLabel(label.get());
@@ -639,16 +658,36 @@ void TDesignerWindow::Preview()
 
 void TDesignerWindow::Print()
 {
-    switch (zor::ChoosePrinter(this, *fLabel)) {
+    const zor::TZORPrintChoice choice = zor::ChoosePrinter(this, *fLabel);
+    switch (choice.answer) {
     case zor::TZORPrinterChoice::NoPrinter:
-        zor::ShowWarning(this, AppName, tr("There is no printer to print on."));
+        zor::ShowWarning(this, AppName, tr("There is no printer called %1.").arg(choice.printer));
         return;
     case zor::TZORPrinterChoice::Cancelled:
         return;
     case zor::TZORPrinterChoice::Ready:
         break;
     }
-    Run([this] { fLabel->Print(); });
+    Run([&] {
+        zor::PrintAsChosen(*fLabel, choice);
+        const QString file = choice.fileName.isEmpty() ? fLabel->GetPrintFileName() : choice.fileName;
+        const QString where = file.isEmpty() ? tr("on %1").arg(choice.printer)
+                                             : tr("to %1").arg(QDir::toNativeSeparators(file));
+        fPrinting = LabelCount(fLabel->PrintRun().labelCount) + QLatin1Char(' ') + where;
+        statusBar()->showMessage(tr("Printing %1…").arg(fPrinting));
+    });
+}
+
+void TDesignerWindow::PrintDone(TZORPrintStatus status)
+{
+    // A job the preview window started has told nothing here: it is told without its count.
+    const QString what = std::exchange(fPrinting, {});
+    if (status == TZORPrintStatus::Printed)
+        statusBar()->showMessage(what.isEmpty() ? tr("Printed.") : tr("Printed %1.").arg(what), 10000);
+    else
+        zor::ShowWarning(this, AppName,
+            what.isEmpty() ? tr("The print job failed.")
+                           : tr("The print job failed: %1 could not be printed.").arg(what));
 }
 
 void TDesignerWindow::Export()
@@ -666,6 +705,7 @@ void TDesignerWindow::Export()
     Run([&] {
         // The run with its data, its questions asked here, gives the sheets to choose from.
         fLabel->CheckPrintData();
+        zor::CheckRunHasLabels(*fLabel);
         const TZORPrintRun& run = fLabel->PrintRun();
         const int64_t sheets = std::max<int64_t>(run.sheetCount, 1);
         TExportDialog form(kind, sheets, std::clamp<int64_t>(run.sheetCounter, 1, sheets), this);
@@ -688,22 +728,24 @@ void TDesignerWindow::Export()
             job->GoToPage(first, true);
             zor::ExportLabel(*job, options);
         }
-        ExportDone(fileName, kind, last - first + 1, undrawn);
+        ExportDone(fileName, kind, first, last, undrawn);
     });
 }
 
 void TDesignerWindow::ExportDone(
-    const QString& fileName, TZORExport kind, int64_t sheets, const QStringList& undrawn)
+    const QString& fileName, TZORExport kind, int64_t first, int64_t last, const QStringList& undrawn)
 {
     const QString name = QFileInfo(fileName).fileName();
+    const int64_t sheets = last - first + 1;
     QString what;
     if (sheets == 1)
-        what = tr("Wrote %1: one sheet.").arg(name);
+        what = tr("Wrote %1: sheet %2.").arg(name).arg(first);
     else if (zor::IsRaster(kind))
+        // The images are named by their sheets' numbers in the run.
         what = tr("Wrote %1 sheets, one image each: %2 to %3.")
                    .arg(sheets)
-                   .arg(QFileInfo(zor::SheetFileName(fileName, 1, sheets)).fileName(),
-                       QFileInfo(zor::SheetFileName(fileName, sheets, sheets)).fileName());
+                   .arg(QFileInfo(zor::SheetFileName(fileName, first, sheets)).fileName(),
+                       QFileInfo(zor::SheetFileName(fileName, last, sheets)).fileName());
     else
         what = tr("Wrote %1: %2 sheets, one page each.").arg(name).arg(sheets);
     statusBar()->showMessage(what, 10000);

@@ -16,6 +16,7 @@ class TZOREditor;
 class TZORInspector;
 class TZORBaseLabel;
 class TZORLabelVCL;
+enum class TZORPrintStatus : uint8_t;
 
 // The example label designer: the editor in the middle, the element tools in a tool bar, the
 // property inspector docked beside it, and menus for the label's files, imports, set-up, layers,
@@ -102,12 +103,16 @@ private:
     void EditorSettings();
     void Preview();
     void Print();
+    // Tells how a print job ended (fPrinting: what it printed, when it was started here).
+    void PrintDone(TZORPrintStatus status);
     void Export();
     void Undo();
     void Redo();
     void DeleteSelection();
-    // Tells what the export wrote, and what it could not draw (undrawn: the label's messages).
-    void ExportDone(const QString& fileName, TZORExport kind, int64_t sheets, const QStringList& undrawn);
+    // Tells what the export of sheets first to last wrote, and what it could not draw (undrawn:
+    // the label's messages).
+    void ExportDone(
+        const QString& fileName, TZORExport kind, int64_t first, int64_t last, const QStringList& undrawn);
 
     std::unique_ptr<TZORLabelVCL> fLabel;
     TZOREditor* fEditor;
@@ -115,4 +120,7 @@ private:
     QActionGroup* fTools;
     QLabel* fHint = nullptr;
     QString fFileName;
+    // What the print job started here prints and where ("40 labels to /tmp/run.pdf"), until its
+    // end is told.
+    QString fPrinting;
 };

@@ -3,6 +3,7 @@
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.Info.h"
+#include "label/Zor.Vcl.Sheet.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Error.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +48,41 @@ constexpr std::array<TSeparatorRow, 4> Separators = { {
     { "tab", 3 },
     { "space", 4 },
 } };
+
+// The commands each option serves: an option given to another command would change nothing, so
+// it is refused.
+enum TCommands : uint8_t { cmExport = 1, cmPrint = 2, cmFields = 4 };
+struct TOptionUse {
+    const char* option;
+    uint8_t commands;
+    const char* serves; // what the refusal names
+};
+struct TCommand {
+    const char* name;
+    uint8_t options; // the TCommands bit of the options it takes
+};
+constexpr TCommand Commands[] = {
+    { "export", cmExport },
+    { "print", cmPrint },
+    { "printers", 0 },
+    { "fields", cmFields },
+};
+constexpr TOptionUse OptionUses[] = {
+    { "output", cmExport, "export" },
+    { "sheet", cmExport, "export" },
+    { "dpi", cmExport, "export" },
+    { "scale", cmExport, "export" },
+    { "quality", cmExport, "export" },
+    { "transparent", cmExport, "export" },
+    { "fit", cmExport, "export" },
+    { "quiet", cmExport, "export" },
+    { "printer", cmPrint, "print" },
+    { "data", cmExport | cmPrint, "export and print" },
+    { "separator", cmExport | cmPrint, "export and print" },
+    { "list", cmExport | cmPrint, "export and print" },
+    { "answer", cmExport | cmPrint, "export and print" },
+    { "reference", cmFields, "fields" },
+};
 
 QTextStream& Err()
 {
@@ -139,6 +176,20 @@ QString SeparatorName(uint8_t code)
         if (row.code == code)
             return QString::fromLatin1(row.name);
     return QString::number(code);
+}
+
+// "1 label", "2 labels".
+QString Labels(int64_t count)
+{
+    return count == 1 ? QStringLiteral("1 label") : QStringLiteral("%1 labels").arg(count);
+}
+
+// Refuses the options the command does not use (commands: a TCommands set, 0 for none).
+void CheckOptionsServe(const QCommandLineParser& p, uint8_t commands)
+{
+    for (const TOptionUse& use : OptionUses)
+        if ((use.commands & commands) == 0 && p.isSet(QString::fromLatin1(use.option)))
+            throw TUsageError("--" + std::string(use.option) + " is for " + use.serves);
 }
 
 // The value is compared in the type of its bounds: 0.2 as a float is the float bound 0.2f.
@@ -307,6 +358,9 @@ void LoadLabel(TZORLabelVCL& label, const QString& fileName, const QCommandLineP
             + " has no data source: none of its elements takes a value from a data field");
     const QString csv
         = given ? QFileInfo(p.value(QStringLiteral("data"))).absoluteFilePath() : data.GetCsvFile();
+    if (csv.isEmpty() && p.isSet(QStringLiteral("separator")))
+        throw TUsageError("--separator: the label " + fileName.toStdString()
+            + " has no CSV file to read with it (give one with --data)");
     if (csv.isEmpty() || (!given && !p.isSet(QStringLiteral("separator"))))
         return;
     const uint8_t separator = p.isSet(QStringLiteral("separator"))
@@ -384,12 +438,18 @@ std::pair<QString, int64_t> Export(TZORLabelVCL& label, const QCommandLineParser
         throw TUsageError("the output's extension names the format: pdf, xps, bmp, png, gif or jpg: "
             + o.fileName.toStdString());
     o.scale = ExportScale(p, o.kind);
-    if (p.isSet(QStringLiteral("quality")))
+    if (p.isSet(QStringLiteral("quality"))) {
+        if (o.kind != TZORExport::JPEG)
+            throw TUsageError("--quality is for JPEG images (jpg)");
         o.quality = int16_t(Number(p, QStringLiteral("quality"), 0.0, 100.0));
+    }
     o.transparent = p.isSet(QStringLiteral("transparent"));
+    if (o.transparent && o.kind != TZORExport::PNG && o.kind != TZORExport::GIF)
+        throw TUsageError("--transparent is for PNG and GIF images");
     o.fit = p.isSet(QStringLiteral("fit"));
     o.page = o.fit ? 0 : 1;
     PrepareRun(label);
+    zor::CheckRunHasLabels(label);
     const int64_t sheets = std::max<int64_t>(label.PrintRun().sheetCount, 1);
     int64_t first = 1, last = o.fit ? 1 : sheets;
     if (p.isSet(QStringLiteral("sheet"))) {
@@ -507,10 +567,17 @@ int Run(const QCommandLineParser& p)
 {
     const QStringList args = p.positionalArguments();
     if (args.isEmpty()) {
+        CheckOptionsServe(p, 0);
         Info();
         return 0;
     }
     const QString command = args[0];
+    const auto known = std::find_if(std::begin(Commands), std::end(Commands),
+        [&command](const TCommand& c) { return command == QLatin1String(c.name); });
+    if (known == std::end(Commands))
+        throw TUsageError(
+            "unknown command \"" + command.toStdString() + "\" (export, print, printers or fields)");
+    CheckOptionsServe(p, known->options);
     if (command == QLatin1String("printers")) {
         const QStringList printers = PrintCommands().printers();
         if (printers.isEmpty())
@@ -524,9 +591,6 @@ int Run(const QCommandLineParser& p)
         return 0;
     }
     const bool exporting = command == QLatin1String("export");
-    if (!exporting && command != QLatin1String("print"))
-        throw TUsageError(
-            "unknown command \"" + command.toStdString() + "\" (export, print, printers or fields)");
     const QString option = exporting ? QStringLiteral("output") : QStringLiteral("printer");
     if (!p.isSet(option))
         throw TUsageError(
@@ -539,10 +603,10 @@ int Run(const QCommandLineParser& p)
         // The bar redraws itself in place: only on a terminal, never into a file or a pipe.
         const bool progress = !p.isSet(QStringLiteral("quiet")) && isatty(STDERR_FILENO) == 1;
         const auto [written, labels] = Export(label, p, progress);
-        QTextStream(stdout) << "wrote " << written << ", " << labels << " labels\n";
+        QTextStream(stdout) << "wrote " << written << ", " << Labels(labels) << "\n";
     } else {
         Print(label, p.value(option));
-        QTextStream(stdout) << "printed " << label.PrintRun().labelCount << " labels on " << p.value(option)
+        QTextStream(stdout) << "printed " << Labels(label.PrintRun().labelCount) << " on " << p.value(option)
                             << "\n";
     }
     return warnings.Report();
@@ -567,7 +631,8 @@ int main(int argc, char** argv)
         "fields: the element kinds of a label file; with a KIND its fields, their units and codes; with a\n"
         "LABEL file (.json or .eti) the kinds it uses.\n"
         "Without a command: the library's version and the files it reads.\n"
-        "Exit status: 0 done, 1 the work failed (a file, the data, the printer), 2 a usage error, 3 done,\n"
+        "Exit status: 0 done, 1 the work failed (a file, the data, the printer; data that makes no labels),\n"
+        "2 a usage error (also an option that the command or the output's format does not use), 3 done,\n"
         "but something could not be drawn (a picture, a library symbol: each named on standard error)."));
     p.addHelpOption();
     p.addVersionOption();

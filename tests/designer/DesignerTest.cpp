@@ -9,10 +9,14 @@
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Act.h"
+#include "rtl/Zor.Data.h"
 #include "rtl/Zor.Edit.h"
 #include "rtl/Zor.Item.h"
 #include "rtl/Zor.Props.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -20,6 +24,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -27,6 +34,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +133,15 @@ protected:
         ASSERT_TRUE(action->isEnabled()) << name;
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
         QCoreApplication::processEvents();
+    }
+
+    // Presses a key as a user does: in the active window, on the control with the focus.
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), key, modifiers);
     }
 
     // The inspector's row of the element's field of that key; -1 when it shows none.
@@ -343,7 +360,7 @@ TEST_F(Designer, ExportsARangeOfSheetsAsImagesAtTheResolutionAsked)
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("run-1.png"))));
     EXPECT_EQ(second.width(), int(std::lround(210 * 150 / 25.4)));
     EXPECT_EQ(dialogs.Messages.value(0).section(QLatin1Char('\n'), 0, 0),
-        QStringLiteral("Wrote run.png: one sheet."));
+        QStringLiteral("Wrote run.png: sheet 2."));
 }
 
 // A picture that cannot be drawn is named when the export is done, not left out without a word.
@@ -526,7 +543,6 @@ TEST_F(Designer, EveryMenuCommandOpensItsDialog)
     const QString gantt = Path(QStringLiteral("plan.txt"));
     ASSERT_TRUE(zor::test::WriteFile(
         gantt, "Vexlane:Gantt:Plan\n-> T1 Design [Duration:3]\n-> T2 Build [Duration:5]\n"));
-    const bool printers = !zor::PrinterNames().isEmpty();
 
     struct TRow {
         const char* command;
@@ -549,11 +565,8 @@ TEST_F(Designer, EveryMenuCommandOpensItsDialog)
                 d.AnswerMessage(QMessageBox::Yes);
             } },
         { "actPreview", "dialog ", showDialog },
-        { "actPrint", printers ? "print setup" : "message There is no printer",
-            [&](TScriptedDialogs& d, QImage&) {
-                if (printers)
-                    d.AnswerPrintSetup(false);
-            } },
+        // Without a printer of the system the dialog still offers a PDF file to print to.
+        { "actPrint", "print setup", [](TScriptedDialogs& d, QImage&) { d.AnswerPrintSetup(false); } },
         { "actExport", "file Export", cancelFile },
         { "actEditorSettings", "dialog ", showDialog },
         { "actPageSetup", "dialog ", showDialog },
@@ -649,4 +662,156 @@ TEST_F(Designer, ADoubleClickEditsATextInPlace)
     ASSERT_NE(Label().GetTextObject(), nullptr) << "no text is edited";
     EXPECT_EQ(Label().GetTextObject()->Item(), Label().GetItem(2));
     QTest::keyClick(&Surface(), Qt::Key_Escape);
+}
+
+namespace {
+
+// The print dialog answered with "Print to File": the PDF file given, as QPrintDialog leaves the
+// printer (no printer's name).
+struct TPrintToFile : TScriptedDialogs {
+    explicit TPrintToFile(QString file)
+        : fFile(std::move(file))
+    {
+    }
+    bool PrintSetup(QWidget*, QPrinter& printer) override
+    {
+        Asked << QStringLiteral("print setup");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fFile);
+        return true;
+    }
+    QString fFile;
+};
+
+} // namespace
+
+// Ctrl+P, "Print to File", a file: the run is printed into it (and the label's printer stays),
+// and the status bar says so once the job is done.
+TEST_F(Designer, PrintingToAFileWritesTheFile)
+{
+    Label().PrintInfo().SetPrinterIndex(-1);
+    const QString pdf = Path(QStringLiteral("printed.pdf"));
+    {
+        TPrintToFile dialogs(pdf);
+        PressKey(Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(dialogs.Asked, QStringList { QStringLiteral("print setup") });
+        Label().WaitForPrint();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(Label().GetLastPrintStatus(), TZORPrintStatus::Printed);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    ASSERT_EQ(zor::test::PdfPageCount(pdf), 2);
+    EXPECT_TRUE(zor::test::PdfText(pdf, 1).contains(QStringLiteral("Apple juice #1")));
+    EXPECT_TRUE(zor::test::PdfText(pdf, 2).contains(QStringLiteral("Lentils #40")));
+    EXPECT_EQ(Label().PrintInfo().GetPrinterIndex(), -1) << "the label's printer stays";
+    EXPECT_TRUE(Label().GetPrintFileName().isEmpty()) << "the next print asks again";
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+        QStringLiteral("Printed 40 labels to %1.").arg(QDir::toNativeSeparators(pdf)));
+}
+
+// A print started in the preview window is told in the status bar too, without what the last
+// print of the window printed.
+TEST_F(Designer, APrintFromThePreviewIsTold)
+{
+    const QString pdf = Path(QStringLiteral("preview.pdf"));
+    TPrintToFile dialogs(pdf);
+    dialogs.AnswerDialog([this](QDialog& preview) {
+        preview.findChild<QToolButton*>(QStringLiteral("butPrint"))->click();
+        Label().WaitForPrint();
+        return int(QDialog::Rejected);
+    });
+    Choose("actPreview");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zor::test::PdfPageCount(pdf), 2);
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Printed."));
+}
+
+// JSON data typed in "Data sources" and driving the run is saved with the label: reopened, the
+// label prints its records.
+TEST_F(Designer, TypedJsonDataSurvivesSaveAndReopen)
+{
+    const QString json = QStringLiteral(
+        R"({"Pets":[{"name":"Cat food","price":3.5,"code":"PT-1"},{"name":"Dog lead","price":12,"code":"PT-2"}]})");
+    TScriptedDialogs dialogs;
+    dialogs.AnswerDialog([](QDialog& form) {
+        form.findChild<QPushButton*>(QStringLiteral("butJson"))->click();
+        auto* data = form.findChild<QComboBox*>(QStringLiteral("cbData"));
+        data->setCurrentIndex(data->findText(QStringLiteral("Pets")));
+        EXPECT_TRUE(form.findChild<QCheckBox*>(QStringLiteral("ckSaveJson"))->isChecked());
+        return TScriptedDialogs::Press(form, QDialogButtonBox::Ok);
+    });
+    dialogs.AnswerDialog([&json](QDialog& editor) {
+        auto* text = editor.findChild<QPlainTextEdit*>(QStringLiteral("MemJson"));
+        text->setFocus();
+        QTest::keyClicks(text, json);
+        return TScriptedDialogs::Press(editor, QDialogButtonBox::Ok);
+    });
+    Choose("actDataSources");
+    ASSERT_EQ(Label().Data().GetDataSel(), QStringLiteral("Pets"));
+    const QString saved = Path(QStringLiteral("pets.json"));
+    dialogs.AnswerFile(saved);
+    Choose("actSaveAs");
+    dialogs.AnswerFile(saved);
+    Choose("actOpen");
+    ASSERT_EQ(window->FileName(), saved);
+    const QString pdf = Path(QStringLiteral("pets.pdf"));
+    dialogs.AnswerFile(pdf);
+    dialogs.AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
+    Choose("actExport");
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << dialogs.Messages.join(QLatin1Char('\n')).toStdString();
+    const QString text = zor::test::PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Cat food")) && text.contains(QStringLiteral("Dog lead")))
+        << text.toStdString();
+}
+
+// A run of images names the files it wrote: sheets 2 to 3 of 4 are run-2.png and run-3.png.
+TEST_F(Designer, AnImageExportNamesTheFilesItWrote)
+{
+    Label().PrintInfo().SetRepetition(2); // 80 labels, 4 sheets
+    TScriptedDialogs dialogs;
+    const QString png = Path(QStringLiteral("run.png"));
+    dialogs.AnswerFile(png);
+    dialogs.AnswerDialog([](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>(QStringLiteral("edFrom"))->setValue(2);
+        dialog.findChild<QSpinBox*>(QStringLiteral("edTo"))->setValue(3);
+        dialog.findChild<QDoubleSpinBox*>(QStringLiteral("edDpi"))->setValue(50);
+        return int(QDialog::Accepted);
+    });
+    Choose("actExport");
+    EXPECT_EQ(QDir(DirPath()).entryList({ QStringLiteral("run*") }),
+        (QStringList { QStringLiteral("run-2.png"), QStringLiteral("run-3.png") }));
+    EXPECT_EQ(dialogs.Messages.value(0).section(QLatin1Char('\n'), 0, 0),
+        QStringLiteral("Wrote 2 sheets, one image each: run-2.png to run-3.png."));
+}
+
+// Data without records makes no labels: the export says so and writes nothing.
+TEST_F(Designer, AnExportOfNoLabelsSaysSoAndWritesNothing)
+{
+    const QString header = Path(QStringLiteral("header.csv"));
+    ASSERT_TRUE(zor::test::WriteFile(header, "name,price,code\n"));
+    TZORData& data = Label().Data();
+    ASSERT_TRUE(data.SetCsvData(header, true, data.GetSeparator(), data.GetQuote()));
+    TScriptedDialogs dialogs;
+    const QString pdf = Path(QStringLiteral("none.pdf"));
+    dialogs.AnswerFile(pdf);
+    Choose("actExport");
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("has no records")))
+        << dialogs.Messages[0].toStdString();
+}
+
+// Save As has its key, Ctrl+Shift+S, and the File menu shows it.
+TEST_F(Designer, CtrlShiftSSavesAs)
+{
+    QAction* saveAs = window->Command(QStringLiteral("actSaveAs"));
+    EXPECT_TRUE(saveAs->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    TScriptedDialogs dialogs;
+    const QString copy = Path(QStringLiteral("copy.json"));
+    dialogs.AnswerFile(copy);
+    PressKey(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.Asked, QStringList { QStringLiteral("file Save label") });
+    EXPECT_EQ(window->FileName(), copy);
+    EXPECT_TRUE(QFileInfo::exists(copy));
 }

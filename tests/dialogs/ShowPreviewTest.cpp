@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -218,14 +219,41 @@ TEST_F(ShowPreview, NowhereToPrintPrintsNothing)
 {
     label.SetPrintFileName(QString());
     TScriptedDialogs dialogs;
-    // Where printers are installed the print dialog asks for one; cancelled, nothing prints.
-    if (!zor::PrinterNames().isEmpty())
-        dialogs.AnswerPrintSetup(false);
+    // The print dialog asks for a printer or a file, also where no printer is installed;
+    // cancelled, nothing prints.
+    dialogs.AnswerPrintSetup(false);
     TfPreview window;
     window.Ini(label);
     window.butPrintClick();
     label.WaitForPrint();
     EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::None);
+}
+
+// "Print to File" in the print dialog: the job prints into the file chosen, the label's printer
+// and print file stay as they were.
+TEST_F(ShowPreview, PrintToAFileChosenInThePrintDialog)
+{
+    label.SetPrintFileName(QString());
+    label.PrintInfo().SetPrinterIndex(-1);
+    const QString pdf = Path(QStringLiteral("chosen.pdf"));
+    struct TChooseFile : TScriptedDialogs {
+        QString file;
+        bool PrintSetup(QWidget*, QPrinter& printer) override
+        {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        }
+    } dialogs;
+    dialogs.file = pdf;
+    TfPreview window;
+    window.Ini(label);
+    window.butPrintClick();
+    FinishPrint();
+    EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::Printed);
+    EXPECT_EQ(PdfPageCount(pdf), 5);
+    EXPECT_EQ(label.PrintInfo().GetPrinterIndex(), -1);
+    EXPECT_TRUE(label.GetPrintFileName().isEmpty());
 }
 
 // The export menu's items ask for a file and export the page shown at the scale and with the
