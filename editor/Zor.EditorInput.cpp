@@ -4,6 +4,7 @@
 #include "Zor.EditorText.h"
 #include "Zor.ValueBox.h"
 #include "Zor.Vcl.Editor.h"
+#include "dialogs/Zor.DialogService.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Edit.h"
@@ -935,8 +936,9 @@ bool TZOREditorInput::PasteSelection()
     label->SetCopyBuffer(payload.mid(header));
     try {
         label->PasteSelection();
-    } catch (const std::exception&) {
-        // Elements that do not read leave the label as it was; a key press raises nothing.
+    } catch (const EZORError& e) {
+        // Elements that do not read leave the label as it was; the user learns why.
+        zor::ShowWarning(&fEditor, fEditor.window()->windowTitle(), e.Message());
         return false;
     }
     return true;

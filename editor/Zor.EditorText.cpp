@@ -264,20 +264,21 @@ void TZOREditorText::Replace(int32_t a, int32_t b, const QString& text)
     TZORBaseItem* item = Item();
     if (!label || !item || (a == b && text.isEmpty()))
         return;
-    label->BeginUpdate(true);
-    if (TZORBaseRichText* rich = RichText()) {
-        if (a != b)
-            rich->SetRichTextValue(zor::DeleteRichText(rich->GetRichText(), a, b));
-        if (!text.isEmpty())
-            rich->InsertPlainText(a, text);
-    } else {
-        TZORTextObject object(item);
-        QString t = object.GetText();
-        t.remove(a, b - a);
-        t.insert(a, text);
-        object.SetText(t);
+    {
+        const TZORUpdate update(*label);
+        if (TZORBaseRichText* rich = RichText()) {
+            if (a != b)
+                rich->SetRichTextValue(zor::DeleteRichText(rich->GetRichText(), a, b));
+            if (!text.isEmpty())
+                rich->InsertPlainText(a, text);
+        } else {
+            TZORTextObject object(item);
+            QString t = object.GetText();
+            t.remove(a, b - a);
+            t.insert(a, text);
+            object.SetText(t);
+        }
     }
-    label->EndUpdate();
     TZORDraw& d = D();
     d.aPos = a + int32_t(text.size());
     d.aSelStart = d.aSelEnd = d.aPos;
@@ -329,9 +330,10 @@ void TZOREditorText::CommitRich(const QString& rich)
     TZORBaseRichText* item = RichText();
     if (!label || !item)
         return;
-    label->BeginUpdate(true);
-    item->SetRichTextValue(rich);
-    label->EndUpdate();
+    {
+        const TZORUpdate update(*label);
+        item->SetRichTextValue(rich);
+    }
     Changed();
 }
 
@@ -576,8 +578,14 @@ bool TZOREditorText::Key(QKeyEvent& e)
 void TZOREditorText::Undo(bool redo)
 {
     TZORLabelVCL* label = fEditor.GetLabel();
-    if (!label || !(redo ? label->Redo() : label->Undo()))
+    try {
+        if (!label || !(redo ? label->Redo() : label->Undo()))
+            return;
+    } catch (const EZORError& e) {
+        // A state that does not read back leaves the label and its history as they were.
+        zor::ShowWarning(&fEditor, fEditor.window()->windowTitle(), e.Message());
         return;
+    }
     Refreshed();
     // The text may have changed anywhere: the caret goes to its end, the selection goes.
     MoveCaret(int32_t(D().aTxt.size()), false);

@@ -761,15 +761,15 @@ void TDesignerWindow::ExportDone(
 
 void TDesignerWindow::Undo()
 {
-    fLabel->Undo();
+    Run([this] { fLabel->Undo(); });
 }
 
 void TDesignerWindow::Redo()
 {
-    fLabel->Redo();
+    Run([this] { fLabel->Redo(); });
 }
 
 void TDesignerWindow::DeleteSelection()
 {
-    fLabel->DeleteSelection();
+    Run([this] { fLabel->DeleteSelection(); });
 }

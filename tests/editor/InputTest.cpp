@@ -10,6 +10,7 @@
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Text.h"
+#include "kit/Dialogs.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Edit.h"
 #include "rtl/Zor.Json.h"
@@ -571,6 +572,18 @@ TEST_F(Input, CopyAndPasteGoThroughTheSystemClipboardBetweenTwoEditors)
         mouse2.Key(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(other.GetItemsCount(), 0);
     }
+    // Records of this version that do not read paste nothing, and the user is told why.
+    zor::test::TScriptedDialogs dialogs;
+    const int32_t version = ZORFileVersion;
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(ElementsMimeType),
+        QByteArray("QNDL") + QByteArray(reinterpret_cast<const char*>(&version), 4)
+            + QByteArray("\x01\0\0\0\x06\0\0\0junk", 12));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    mouse2.Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(other.GetItemsCount(), 0);
+    EXPECT_FALSE(other.IsUpdating());
+    ASSERT_EQ(dialogs.Messages.size(), 1);
 }
 
 // Pasting text into the text edited in place inserts it at the caret; a rich text keeps its
