@@ -35,7 +35,8 @@ private:
 };
 
 // Files written beside their targets under hidden staging names and put in place together
-// (zor::TStaging): the files of one folder all or none, even across a kill. A staged file is made
+// (zor::TStaging): the files of one folder all or none, even across a kill, and of two exports
+// of one set the whole set of one after the whole set of the other. A staged file is made
 // as a plain create makes it (its mode from the umask), or with the mode of the target it
 // replaces; a symbolic link is written through. Staging files the object leaves (a write that
 // failed, an export stopped) go when it is destroyed; those of a process that was killed go at
@@ -47,7 +48,8 @@ public:
 
     // Writes the target's staging file through write. Raises EZORError naming the target.
     void Stage(const QString& target, const std::function<void(QIODevice&)>& write);
-    // Puts every staged file in place. Raises EZORError naming the target.
+    // Puts every staged file in place. Raises EZORError naming the target, and when files of the
+    // set were already in place, saying whether they were put back.
     void Commit();
 
 private:

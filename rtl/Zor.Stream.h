@@ -118,9 +118,10 @@ private:
 
 // A writer's files, each written beside its target under a short hidden staging name and put in
 // place with one rename over the target; the targets of one folder all or none, even across a
-// kill (docs/DESIGN.md, "Export", says how). A symbolic link is written through to its file and
-// stays a link; a file replaced keeps its mode. What is staged and not put in place goes with
-// the object. Staging from several threads at once is safe.
+// kill, and one writer's set at a time (docs/DESIGN.md, "Export", says how), on file systems
+// without file locks too. A symbolic link is written through to its file and stays a link; a
+// file replaced keeps its mode. What is staged and not put in place goes with the object.
+// Staging from several threads at once is safe.
 class QUINDLE_RTL_EXPORT TStaging {
 public:
     TStaging();
@@ -132,8 +133,10 @@ public:
     // it the mode of the file it replaces and syncs it to the disk. Raises EZORError naming the
     // target: a dangling link, a folder, a folder that cannot be written.
     void Stage(const QString& target, const std::function<void(QFileDevice&)>& write);
-    // Puts every staged file in place. between, when given, runs between the steps (a test
-    // stops the writer there). Raises EZORError naming the file the system refused.
+    // Puts every staged file in place, once the writers committing into the same folders before
+    // it are done. between, when given, runs between the steps (a test stops the writer there).
+    // Raises EZORError naming the file the system refused; when files of the set were already in
+    // place, they are put back first, and the error says so, or which files are left new.
     void Commit(const std::function<void()>& between = {});
 
 private:

@@ -197,9 +197,10 @@ TEST_F(ExportLimits, StagingFilesDoNotOutliveTheirExport)
     for (const QString& name :
         { freed + u"lock"_s, freed + u"1"_s, removed + u"1"_s, living + u"lock"_s, living + u"1"_s })
         ASSERT_TRUE(WriteFile(Path(name), name.toUtf8()));
-    // The gone writer's list: its first file still staged, its second already in place.
-    const QByteArrayList list { (removed + u"1"_s).toUtf8(), "kept.png", (removed + u"2"_s).toUtf8(),
-        "done.png", "" };
+    // The gone writer's list (each staged file, its target, and no old file kept: both targets
+    // were new): its first file still staged, its second already in place.
+    const QByteArrayList list { (removed + u"1"_s).toUtf8(), "kept.png", "", (removed + u"2"_s).toUtf8(),
+        "done.png", "", "" };
     ASSERT_TRUE(WriteFile(Path(removed + u"list"_s), list.join('\0')));
     ASSERT_TRUE(WriteFile(Path(u"done.png"_s), "done"));
     QFile lock(Path(living + u"lock"_s));

@@ -4,22 +4,31 @@
 #include "rtl/Zor.Error.h"
 
 #include <QFile>
+#include <QList>
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fputs("usage: quindle_stage_and_stop STOP FILE...\n", stderr);
+    int first = 1;
+    QByteArray tag;
+    if (argc > 2 && std::strcmp(argv[1], "--tag") == 0) {
+        tag = argv[2];
+        first = 3;
+    }
+    if (argc < first + 2) {
+        std::fputs("usage: quindle_stage_and_stop [--tag TAG] STOPS FILE...\n", stderr);
         return 2;
     }
-    const int stop = std::atoi(argv[1]);
+    QList<int> stops;
+    for (const QByteArray& stop : QByteArray(argv[first]).split(','))
+        stops << stop.toInt();
     int point = 0;
     const auto pass = [&] {
-        if (++point != stop)
+        if (!stops.contains(++point))
             return;
         if (write(STDOUT_FILENO, "s", 1) != 1)
             _exit(3);
@@ -27,9 +36,9 @@ int main(int argc, char** argv)
     };
     try {
         zor::TStagedFiles files(pass);
-        for (int i = 2; i < argc; ++i) {
+        for (int i = first + 1; i < argc; ++i) {
             const QString file = QFile::decodeName(argv[i]);
-            const QByteArray content = zor::test::NewContent(file);
+            const QByteArray content = zor::test::NewContent(file, tag);
             files.Stage(file, [&](QIODevice& device) {
                 const qsizetype half = content.size() / 2;
                 device.write(content.constData(), half);
