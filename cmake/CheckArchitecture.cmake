@@ -1,0 +1,150 @@
+# Checks that docs/ARCHITECTURE.md places every unit of the source folders, so that a newcomer
+# finds any of them in one step.
+#   cmake -DROOT=<tree> [-DFOLDERS=<folder;...>] -P CheckArchitecture.cmake
+# A unit is a header (`Zor.Label.h`, or the `Zor.LibVersion.h.in` the build makes one of) or a
+# source file without a header of its name. It is placed when the section of its folder in "Where
+# the classes live" writes its name whole (`Zor.Label`, `Zor.Vcl.Printing.cpp`): the section under
+# the heading that names the folder, "### `rtl/`", or else its parent folder, which writes the
+# way down (`text/Zor.Vcl.Image` under "### `elements/`"). A source file split off a unit's header
+# (`Zor.Label.Persist.cpp` beside `Zor.Label.h`) may be written by what it adds (`.Persist`).
+# Fails, naming every unit left out.
+
+cmake_minimum_required(VERSION 3.20)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "CheckArchitecture: ROOT is not set")
+endif()
+if(NOT DEFINED FOLDERS)
+  set(FOLDERS rtl drawing elements elements/lines elements/text elements/composite label dialogs
+    editor inspector design examples/designer examples/quindle)
+endif()
+
+set(page "${ROOT}/docs/ARCHITECTURE.md")
+if(NOT EXISTS "${page}")
+  message(FATAL_ERROR "CheckArchitecture: ${page} does not exist")
+endif()
+file(READ "${page}" text)
+
+# The text under the heading line that starts with `heading` (alone or followed by a space) up to
+# the next heading of a level in `stop`; empty when there is none.
+function(section text heading stop out)
+  foreach(end_of_heading "\n" " ")
+    string(FIND "${text}" "\n${heading}${end_of_heading}" start)
+    if(NOT start EQUAL -1)
+      break()
+    endif()
+  endforeach()
+  if(start EQUAL -1)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  math(EXPR start "${start} + 1")
+  string(SUBSTRING "${text}" ${start} -1 rest)
+  string(FIND "${rest}" "\n" line_end)
+  if(line_end EQUAL -1)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  string(SUBSTRING "${rest}" ${line_end} -1 rest)
+  foreach(level IN LISTS stop)
+    string(FIND "${rest}" "\n${level} " end)
+    if(NOT end EQUAL -1)
+      string(SUBSTRING "${rest}" 0 ${end} rest)
+    endif()
+  endforeach()
+  set(${out} "${rest}" PARENT_SCOPE)
+endfunction()
+
+# The section of a folder: its own heading, else its parent's. `prefix` is the way from the
+# heading's folder to the folder ("lines/" for elements/lines under "### `elements/`").
+function(folder_section text folder out prefix)
+  set(name "${folder}")
+  while(name)
+    section("${text}" "### `${name}/`" "##;###" found)
+    if(found)
+      string(LENGTH "${name}" length)
+      string(SUBSTRING "${folder}/" ${length} -1 way)
+      string(REGEX REPLACE "^/" "" way "${way}")
+      set(${out} "${found}" PARENT_SCOPE)
+      set(${prefix} "${way}" PARENT_SCOPE)
+      return()
+    endif()
+    get_filename_component(name "${name}" DIRECTORY)
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+  set(${prefix} "" PARENT_SCOPE)
+endfunction()
+
+# Whether `text` writes `word` whole: not as a part of a longer name, with ".h" or ".cpp" after it
+# or nothing.
+function(writes text word out)
+  string(REPLACE "." "\\." pattern "${word}")
+  set(before "(^|[^A-Za-z0-9_.])")
+  set(after "($|[^A-Za-z0-9_.]|\\.(h|cpp)($|[^A-Za-z0-9_]))")
+  if(text MATCHES "${before}${pattern}${after}")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+section("${text}" "## Where the classes live" "##" placing)
+if(NOT placing)
+  message(FATAL_ERROR "CheckArchitecture: ${page} has no section \"Where the classes live\"")
+endif()
+
+set(missing "")
+foreach(folder IN LISTS FOLDERS)
+  if(NOT IS_DIRECTORY "${ROOT}/${folder}")
+    message(FATAL_ERROR "CheckArchitecture: ${ROOT}/${folder} is not a folder")
+  endif()
+  folder_section("${placing}" "${folder}" placed prefix)
+  if(NOT placed)
+    string(APPEND missing "\n  ${folder}/ (no heading names the folder or one it lies in)")
+    continue()
+  endif()
+  file(GLOB headers RELATIVE "${ROOT}/${folder}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.h.in")
+  file(GLOB sources RELATIVE "${ROOT}/${folder}" "${ROOT}/${folder}/*.cpp")
+  set(units "")
+  foreach(header IN LISTS headers)
+    string(REGEX REPLACE "\\.h(\\.in)?$" "" unit "${header}")
+    list(APPEND units "${unit}")
+  endforeach()
+  foreach(unit IN LISTS units)
+    writes("${placed}" "${prefix}${unit}" found)
+    if(NOT found)
+      string(APPEND missing "\n  ${folder}/${unit}")
+    endif()
+  endforeach()
+  # A source file without a header of its own name: a part of the unit whose name begins its
+  # own (the longest such), or a unit of one file.
+  foreach(source IN LISTS sources)
+    string(REGEX REPLACE "\\.cpp$" "" name "${source}")
+    if(name IN_LIST units)
+      continue()
+    endif()
+    set(owner "")
+    foreach(unit IN LISTS units)
+      string(FIND "${name}" "${unit}." at)
+      string(LENGTH "${unit}" length)
+      string(LENGTH "${owner}" longest)
+      if(at EQUAL 0 AND length GREATER longest)
+        set(owner "${unit}")
+      endif()
+    endforeach()
+    writes("${placed}" "${prefix}${name}" found)
+    if(NOT found AND owner)
+      string(LENGTH "${owner}" length)
+      string(SUBSTRING "${name}" ${length} -1 part)
+      writes("${placed}" "`${part}" found)
+    endif()
+    if(NOT found)
+      string(APPEND missing "\n  ${folder}/${source}")
+    endif()
+  endforeach()
+endforeach()
+
+if(missing)
+  message(FATAL_ERROR "docs/ARCHITECTURE.md does not place these units (write each in the section "
+    "\"Where the classes live\", under the heading of its folder):${missing}")
+endif()

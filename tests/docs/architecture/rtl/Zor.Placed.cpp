@@ -1,0 +1,1 @@
+#include "Zor.Placed.h"
