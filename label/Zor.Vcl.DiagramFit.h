@@ -1,0 +1,74 @@
+#pragma once
+
+#include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.Error.h"
+#include "rtl/Zor.Label.h"
+#include "rtl/Zor.Types.h"
+
+#include <cstdint>
+#include <utility>
+
+// What the diagram imports share to keep a drawing on the largest paper a label holds
+// (TZORMeasure::MaxLength). An import plans its drawing before it changes the label; a drawing
+// that does not fit at the label's own drawing scale is drawn at the least scale at which it
+// does, with its texts reduced in proportion (never below the least font height an element
+// holds), so that the page shows the same drawing smaller. A drawing that does not fit even at
+// the greatest drawing scale is refused, and the label stays as it was.
+namespace zor {
+
+// Where a planned drawing reaches, base units: its right and bottom edges, and the margins the
+// paper keeps right of it and below it.
+struct QUINDLE_VCL_EXPORT TDrawingExtent {
+    int64_t Right = 0;
+    int64_t Bottom = 0;
+    int64_t MarginRight = 0;
+    int64_t MarginBottom = 0;
+};
+
+// The paper (micrometres) that holds the drawing with its margins at the drawing scale.
+QUINDLE_VCL_EXPORT TZORPto PaperFor(const TDrawingExtent& extent, int32_t scale);
+
+// A text height `factor` times `height` millimetres, never below the least font height.
+QUINDLE_VCL_EXPORT float ReducedFont(float height, double factor);
+
+// The least scale from `from` up to the greatest drawing scale at which the drawing fits the
+// largest paper; 0 when none does.
+QUINDLE_VCL_EXPORT int32_t FitScale(const TDrawingExtent& extent, int32_t from);
+
+// The refusal of a drawing that fits no scale, naming its size on paper at the scale `own`, the
+// largest paper and the greatest scale.
+QUINDLE_VCL_EXPORT EZORError TooLarge(const TDrawingExtent& extent, int32_t own);
+
+// A plan and the scale it was made for.
+template <class TPlan> struct TFitted {
+    int32_t Scale = 1;
+    TPlan Plan;
+};
+
+// Plans a drawing for the label and finds its scale, changing nothing. plan(measuring, factor)
+// plans it with its texts `factor` times their size, measured on elements owned by `measuring`,
+// a label of the drawing scale being tried, and gives a plan with Extent(). The label's own scale
+// comes first, with the texts at full size; where the drawing does not fit, the least scale at
+// which it would, with the texts reduced by own / scale, then the next while the reduced texts
+// need more (their widths are whole micrometres, and none is smaller than the least font
+// height). Raises "DiagramTooLarge" when the greatest drawing scale does not hold it.
+template <class F> auto FitPlan(const TZORBaseLabel& label, F plan)
+{
+    const int32_t own = std::max(label.Measure().GetDrawScale(), 1);
+    TZORBaseLabel measuring;
+    measuring.Measure().SetDrawScale(own);
+    using TPlan = decltype(plan(measuring, 1.0));
+    TFitted<TPlan> fitted { own, plan(measuring, 1.0) };
+    for (;;) {
+        const int32_t next = FitScale(fitted.Plan.Extent(), fitted.Scale);
+        if (next == 0)
+            throw TooLarge(fitted.Plan.Extent(), own);
+        if (next == fitted.Scale)
+            return fitted;
+        fitted.Scale = next;
+        measuring.Measure().SetDrawScale(next);
+        fitted.Plan = plan(measuring, double(own) / double(next));
+    }
+}
+
+} // namespace zor
