@@ -46,9 +46,9 @@ int32_t zor::FitScale(const TDrawingExtent& extent, int32_t from)
     return least <= TZORMeasure::MaxDrawScale ? int32_t(least) : 0;
 }
 
-EZORError zor::TooLarge(const TDrawingExtent& extent, int32_t own)
+EZORError zor::TooLarge(const TDrawingExtent& extent)
 {
-    const TZORPto paper = PaperFor(extent, own);
+    const TZORPto paper = PaperFor(extent, 1);
     return Error(QStringLiteral("DiagramTooLarge"), Metres(paper.X), Metres(paper.Y),
         Metres(TZORMeasure::MaxLength), QString::number(TZORMeasure::MaxDrawScale));
 }

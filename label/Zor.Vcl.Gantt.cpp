@@ -282,7 +282,7 @@ struct TGanttLayout {
 // margin, 10 mm a day, or less where the chart would be longer than the largest paper.
 class TTimeScale {
 public:
-    TTimeScale(const TGanttParser& parser, int32_t scale)
+    explicit TTimeScale(const TGanttParser& parser)
     {
         for (const auto& task : parser.GetElements())
             for (const QDate& date : { task->GetStartDate(), task->GetEndDate() })
@@ -293,7 +293,7 @@ public:
             fLow = std::min({ fLow, StartDay(*task), EndDay(*task) });
             last = std::max({ last, StartDay(*task), EndDay(*task) });
         }
-        const int64_t room = TZORMeasure::MaxLength * scale - 2 * TGanttLayout::Left;
+        const int64_t room = TZORMeasure::MaxLength - 2 * TGanttLayout::Left;
         fDayWidth
             = std::min(double(TGanttLayout::Day), double(room) / double(std::max<int64_t>(last - fLow, 1)));
         fEnd = X(last);
@@ -390,8 +390,8 @@ bool TZORFactory::LoadGantt(TZORBaseLabel& label, const QString& text)
     parser.Parse(text);
     if (parser.GetElements().empty())
         throw zor::Error(QStringLiteral("GanttEmpty"));
-    const TTimeScale time(parser, std::max(label.Measure().GetDrawScale(), 1));
-    const auto fitted = zor::FitPlan(label, [&](TZORBaseLabel& measuring, double factor) {
+    const TTimeScale time(parser);
+    const auto fitted = zor::FitPlan([&](TZORBaseLabel& measuring, double factor) {
         return PlanChart(label, parser, time, measuring, factor);
     });
 

@@ -354,7 +354,7 @@ void LayOutFlowChart(TZORBaseLabel& label, TMermaidParser& parser)
         if (columns.contains(c.FromNode) && columns.contains(c.ToNode))
             ends.emplace_back(columns.value(c.FromNode), columns.value(c.ToNode));
     const std::vector<TRowLink> links = zor::RowLinks(ends);
-    const auto fitted = zor::FitPlan(label, [&](TZORBaseLabel& measuring, double factor) {
+    const auto fitted = zor::FitPlan([&](TZORBaseLabel& measuring, double factor) {
         return PlanRow(label, parser, links, measuring, factor);
     });
 
@@ -596,20 +596,24 @@ struct TMessageArrow {
     TZORPto End;
 };
 
-TMessageArrow MessageArrow(TZORBaseLabel& label, const TSeqEvent& e, int64_t x1, int64_t x2, int64_t y)
+// Its head is reduced with the drawing's texts.
+TMessageArrow MessageArrow(
+    TZORBaseLabel& label, const TSeqEvent& e, int64_t x1, int64_t x2, int64_t y, const TSeqPlan& plan)
 {
     TZORLayer& layer = *label.GetActiveLayer();
     const bool dotted = e.LineStyle == TSeqLineStyle::slDotted;
     layer.SetColor(dotted ? zor::claGray : zor::claBlack);
     TMessageArrow arrow { {}, { x2, y } };
+    const int64_t from = x1 == x2 ? x1 + TSeqLayout::LoopWidth : x1;
     if (x1 == x2) {
-        const int64_t right = x1 + TSeqLayout::LoopWidth;
         arrow.End.Y = y + TSeqLayout::LoopHeight;
-        const int64_t out[] = { x1, y, right, y, right, arrow.End.Y };
+        const int64_t out[] = { x1, y, from, y, from, arrow.End.Y };
         arrow.Items.push_back(TZORFactory::AddBasePolyLine(label, out));
-        arrow.Items.push_back(TZORFactory::AddBaseArrowLine(label, right, arrow.End.Y, x1, arrow.End.Y));
-    } else
-        arrow.Items.push_back(TZORFactory::AddBaseArrowLine(label, x1, y, x2, y));
+    }
+    TZORArrowLine* line = TZORFactory::AddBaseArrowLine(label, from, arrow.End.Y, x2, arrow.End.Y);
+    line->SetSizeFrom(float(line->GetSizeFrom() * plan.Factor));
+    line->SetSizeTo(float(line->GetSizeTo() * plan.Factor));
+    arrow.Items.push_back(line);
     layer.SetColor(zor::claBlack);
     for (TZORBaseItem* item : arrow.Items)
         item->SetLineType(dotted ? TZORineType::Dash2_2 : TZORineType::Solid);
@@ -620,15 +624,15 @@ TMessageArrow MessageArrow(TZORBaseLabel& label, const TSeqEvent& e, int64_t x1,
 // the arrow lower), or beside the loop of a message to oneself, and a cross where a lost message
 // ends.
 void Message(TZORBaseLabel& label, const TSeqEvent& e, const TSpan& span, int64_t x1, int64_t x2, int64_t top,
-    int64_t grown, float fontHeight)
+    int64_t grown, const TSeqPlan& plan)
 {
     const int64_t y = top + TSeqLayout::Row / 2;
-    TMessageArrow arrow = MessageArrow(label, e, x1, x2, y);
+    TMessageArrow arrow = MessageArrow(label, e, x1, x2, y, plan);
     const bool self = x1 == x2;
     const TTextBox box = TextBoxOf(e);
     const int64_t textTop = self ? y : y - TSeqLayout::CaptionGap - box.Height;
     TZORParagraph* text = Caption(label, span.Left, textTop, span.Width, box.Height,
-        zor::MermaidShown(e.Text), self ? TZORVertAlign::Center : TZORVertAlign::Bottom, fontHeight);
+        zor::MermaidShown(e.Text), self ? TZORVertAlign::Center : TZORVertAlign::Bottom, plan.FontHeight());
     text->SetHorzAlign(box.Align);
     text->SetFontName(SeqFont);
     text->SetPenWidth(0.0f);
@@ -693,7 +697,7 @@ void DrawSequence(TZORBaseLabel& label, const TMermaidParser& parser, const TSeq
         const std::optional<TSpan> span = EventSpan(e, plan.Centres);
         if (span && e.EventType == TSeqEventType::sqMessage)
             Message(label, e, *span, plan.Centres.value(e.FromActor), plan.Centres.value(e.ToActor), top,
-                plan.Grown[i], plan.FontHeight());
+                plan.Grown[i], plan);
         else if (span)
             Note(label, e, *span, top, plan.Grown[i]);
         top += RowHeight(e, span.has_value(), plan.Grown[i]);
@@ -756,7 +760,7 @@ void TZORFactory::DrawSequenceDiagram(TZORBaseLabel& label, const TMermaidParser
 {
     if (parser.GetParticipants().isEmpty())
         return;
-    const auto fitted = zor::FitPlan(label, [&](TZORBaseLabel& measuring, double factor) {
+    const auto fitted = zor::FitPlan([&](TZORBaseLabel& measuring, double factor) {
         return PlanSequence(label, parser, measuring, factor);
     });
 

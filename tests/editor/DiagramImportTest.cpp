@@ -6,6 +6,7 @@
 #include "editor/Zor.EditorOptions.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
+#include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
@@ -134,6 +135,19 @@ int ChannelDifference(const QImage& a, const QImage& b)
     return most;
 }
 
+void ExpectSameElements(const TZORLabelVCL& a, const TZORLabelVCL& b, const std::string& name)
+{
+    ASSERT_EQ(a.GetItemsCount(), b.GetItemsCount()) << name;
+    for (int32_t i = 1; i <= a.GetItemsCount(); ++i) {
+        const TZORBaseItem& x = *a.GetItem(i);
+        const TZORBaseItem& y = *b.GetItem(i);
+        ASSERT_EQ(x.TypeCode(), y.TypeCode()) << name << ": element " << i;
+        ASSERT_EQ(x.GetPointsCount(), y.GetPointsCount()) << name << ": element " << i;
+        for (int32_t k = 1; k <= x.GetPointsCount(); ++k)
+            ASSERT_EQ(x.GetPoint(k), y.GetPoint(k)) << name << ": element " << i << ", point " << k;
+    }
+}
+
 class DiagramImport : public TempDirTest { };
 
 TEST_F(DiagramImport, EveryImportFitsItsLabelAndExportsWhatTheEditorShows)
@@ -181,6 +195,13 @@ TEST_F(DiagramImport, EveryImportFitsItsLabelAndExportsWhatTheEditorShows)
             // The same pixels, but for a level or two on the anti-aliased edges of thin lines,
             // which the editor blends on its premultiplied surface and the export on RGB32.
             EXPECT_LE(ChannelDifference(exported, shown), 2) << name;
+
+            // What the import made is a label the library reads back.
+            const QString file = Path(QStringLiteral("diagram.json"));
+            ASSERT_NO_THROW(label.SaveToFile(file, TZORExt::Json)) << name;
+            TZORLabelVCL reopened;
+            ASSERT_NO_THROW(reopened.LoadFromFile(file)) << name;
+            ExpectSameElements(label, reopened, name);
         }
 }
 
@@ -233,19 +254,6 @@ std::vector<TLargeDiagram> LargeDiagrams()
     };
 }
 
-void ExpectSameElements(const TZORLabelVCL& a, const TZORLabelVCL& b, const std::string& name)
-{
-    ASSERT_EQ(a.GetItemsCount(), b.GetItemsCount()) << name;
-    for (int32_t i = 1; i <= a.GetItemsCount(); ++i) {
-        const TZORBaseItem& x = *a.GetItem(i);
-        const TZORBaseItem& y = *b.GetItem(i);
-        ASSERT_EQ(x.TypeCode(), y.TypeCode()) << name << ": element " << i;
-        ASSERT_EQ(x.GetPointsCount(), y.GetPointsCount()) << name << ": element " << i;
-        for (int32_t k = 1; k <= x.GetPointsCount(); ++k)
-            ASSERT_EQ(x.GetPoint(k), y.GetPoint(k)) << name << ": element " << i << ", point " << k;
-    }
-}
-
 // Each saves in both forms within the sizes a label file may hold, opens again with the same
 // elements, and an element deleted comes back with Undo.
 TEST_F(DiagramImport, DrawingsLargerThanThePaperSaveReopenAndUndo)
@@ -280,6 +288,11 @@ TEST_F(DiagramImport, DrawingsLargerThanThePaperSaveReopenAndUndo)
             EXPECT_EQ(label.GetItemsCount(), imported) << name;
             EXPECT_FALSE(label.IsUpdating()) << name;
             ExpectSameElements(label, reopened, name);
+            // The import itself is one step: the new label comes back, at 1:1 on A4.
+            ASSERT_TRUE(label.Undo()) << name;
+            EXPECT_EQ(label.GetItemsCount(), 0) << name;
+            EXPECT_EQ(m.GetDrawScale(), 1) << name;
+            EXPECT_EQ(m.GetSize(TZORSizeKind::PaperWidth), 210000) << name;
         }
 }
 
@@ -313,7 +326,8 @@ TEST_F(DiagramImport, AReducedFlowchartIsTheSameDrawingSmaller)
     EXPECT_EQ(m.GetSize(TZORSizeKind::PaperHeight), 297000); // the A4 it landed on is higher
 }
 
-// The same for a sequence diagram: its rows where they were, its texts half the size.
+// The same for a sequence diagram: its rows where they were, its texts and arrowheads half the
+// size.
 TEST_F(DiagramImport, AReducedSequenceIsTheSameDrawingSmaller)
 {
     TZORLabelVCL small, large;
@@ -331,10 +345,41 @@ TEST_F(DiagramImport, AReducedSequenceIsTheSameDrawingSmaller)
             EXPECT_FLOAT_EQ(q.GetFontHeight(), p->GetFontHeight() / 2) << i;
             EXPECT_EQ(q.GetPoint(2), p->GetPoint(2)) << i;
         }
+        if (const auto* arrow = dynamic_cast<const TZORArrowLine*>(&a)) {
+            EXPECT_FLOAT_EQ(dynamic_cast<const TZORArrowLine&>(b).GetSizeTo(), arrow->GetSizeTo() / 2) << i;
+            EXPECT_EQ(b.GetPoint(2), a.GetPoint(2)) << i;
+        }
     }
     const TZORMeasure& m = large.Measure();
     EXPECT_EQ(m.GetSize(TZORSizeKind::PaperWidth), 210000);
     EXPECT_EQ(m.GetSize(TZORSizeKind::PaperHeight), (20000 + 900 * 15000 + 7500 + 15000 + 20000) / 2);
+}
+
+// An import takes the drawing scale its drawing needs, 1:1 unless it is larger than the largest
+// paper, whatever scale the label had: a drawing's boxes are made for its texts at 1:1.
+TEST_F(DiagramImport, AnImportTakesTheScaleItsDrawingNeeds)
+{
+    TZORLabelVCL label;
+    label.Measure().SetDrawScale(50);
+    const struct {
+        const char* Name;
+        QString Text;
+        TImport Import;
+        int32_t Scale;
+    } steps[] = {
+        { "a flowchart on a drawing at 1:50", Chain(3), Mermaid, 1 },
+        { "a long flowchart", Chain(301), Mermaid, 2 },
+        { "a sequence after it", Messages(3), Mermaid, 1 },
+        { "a long sequence", Messages(900), Mermaid, 2 },
+        { "a plan after it", ThreeYearPlan(), &TZORFactory::LoadGantt, 1 },
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(step.Import(label, step.Text)) << step.Name;
+        EXPECT_EQ(label.Measure().GetDrawScale(), step.Scale) << step.Name;
+    }
+    for (size_t i = 0; i < std::size(steps); ++i)
+        ASSERT_TRUE(label.Undo());
+    EXPECT_EQ(label.Measure().GetDrawScale(), 50) << "undo gives the label's own scale back";
 }
 
 // The least scale that holds a drawing, up to the greatest a label may have.
@@ -364,34 +409,30 @@ TEST(DiagramFit, TheLeastScaleThatHoldsTheDrawing)
     }
 }
 
-// A drawing that no scale holds is refused before anything changes, naming its size.
+// A drawing that no scale holds is refused, naming its size; where the texts reduced at a scale
+// need more than at full size, the next scale is tried.
 TEST(DiagramFit, ADrawingNoScaleHoldsIsRefused)
 {
     struct TPlan {
         zor::TDrawingExtent Size;
         zor::TDrawingExtent Extent() const { return Size; }
     };
-    TZORLabelVCL label;
-    const auto refused = [&label](int64_t right) {
-        return zor::FitPlan(label, [right](TZORBaseLabel&, double) {
-            return TPlan { { right, 50000, 1000, 1000 } };
-        });
-    };
     try {
-        refused(TZORMeasure::MaxLength * TZORMeasure::MaxDrawScale);
+        zor::FitPlan([](TZORBaseLabel&, double) {
+            return TPlan { { TZORMeasure::MaxLength * TZORMeasure::MaxDrawScale, 50000, 1000, 1000 } };
+        });
         ADD_FAILURE();
     } catch (const EZORError& e) {
         EXPECT_EQ(e.Message(),
             TZORMsg::GetErrorValue(QStringLiteral("DiagramTooLarge"))
                 .arg("500000.00", "0.05", "10.00", QString::number(TZORMeasure::MaxDrawScale)));
     }
-    // Where the texts reduced at a scale need more than at full size, the next scale is tried.
     std::vector<double> factors;
-    const auto fitted = zor::FitPlan(label, [&factors](TZORBaseLabel& measuring, double factor) {
+    const auto fitted = zor::FitPlan([&factors](TZORBaseLabel& measuring, double factor) {
         factors.push_back(factor);
         EXPECT_EQ(measuring.Measure().GetDrawScale(), int32_t(std::lround(1.0 / factor)));
-        return TPlan { { factor < 1.0 ? 5 * TZORMeasure::MaxLength / 2 : 3 * TZORMeasure::MaxLength / 2, 0, 0,
-            0 } };
+        const int64_t right = factor < 1.0 ? 5 * TZORMeasure::MaxLength / 2 : 3 * TZORMeasure::MaxLength / 2;
+        return TPlan { { right, 0, 0, 0 } };
     });
     EXPECT_EQ(fitted.Scale, 3);
     EXPECT_EQ(factors, (std::vector<double> { 1.0, 0.5, 1.0 / 3.0 }));
