@@ -6,7 +6,6 @@
 #include "rtl/Zor.Types.h"
 
 #include <cstdint>
-#include <utility>
 
 // What the diagram imports share to keep a drawing on the largest paper a label holds
 // (TZORMeasure::MaxLength). An import plans its drawing before it changes the label, at 1:1 with
