@@ -9,7 +9,6 @@
 #include "rtl/Zor.Utils.h"
 
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdlib>
@@ -396,8 +395,7 @@ bool TZORFactory::LoadGantt(TZORBaseLabel& label, const QString& text)
     });
 
     // The layer's defaults change inside the bracket: one step of the label's history.
-    label.BeginUpdate(true);
-    const auto close = qScopeGuard([&label] { label.EndUpdate(); });
+    const TZORUpdate update(label);
     TZORLayer& layer = *label.GetActiveLayer();
     layer.SetColor(zor::claBlack);
     layer.SetPenWidth(TGanttLayout::Pen);

@@ -11,8 +11,6 @@
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -358,8 +356,7 @@ void LayOutFlowChart(TZORBaseLabel& label, TMermaidParser& parser)
         return PlanRow(label, parser, links, measuring, factor);
     });
 
-    label.BeginUpdate(true);
-    const auto close = qScopeGuard([&label] { label.EndUpdate(); });
+    const TZORUpdate update(label);
     label.Clear({ TZORClear::Items }, true);
     label.Measure().SetDrawScale(fitted.Scale);
     DrawRow(label, parser, links, fitted.Plan);
@@ -764,8 +761,7 @@ void TZORFactory::DrawSequenceDiagram(TZORBaseLabel& label, const TMermaidParser
         return PlanSequence(label, parser, measuring, factor);
     });
 
-    label.BeginUpdate(true);
-    const auto close = qScopeGuard([&label] { label.EndUpdate(); });
+    const TZORUpdate update(label);
     label.Clear({ TZORClear::Items }, true);
     label.Measure().SetDrawScale(fitted.Scale);
     DrawSequence(label, parser, fitted.Plan);
