@@ -1,5 +1,6 @@
 #include "Zor.Vcl.Gantt.h"
 
+#include "Zor.Vcl.DiagramFit.h"
 #include "Zor.Vcl.Shared.Factory.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "rtl/Zor.Label.h"
@@ -8,7 +9,6 @@
 #include "rtl/Zor.Utils.h"
 
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdlib>
@@ -277,21 +277,100 @@ struct TGanttLayout {
     static constexpr float BarFont = 4.0f;
 };
 
-// Where a day lies on the chart: days from the chart's first start.
-int64_t DayX(const QDate& first, const QDate& day)
+// The time scale of the chart: it runs from the earliest day a bar reaches, at the chart's left
+// margin, 10 mm a day, or less where the chart would be longer than the largest paper.
+class TTimeScale {
+public:
+    explicit TTimeScale(const TGanttParser& parser)
+    {
+        for (const auto& task : parser.GetElements())
+            for (const QDate& date : { task->GetStartDate(), task->GetEndDate() })
+                if (date.isValid() && (!fFirst.isValid() || date < fFirst))
+                    fFirst = date;
+        int64_t last = 0;
+        for (const auto& task : parser.GetElements()) {
+            fLow = std::min({ fLow, StartDay(*task), EndDay(*task) });
+            last = std::max({ last, StartDay(*task), EndDay(*task) });
+        }
+        const int64_t room = TZORMeasure::MaxLength - 2 * TGanttLayout::Left;
+        fDayWidth
+            = std::min(double(TGanttLayout::Day), double(room) / double(std::max<int64_t>(last - fLow, 1)));
+        fEnd = X(last);
+    }
+
+    // Days from the chart's first date: a task without a start begins there, one without an end
+    // runs for its duration.
+    int64_t StartDay(const TGanttElement& task) const
+    {
+        return task.GetStartDate().isValid() ? fFirst.daysTo(task.GetStartDate()) : 0;
+    }
+    int64_t EndDay(const TGanttElement& task) const
+    {
+        return task.GetEndDate().isValid() ? fFirst.daysTo(task.GetEndDate())
+                                           : StartDay(task) + task.GetDuration();
+    }
+    int64_t X(int64_t day) const { return TGanttLayout::Left + zor::Round(fDayWidth * double(day - fLow)); }
+    // Where the latest day a bar reaches lies.
+    int64_t End() const { return fEnd; }
+
+private:
+    QDate fFirst; // the earliest date given
+    int64_t fLow = 0; // the earliest day a bar reaches
+    double fDayWidth = TGanttLayout::Day;
+    int64_t fEnd = TGanttLayout::Left;
+};
+
+// The chart as planned: its texts' size and how far the title reaches.
+struct TGanttPlan {
+    double Factor = 1.0;
+    int64_t ChartEnd = 0; // the right end of the latest bar
+    int64_t TitleRight = 0;
+    int64_t BarsBottom = 0;
+
+    float TitleFont() const { return zor::ReducedFont(TGanttLayout::TitleFont, Factor); }
+    float BarFont() const { return zor::ReducedFont(TGanttLayout::BarFont, Factor); }
+    zor::TDrawingExtent Extent() const
+    {
+        return { std::max(ChartEnd, TitleRight), BarsBottom, TGanttLayout::Left, TGanttLayout::BarHeight };
+    }
+};
+
+// The title in its font, where the chart shows it.
+void ShowTitle(TZORText& title, const TGanttParser& parser, const TGanttPlan& plan)
 {
-    return TGanttLayout::Left + TGanttLayout::Day * first.daysTo(day);
+    title.SetFontName(QStringLiteral("Verdana"));
+    title.SetFontHeight(plan.TitleFont());
+    title.SetText(parser.GetTitle());
+    title.CalcValues(0);
 }
 
-// A task without a start begins where the chart begins; one without an end runs for its
-// duration; an end before the start gives an empty bar.
-void Bar(TZORBaseLabel& label, const TGanttElement& task, const QDate& first, int64_t y)
+// The chart with its texts `factor` times their size, the title measured on a text owned by
+// `measuring`.
+TGanttPlan PlanChart(const TZORBaseLabel& label, const TGanttParser& parser, const TTimeScale& time,
+    TZORBaseLabel& measuring, double factor)
 {
-    const int64_t x1 = task.GetStartDate().isValid() ? DayX(first, task.GetStartDate()) : TGanttLayout::Left;
-    const int64_t x2 = task.GetEndDate().isValid() ? DayX(first, task.GetEndDate())
-                                                   : x1 + TGanttLayout::Day * task.GetDuration();
-    TZORParagraph* bar
-        = TZORFactory::AddBaseParagraph(label, x1, y, std::max<int64_t>(x2 - x1, 0), TGanttLayout::BarHeight);
+    TGanttPlan plan;
+    plan.Factor = factor;
+    plan.ChartEnd = time.End();
+    plan.BarsBottom = TGanttLayout::Top + TGanttLayout::TitleHeight
+        + TGanttLayout::BarHeight * int64_t(parser.GetElements().size());
+    TZORText probe(&measuring);
+    TZORFactory::TakeLayerDefaults(label, probe);
+    const TZORPto at[]
+        = { { TGanttLayout::Left, TGanttLayout::Top }, { TGanttLayout::Left, TGanttLayout::Top } };
+    probe.AssignPoints(at);
+    ShowTitle(probe, parser, plan);
+    plan.TitleRight = probe.GetBounds().Normalized().Right;
+    return plan;
+}
+
+// A task's bar, from the day it starts to the day it ends (the other way round when it ends
+// before it starts).
+void Bar(TZORBaseLabel& label, const TGanttElement& task, const TTimeScale& time, int64_t y)
+{
+    const int64_t x1 = time.X(time.StartDay(task));
+    const int64_t x2 = time.X(time.EndDay(task));
+    TZORParagraph* bar = TZORFactory::AddBaseParagraph(label, x1, y, x2 - x1, TGanttLayout::BarHeight);
     bar->SetHorzAlign(TZORHorzAlign::Left);
     bar->SetVertAlign(TZORVertAlign::Center);
     bar->SetBackColor(task.GetColor());
@@ -304,14 +383,19 @@ void Bar(TZORBaseLabel& label, const TGanttElement& task, const QDate& first, in
 
 bool TZORFactory::LoadGantt(TZORBaseLabel& label, const QString& text)
 {
-    // The whole text is read before the label changes, so that a text with an error leaves it
-    // as it was.
+    // The whole text is read and the chart planned before the label changes, so that a text with
+    // an error, one without a task and one whose chart no paper holds leave it as it was.
     TGanttParser parser;
     parser.Parse(text);
+    if (parser.GetElements().empty())
+        throw zor::Error(QStringLiteral("GanttEmpty"));
+    const TTimeScale time(parser);
+    const auto fitted = zor::FitPlan([&](TZORBaseLabel& measuring, double factor) {
+        return PlanChart(label, parser, time, measuring, factor);
+    });
 
     // The layer's defaults change inside the bracket: one step of the label's history.
-    label.BeginUpdate(true);
-    const auto close = qScopeGuard([&label] { label.EndUpdate(); });
+    const TZORUpdate update(label);
     TZORLayer& layer = *label.GetActiveLayer();
     layer.SetColor(zor::claBlack);
     layer.SetPenWidth(TGanttLayout::Pen);
@@ -319,21 +403,17 @@ bool TZORFactory::LoadGantt(TZORBaseLabel& label, const QString& text)
     layer.SetFontColor(zor::claBlack);
     label.SetUnits(TZORUnits::Millimetre);
     label.Clear({ TZORClear::Items }, true);
+    label.Measure().SetDrawScale(fitted.Scale);
 
-    TZORText* title = AddBaseText(label, TGanttLayout::Left, TGanttLayout::Top);
-    title->SetFontHeight(TGanttLayout::TitleFont);
-    title->SetText(parser.GetTitle());
-    title->CalcValues(0);
-    layer.SetFontHeight(TGanttLayout::BarFont);
-
-    const QDate first = parser.GetMinStartDate();
+    ShowTitle(*AddBaseText(label, TGanttLayout::Left, TGanttLayout::Top), parser, fitted.Plan);
+    layer.SetFontHeight(fitted.Plan.BarFont());
     int64_t y = TGanttLayout::Top + TGanttLayout::TitleHeight;
     for (const auto& task : parser.GetElements()) {
-        Bar(label, *task, first, y);
+        Bar(label, *task, time, y);
         y += TGanttLayout::BarHeight;
     }
-    y += TGanttLayout::BarHeight;
     // Bars past the chart's width widen the paper, with the chart's left margin right of them.
-    HoldDrawing(label, TGanttLayout::Width, y, TGanttLayout::Left);
+    HoldDrawing(
+        label, TGanttLayout::Width, zor::PaperFor(fitted.Plan.Extent(), fitted.Scale).Y, TGanttLayout::Left);
     return true;
 }

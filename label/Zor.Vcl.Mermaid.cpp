@@ -1,5 +1,6 @@
 #include "Zor.Vcl.Mermaid.h"
 
+#include "Zor.Vcl.DiagramFit.h"
 #include "Zor.Vcl.Shared.Factory.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
@@ -9,8 +10,6 @@
 #include "rtl/Zor.Mermaid.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
-
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdlib>
@@ -264,17 +263,85 @@ int64_t NeededHeight(TZORFlow& flow, int64_t least)
     return low + step;
 }
 
-// The height of the row: the least that holds every node's whole text.
-int64_t RowHeight(const std::vector<TZORFlow*>& flows)
+// The row of a flowchart as planned: its links, where it stands, how tall it is and how its
+// nodes show their texts.
+struct TFlowPlan {
+    int64_t Nodes = 0;
+    int64_t RowTop = 0;
+    int64_t RowHeight = 0;
+    int64_t LanesBelow = 0;
+    float FontHeight = 0.0f; // of the nodes' texts
+    float Padding = 0.0f;
+
+    zor::TDrawingExtent Extent() const
+    {
+        const int64_t right = FlowLeft + (Nodes - 1) * FlowStep + FlowWidth;
+        return { right, RowTop + RowHeight + LanesBelow, FlowLeft, FlowLeft };
+    }
+};
+
+// A node's shape, text and font as the plan gives them.
+void ShowNode(TZORFlow& flow, const TNode& node, const TFlowPlan& plan)
 {
-    int64_t height = FlowHeight;
-    for (TZORFlow* flow : flows)
-        height = NeededHeight(*flow, height);
-    for (TZORFlow* flow : flows)
-        SetHeight(*flow, height);
-    return height;
+    flow.SetFlowType(FlowShapes[size_t(node.NodeType)]);
+    flow.SetText(zor::MermaidShown(node.Text));
+    flow.SetFontHeight(plan.FontHeight);
+    flow.SetPaddingX(plan.Padding);
+    flow.SetPaddingY(plan.Padding);
 }
 
+// The row with the nodes' texts `factor` times the size the layer gives them: as tall as the
+// tallest text needs, measured on a node owned by `measuring`.
+TFlowPlan PlanRow(const TZORBaseLabel& label, const TMermaidParser& parser,
+    const std::vector<TRowLink>& links, TZORBaseLabel& measuring, double factor)
+{
+    TZORFlow probe(&measuring, false);
+    TZORFactory::TakeLayerDefaults(label, probe);
+    const TZORPto box[] = { { 0, 0 }, { FlowWidth, FlowHeight } };
+    probe.AssignPoints(box);
+    TFlowPlan plan;
+    plan.Nodes = int64_t(parser.GetNodes().size());
+    plan.RowTop = FlowTop + LanesDepth(links, true);
+    plan.LanesBelow = LanesDepth(links, false);
+    plan.FontHeight = zor::ReducedFont(probe.GetFontHeight(), factor);
+    plan.Padding = float(double(probe.GetPaddingX()) * factor);
+    plan.RowHeight = FlowHeight;
+    for (const TNode& node : parser.GetNodes()) {
+        ShowNode(probe, node, plan);
+        plan.RowHeight = NeededHeight(probe, plan.RowHeight);
+    }
+    return plan;
+}
+
+// The row: the nodes as planned, then the links, straight between neighbours and round the row
+// in their lanes.
+void DrawRow(
+    TZORBaseLabel& label, TMermaidParser& parser, const std::vector<TRowLink>& links, const TFlowPlan& plan)
+{
+    std::vector<TZORFlow*> flows;
+    int64_t x = FlowLeft;
+    for (const TNode& node : parser.GetNodes()) {
+        TZORFlow* flow = TZORFactory::AddBaseFlow(
+            label, x, plan.RowTop, FlowWidth, plan.RowHeight, FlowShapes[size_t(node.NodeType)]);
+        ShowNode(*flow, node, plan);
+        flow->SetName(node.ID);
+        parser.SetNodeInId(node.ID, flow->GetID());
+        flows.push_back(flow);
+        x += FlowStep;
+    }
+    for (const TRowLink& link : links) {
+        const TZORFlow& from = *flows[size_t(link.From)];
+        const TZORFlow& to = *flows[size_t(link.To)];
+        if (link.Straight)
+            TZORFactory::AddBaseLink(label, from.GetID(), to.GetID(), TZORBaseFlow::RightAnchor,
+                TZORBaseFlow::LeftAnchor, TZORinkType::Straight);
+        else
+            AddLaneLink(label, link, from, to, plan.RowTop, plan.RowHeight);
+    }
+}
+
+// Plans the row, then empties the label and draws it at the scale at which it fits the paper, as
+// one step of the label's history.
 void LayOutFlowChart(TZORBaseLabel& label, TMermaidParser& parser)
 {
     QHash<QString, int64_t> columns;
@@ -285,29 +352,14 @@ void LayOutFlowChart(TZORBaseLabel& label, TMermaidParser& parser)
         if (columns.contains(c.FromNode) && columns.contains(c.ToNode))
             ends.emplace_back(columns.value(c.FromNode), columns.value(c.ToNode));
     const std::vector<TRowLink> links = zor::RowLinks(ends);
-    const int64_t rowTop = FlowTop + LanesDepth(links, true);
+    const auto fitted = zor::FitPlan([&](TZORBaseLabel& measuring, double factor) {
+        return PlanRow(label, parser, links, measuring, factor);
+    });
 
-    std::vector<TZORFlow*> flows;
-    int64_t x = FlowLeft;
-    for (const TNode& node : parser.GetNodes()) {
-        TZORFlow* flow = TZORFactory::AddBaseFlow(
-            label, x, rowTop, FlowWidth, FlowHeight, FlowShapes[size_t(node.NodeType)]);
-        flow->SetText(zor::MermaidShown(node.Text));
-        flow->SetName(node.ID);
-        parser.SetNodeInId(node.ID, flow->GetID());
-        flows.push_back(flow);
-        x += FlowStep;
-    }
-    const int64_t rowHeight = RowHeight(flows);
-    for (const TRowLink& link : links) {
-        const TZORFlow& from = *flows[size_t(link.From)];
-        const TZORFlow& to = *flows[size_t(link.To)];
-        if (link.Straight)
-            TZORFactory::AddBaseLink(label, from.GetID(), to.GetID(), TZORBaseFlow::RightAnchor,
-                TZORBaseFlow::LeftAnchor, TZORinkType::Straight);
-        else
-            AddLaneLink(label, link, from, to, rowTop, rowHeight);
-    }
+    const TZORUpdate update(label);
+    label.Clear({ TZORClear::Items }, true);
+    label.Measure().SetDrawScale(fitted.Scale);
+    DrawRow(label, parser, links, fitted.Plan);
     // The paper grows to hold the row and its lanes, with margins as wide as the row's left one.
     const TZORMeasure& m = label.Measure();
     TZORFactory::HoldDrawing(
@@ -400,23 +452,127 @@ TZORParagraph* Caption(TZORBaseLabel& label, int64_t x, int64_t y, int64_t w, in
     return p;
 }
 
-// Grows the paragraph downwards to the height its text needs when `height` is too little; the
-// growth.
-int64_t GrowToText(TZORParagraph& p, int64_t height)
+// The diagram as planned: where the lifelines stand, how far it reaches to the right, how much
+// each event's text grows its box, and the size of its texts.
+struct TSeqPlan {
+    QHash<QString, int64_t> Centres;
+    int64_t Right = 0;
+    std::vector<int64_t> Grown; // base units, one per event
+    int64_t Bottom = 0; // of the foot boxes
+    double Factor = 1.0; // what the texts' heights are multiplied by
+
+    float FontHeight() const { return zor::ReducedFont(TSeqLayout::FontHeight, Factor); }
+    float NameHeight() const { return zor::ReducedFont(TSeqLayout::NameHeight, Factor); }
+    zor::TDrawingExtent Extent() const
+    {
+        return { Right, Bottom, TSeqLayout::Margin / 2, TSeqLayout::Margin };
+    }
+};
+
+// Where the lifelines stand: the boxes share the drawing's width, and never come closer than a
+// gap. Notes and texts beside the first or the last lifeline may reach past the drawing: it
+// moves right to keep its left margin, and reaches to the rightmost.
+void PlaceLifelines(const TMermaidParser& parser, TSeqPlan& plan)
 {
-    p.CalcValues(0);
-    const int64_t needed = p.NeededExtent(p.GetText()) + 2 * int64_t { p.GetBasePadY() };
-    if (needed <= height)
-        return 0;
+    const QStringList& names = parser.GetParticipants();
+    const int64_t n = names.size();
+    const int64_t spacing
+        = n >= 2 ? std::max(TSeqLayout::Span / (n - 1), TSeqLayout::BoxWidth + TSeqLayout::BoxGap) : 0;
+    for (int64_t i = 0; i < n; ++i)
+        plan.Centres.insert(names[i], TSeqLayout::Left + i * spacing + TSeqLayout::BoxWidth / 2);
+    int64_t left = TSeqLayout::Left;
+    int64_t right = std::max(TSeqLayout::Width, TSeqLayout::Left + (n - 1) * spacing + TSeqLayout::BoxWidth);
+    for (const TSeqEvent& e : parser.GetSeqEvents())
+        if (const std::optional<TSpan> span = EventSpan(e, plan.Centres)) {
+            left = std::min(left, span->Left);
+            right = std::max(right, span->Left + span->Width);
+        }
+    const int64_t shift = TSeqLayout::Left - left;
+    for (int64_t& centre : plan.Centres)
+        centre += shift;
+    plan.Right = right + shift;
+}
+
+// The box of an event's text before it grows, and how its lines align: a message's text above
+// its arrow or beside the loop of a message to oneself, a note below the row above.
+struct TTextBox {
+    int64_t Height = 0;
+    TZORHorzAlign Align = TZORHorzAlign::Center;
+};
+
+TTextBox TextBoxOf(const TSeqEvent& e)
+{
+    if (e.EventType == TSeqEventType::sqNote)
+        return { TSeqLayout::NoteHeight, TZORHorzAlign::Center };
+    if (e.FromActor == e.ToActor)
+        return { TSeqLayout::LoopHeight, TZORHorzAlign::Left };
+    return { TSeqLayout::TextHeight, TZORHorzAlign::Center };
+}
+
+// The height of an event's row, given how much its text grows (an event that draws nothing
+// still takes a row).
+int64_t RowHeight(const TSeqEvent& e, bool drawn, int64_t grown)
+{
+    if (!drawn)
+        return TSeqLayout::Row;
+    if (e.EventType == TSeqEventType::sqNote)
+        return TSeqLayout::NoteGap + TSeqLayout::NoteHeight + grown;
+    return TSeqLayout::Row + grown;
+}
+
+// How much more than `height` the text needs across the probe's width (base units), measured as
+// a label of the probe's drawing scale lays it out.
+int64_t TextGrowth(
+    TZORParagraph& probe, int64_t width, int64_t height, const QString& text, TZORHorzAlign align)
+{
+    const TZORPto box[] = { { 0, 0 }, { width, height } };
+    probe.AssignPoints(box);
+    probe.SetHorzAlign(align);
+    probe.SetText(text);
+    const int64_t scale = std::max(probe.GetOwner()->Measure().GetDrawScale(), 1);
+    const int64_t needed = (probe.NeededExtent(text) + 2 * int64_t { probe.GetBasePadY() }) * scale;
+    return std::max<int64_t>(needed - height, 0);
+}
+
+// The whole diagram with its texts `factor` times their size, measured on a paragraph owned by
+// `measuring`.
+TSeqPlan PlanSequence(
+    const TZORBaseLabel& label, const TMermaidParser& parser, TZORBaseLabel& measuring, double factor)
+{
+    TSeqPlan plan;
+    plan.Factor = factor;
+    PlaceLifelines(parser, plan);
+    TZORParagraph probe(&measuring);
+    TZORFactory::TakeLayerDefaults(label, probe);
+    probe.SetFontName(SeqFont);
+    probe.SetFontHeight(plan.FontHeight());
+    int64_t top = TSeqLayout::Top;
+    for (const TSeqEvent& e : parser.GetSeqEvents()) {
+        const std::optional<TSpan> span = EventSpan(e, plan.Centres);
+        int64_t grown = 0;
+        if (span) {
+            const TTextBox box = TextBoxOf(e);
+            grown = TextGrowth(probe, span->Width, box.Height, zor::MermaidShown(e.Text), box.Align);
+        }
+        plan.Grown.push_back(grown);
+        top += RowHeight(e, span.has_value(), grown);
+    }
+    plan.Bottom = top + TSeqLayout::Row / 2 + TSeqLayout::Row;
+    return plan;
+}
+
+// Grows the paragraph downwards by what the plan gives.
+void Grow(TZORParagraph& p, int64_t grown)
+{
+    if (grown == 0)
+        return;
     const TZORPto corner = p.GetPoint(2);
-    p.SetBase(2, corner.X, corner.Y + needed - height);
+    p.SetBase(2, corner.X, corner.Y + grown);
     p.Update();
-    p.CalcValues(0);
-    return needed - height;
 }
 
 // A participant's box: a filled rectangle with the name over it.
-void ParticipantBox(TZORBaseLabel& label, int64_t centre, int64_t y, const QString& text)
+void ParticipantBox(TZORBaseLabel& label, int64_t centre, int64_t y, const QString& text, float nameHeight)
 {
     TZORLayer& layer = *label.GetActiveLayer();
     layer.SetBackColor(TSeqLayout::BoxFill);
@@ -424,7 +580,7 @@ void ParticipantBox(TZORBaseLabel& label, int64_t centre, int64_t y, const QStri
     const int64_t x = centre - TSeqLayout::BoxWidth / 2;
     TZORFactory::AddBaseRectangle(label, x, y, TSeqLayout::BoxWidth, TSeqLayout::BoxHeight)->SetFilled(true);
     TZORParagraph* name = Caption(label, x, y, TSeqLayout::BoxWidth, TSeqLayout::BoxHeight,
-        zor::MermaidShown(text), TZORVertAlign::Center, TSeqLayout::NameHeight);
+        zor::MermaidShown(text), TZORVertAlign::Center, nameHeight);
     name->SetBold(true);
     name->CalcValues(0);
 }
@@ -437,44 +593,48 @@ struct TMessageArrow {
     TZORPto End;
 };
 
-TMessageArrow MessageArrow(TZORBaseLabel& label, const TSeqEvent& e, int64_t x1, int64_t x2, int64_t y)
+// Its head is reduced with the drawing's texts.
+TMessageArrow MessageArrow(
+    TZORBaseLabel& label, const TSeqEvent& e, int64_t x1, int64_t x2, int64_t y, const TSeqPlan& plan)
 {
     TZORLayer& layer = *label.GetActiveLayer();
     const bool dotted = e.LineStyle == TSeqLineStyle::slDotted;
     layer.SetColor(dotted ? zor::claGray : zor::claBlack);
     TMessageArrow arrow { {}, { x2, y } };
+    const int64_t from = x1 == x2 ? x1 + TSeqLayout::LoopWidth : x1;
     if (x1 == x2) {
-        const int64_t right = x1 + TSeqLayout::LoopWidth;
         arrow.End.Y = y + TSeqLayout::LoopHeight;
-        const int64_t out[] = { x1, y, right, y, right, arrow.End.Y };
+        const int64_t out[] = { x1, y, from, y, from, arrow.End.Y };
         arrow.Items.push_back(TZORFactory::AddBasePolyLine(label, out));
-        arrow.Items.push_back(TZORFactory::AddBaseArrowLine(label, right, arrow.End.Y, x1, arrow.End.Y));
-    } else
-        arrow.Items.push_back(TZORFactory::AddBaseArrowLine(label, x1, y, x2, y));
+    }
+    TZORArrowLine* line = TZORFactory::AddBaseArrowLine(label, from, arrow.End.Y, x2, arrow.End.Y);
+    line->SetSizeFrom(float(line->GetSizeFrom() * plan.Factor));
+    line->SetSizeTo(float(line->GetSizeTo() * plan.Factor));
+    arrow.Items.push_back(line);
     layer.SetColor(zor::claBlack);
     for (TZORBaseItem* item : arrow.Items)
         item->SetLineType(dotted ? TZORineType::Dash2_2 : TZORineType::Solid);
     return arrow;
 }
 
-// A message's row from `top`: the arrow, its text clear above it (taller when the text needs it,
-// the arrow lower), or beside the loop of a message to oneself, and a cross where a lost
-// message ends. The row's height.
-int64_t Message(TZORBaseLabel& label, const TSeqEvent& e, int64_t x1, int64_t x2, int64_t top)
+// A message's row from `top`: the arrow, its text clear above it (taller by what the plan gives,
+// the arrow lower), or beside the loop of a message to oneself, and a cross where a lost message
+// ends.
+void Message(TZORBaseLabel& label, const TSeqEvent& e, const TSpan& span, int64_t x1, int64_t x2, int64_t top,
+    int64_t grown, const TSeqPlan& plan)
 {
     const int64_t y = top + TSeqLayout::Row / 2;
-    TMessageArrow arrow = MessageArrow(label, e, x1, x2, y);
-    const TSpan span = MessageSpan(x1, x2);
+    TMessageArrow arrow = MessageArrow(label, e, x1, x2, y, plan);
     const bool self = x1 == x2;
-    const int64_t height = self ? TSeqLayout::LoopHeight : TSeqLayout::TextHeight;
-    const int64_t textTop = self ? y : y - TSeqLayout::CaptionGap - height;
-    TZORParagraph* text = Caption(label, span.Left, textTop, span.Width, height, zor::MermaidShown(e.Text),
-        self ? TZORVertAlign::Center : TZORVertAlign::Bottom, TSeqLayout::FontHeight);
-    if (self)
-        text->SetHorzAlign(TZORHorzAlign::Left);
+    const TTextBox box = TextBoxOf(e);
+    const int64_t textTop = self ? y : y - TSeqLayout::CaptionGap - box.Height;
+    TZORParagraph* text = Caption(label, span.Left, textTop, span.Width, box.Height,
+        zor::MermaidShown(e.Text), self ? TZORVertAlign::Center : TZORVertAlign::Bottom, plan.FontHeight());
+    text->SetHorzAlign(box.Align);
     text->SetFontName(SeqFont);
     text->SetPenWidth(0.0f);
-    const int64_t grown = GrowToText(*text, height);
+    Grow(*text, grown);
+    text->CalcValues(0);
     // A text above its arrow pushes it down; one beside a loop only makes the row taller.
     if (grown > 0 && !self) {
         for (TZORBaseItem* item : arrow.Items)
@@ -487,12 +647,10 @@ int64_t Message(TZORBaseLabel& label, const TSeqEvent& e, int64_t x1, int64_t x2
         TZORFactory::AddBaseLine(label, at.X - c, at.Y - c, at.X + c, at.Y + c);
         TZORFactory::AddBaseLine(label, at.X - c, at.Y + c, at.X + c, at.Y - c);
     }
-    return TSeqLayout::Row + grown;
 }
 
-// A note's row from `top`: the note a little below the row above, taller when its text needs it.
-// The row's height.
-int64_t Note(TZORBaseLabel& label, const TSeqEvent& e, const TSpan& span, int64_t top)
+// A note's row from `top`: the note a little below the row above, taller by what the plan gives.
+void Note(TZORBaseLabel& label, const TSeqEvent& e, const TSpan& span, int64_t top, int64_t grown)
 {
     TZORLayer& layer = *label.GetActiveLayer();
     layer.SetBackColor(TSeqLayout::NoteFill);
@@ -503,19 +661,52 @@ int64_t Note(TZORBaseLabel& label, const TSeqEvent& e, const TSpan& span, int64_
     note->SetHorzAlign(TZORHorzAlign::Center);
     note->SetVertAlign(TZORVertAlign::Center);
     note->SetFilled(true);
-    return TSeqLayout::NoteGap + TSeqLayout::NoteHeight + GrowToText(*note, TSeqLayout::NoteHeight);
+    Grow(*note, grown);
+    note->CalcValues(0);
 }
 
-// The event's row from `top`; its height (an event that draws nothing still takes a row).
-int64_t DrawEvent(
-    TZORBaseLabel& label, const TSeqEvent& e, const QHash<QString, int64_t>& centres, int64_t top)
+// The diagram as planned: head boxes, lifelines under the rows, the rows, foot boxes.
+void DrawSequence(TZORBaseLabel& label, const TMermaidParser& parser, const TSeqPlan& plan)
 {
-    const std::optional<TSpan> span = EventSpan(e, centres);
-    if (!span)
-        return TSeqLayout::Row;
-    if (e.EventType == TSeqEventType::sqMessage)
-        return Message(label, e, centres.value(e.FromActor), centres.value(e.ToActor), top);
-    return Note(label, e, *span, top);
+    TZORLayer& layer = *label.GetActiveLayer();
+    layer.SetFontName(SeqFont);
+    layer.SetFontHeight(plan.FontHeight());
+    layer.SetPenWidth(TSeqLayout::Pen);
+
+    const QStringList& names = parser.GetParticipants();
+    const int64_t headTop = TSeqLayout::Top - TSeqLayout::BoxHeight;
+    for (const QString& name : names)
+        ParticipantBox(
+            label, plan.Centres.value(name), headTop, parser.ParticipantText(name), plan.NameHeight());
+    // The lifelines lie under the rows; they reach the foot boxes once the rows are laid out.
+    layer.SetColor(zor::claGray);
+    layer.SetPenWidth(TSeqLayout::LifelinePen);
+    std::vector<TZORLine*> lifelines;
+    for (const QString& name : names)
+        lifelines.push_back(TZORFactory::AddBaseLine(label, plan.Centres.value(name), TSeqLayout::Top,
+            plan.Centres.value(name), TSeqLayout::Top + TSeqLayout::Row));
+    layer.SetPenWidth(TSeqLayout::Pen);
+
+    int64_t top = TSeqLayout::Top;
+    const std::vector<TSeqEvent>& events = parser.GetSeqEvents();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const TSeqEvent& e = events[i];
+        const std::optional<TSpan> span = EventSpan(e, plan.Centres);
+        if (span && e.EventType == TSeqEventType::sqMessage)
+            Message(label, e, *span, plan.Centres.value(e.FromActor), plan.Centres.value(e.ToActor), top,
+                plan.Grown[i], plan);
+        else if (span)
+            Note(label, e, *span, top, plan.Grown[i]);
+        top += RowHeight(e, span.has_value(), plan.Grown[i]);
+    }
+    const int64_t footTop = plan.Bottom - TSeqLayout::BoxHeight;
+    for (TZORLine* line : lifelines) {
+        line->SetBase(2, line->GetPoint(1).X, footTop);
+        line->Update();
+    }
+    for (const QString& name : names)
+        ParticipantBox(
+            label, plan.Centres.value(name), footTop, parser.ParticipantText(name), plan.NameHeight());
 }
 
 } // namespace
@@ -546,78 +737,35 @@ QString TZORFactory::LeftOutMessage(const std::vector<TMermaidLeftOut>& leftOut)
 bool TZORFactory::LoadMermaid(
     TZORBaseLabel& label, const QString& text, std::vector<TMermaidLeftOut>& leftOut)
 {
-    // The whole text is read before the label changes, so that a text with an error leaves it
-    // as it was.
+    // The whole text is read and the drawing planned before the label changes, so that a text
+    // with an error, one that holds no diagram and one whose drawing no paper holds leave it as
+    // it was.
     TMermaidParser parser;
     parser.ParseMermaidCode(text);
-    leftOut = parser.GetLeftOut();
-    label.BeginUpdate(true);
-    const auto close = qScopeGuard([&label] { label.EndUpdate(); });
-    label.Clear({ TZORClear::Items }, true);
-    if (parser.GetDiagramType() == TDiagramType::dtSequence)
+    const bool sequence = parser.GetDiagramType() == TDiagramType::dtSequence;
+    if (sequence ? parser.GetParticipants().isEmpty() : parser.GetNodes().empty())
+        throw zor::Error(QStringLiteral("MermaidEmpty"));
+    if (sequence)
         DrawSequenceDiagram(label, parser);
     else
         LayOutFlowChart(label, parser);
+    leftOut = parser.GetLeftOut();
     return true;
 }
 
 void TZORFactory::DrawSequenceDiagram(TZORBaseLabel& label, const TMermaidParser& parser)
 {
-    const QStringList& names = parser.GetParticipants();
-    const int64_t n = names.size();
-    if (n == 0)
+    if (parser.GetParticipants().isEmpty())
         return;
-    // The boxes share the drawing's width, and never come closer than a gap; the paper grows.
-    const int64_t spacing
-        = n >= 2 ? std::max(TSeqLayout::Span / (n - 1), TSeqLayout::BoxWidth + TSeqLayout::BoxGap) : 0;
-    QHash<QString, int64_t> centres;
-    for (int64_t i = 0; i < n; ++i)
-        centres.insert(names[i], TSeqLayout::Left + i * spacing + TSeqLayout::BoxWidth / 2);
-    // Notes and texts beside the first or the last lifeline may reach past the drawing: it moves
-    // right to keep its left margin, and the paper widens to the rightmost.
-    int64_t left = TSeqLayout::Left;
-    int64_t right = std::max(TSeqLayout::Width, TSeqLayout::Left + (n - 1) * spacing + TSeqLayout::BoxWidth);
-    for (const TSeqEvent& e : parser.GetSeqEvents())
-        if (const std::optional<TSpan> span = EventSpan(e, centres)) {
-            left = std::min(left, span->Left);
-            right = std::max(right, span->Left + span->Width);
-        }
-    const int64_t shift = TSeqLayout::Left - left;
-    for (int64_t& centre : centres)
-        centre += shift;
-    right += shift;
+    const auto fitted = zor::FitPlan([&](TZORBaseLabel& measuring, double factor) {
+        return PlanSequence(label, parser, measuring, factor);
+    });
 
-    TZORLayer& layer = *label.GetActiveLayer();
-    layer.SetFontName(SeqFont);
-    layer.SetFontHeight(TSeqLayout::FontHeight);
-    layer.SetPenWidth(TSeqLayout::Pen);
+    const TZORUpdate update(label);
     label.Clear({ TZORClear::Items }, true);
-
-    const int64_t headTop = TSeqLayout::Top - TSeqLayout::BoxHeight;
-    for (const QString& name : names)
-        ParticipantBox(label, centres.value(name), headTop, parser.ParticipantText(name));
-    // The lifelines lie under the rows; they reach the foot boxes once the rows are laid out.
-    layer.SetColor(zor::claGray);
-    layer.SetPenWidth(TSeqLayout::LifelinePen);
-    std::vector<TZORLine*> lifelines;
-    for (const QString& name : names)
-        lifelines.push_back(AddBaseLine(label, centres.value(name), TSeqLayout::Top, centres.value(name),
-            TSeqLayout::Top + TSeqLayout::Row));
-    layer.SetPenWidth(TSeqLayout::Pen);
-
-    int64_t top = TSeqLayout::Top;
-    for (const TSeqEvent& e : parser.GetSeqEvents())
-        top += DrawEvent(label, e, centres, top);
-    const int64_t bottom = top + TSeqLayout::Row / 2 + TSeqLayout::Row;
-    const int64_t footTop = bottom - TSeqLayout::BoxHeight;
-
-    for (TZORLine* line : lifelines) {
-        line->SetBase(2, line->GetPoint(1).X, footTop);
-        line->Update();
-    }
-    for (const QString& name : names)
-        ParticipantBox(label, centres.value(name), footTop, parser.ParticipantText(name));
-
-    HoldDrawing(label, std::max(TSeqLayout::Width + TSeqLayout::Margin, right + TSeqLayout::Margin / 2),
-        bottom + TSeqLayout::Margin, TSeqLayout::Margin / 2);
+    label.Measure().SetDrawScale(fitted.Scale);
+    DrawSequence(label, parser, fitted.Plan);
+    const TZORPto paper = zor::PaperFor(fitted.Plan.Extent(), fitted.Scale);
+    HoldDrawing(
+        label, std::max(TSeqLayout::Width + TSeqLayout::Margin, paper.X), paper.Y, TSeqLayout::Margin / 2);
 }

@@ -208,26 +208,32 @@ public:
     // links, those that cannot run straight between neighbours round the row, each node's
     // element named after the node's identifier) or sequence diagram of the text
     // (TMermaidParser, Zor.Mermaid.h); the label then holds the drawing (HoldDrawing: a
-    // flowchart keeps the paper it lands on, grown when the drawing is larger). Texts show
-    // "<br>" as line breaks and entity codes as their characters. A text with an error raises
-    // EZORError naming the line and leaves the label as it was. One step of the label's history.
+    // flowchart keeps the paper it lands on, grown when the drawing is larger). A drawing larger
+    // than the largest paper is drawn at the least drawing scale that holds it, its texts reduced
+    // in proportion (Zor.Vcl.DiagramFit.h). Texts show "<br>" as line breaks and entity codes as
+    // their characters. A text with an error, one without a node or a participant, and one whose
+    // drawing no scale holds raise EZORError saying why and leave the label as it was. One step
+    // of the label's history.
     static bool LoadMermaid(TZORBaseLabel& label, const QString& text);
     // The same, giving the statements the drawing leaves out or shows only in part (edge texts,
     // other link kinds, subgraphs, styles, sequence blocks, activations), each once with its
-    // line, so that a host can tell its user; empty when the drawing shows the whole text.
+    // line, so that a host can tell its user; empty when the drawing shows the whole text. It is
+    // left as it was when the import raises.
     static bool LoadMermaid(
         TZORBaseLabel& label, const QString& text, std::vector<zor::TMermaidLeftOut>& leftOut);
     // The statements left out as one message for the user, one line each ("Line 3: A -.-> B").
     static QString LeftOutMessage(const std::vector<zor::TMermaidLeftOut>& leftOut);
     // Empties the label and draws the parsed sequence diagram, on a paper 210 mm wide (wider
     // when the participants need it) and as high as its rows, which the label then holds
-    // (HoldDrawing); a diagram without participants draws nothing.
+    // (HoldDrawing), drawn to scale where it is larger than the largest paper; a diagram without
+    // participants draws nothing.
     static void DrawSequenceDiagram(TZORBaseLabel& label, const zor::TMermaidParser& parser);
     // Empties the label and draws the Gantt text (TGanttParser, Zor.Vcl.Gantt.h): a title and
-    // one bar per top-level task, 10 mm a day, on a paper 120 mm wide (wider for a longer chart)
-    // and as high as its bars, which the label then holds (HoldDrawing). A text with an error
-    // raises EZORError naming the line and leaves the label as it was. One step of the label's
-    // history.
+    // one bar per top-level task, 10 mm a day (less for a chart longer than the largest paper),
+    // on a paper 120 mm wide (wider for a longer chart) and as high as its bars, which the label
+    // then holds (HoldDrawing), drawn to scale where it is taller than the largest paper. A text
+    // with an error, one without a task, and one whose chart no scale holds raise EZORError
+    // saying why and leave the label as it was. One step of the label's history.
     static bool LoadGantt(TZORBaseLabel& label, const QString& text);
     // Makes the label one page that holds its whole drawing, as the imports above leave it: the
     // paper is at least width x height micrometres and grows to hold every element with `margin`

@@ -555,6 +555,14 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "GanttColor", "\"%1\" is not a colour (#RRGGBB or #AARRGGBB)" },
     { "GanttArrow", "a task arrow has one to four dashes" },
     { "GanttLevel", "a task of level %1 needs a task of level %2 before it" },
+    // Imports that leave the label as it was: a text without a diagram, a drawing no paper holds.
+    { "MermaidEmpty", "The text holds no flowchart node and no sequence participant: nothing was imported" },
+    { "GanttEmpty",
+        "The text holds no task (a task line starts with \"->\"; a Mermaid \"gantt\" text is not read): "
+        "nothing was imported" },
+    { "DiagramTooLarge",
+        "The diagram would be %1 m wide and %2 m high: even at the greatest drawing scale, 1:%4, it does not "
+        "fit the largest paper (%3 m). Nothing was imported" },
 };
 
 constexpr TZORMsgText ActionsTexts[] = {

@@ -5,14 +5,21 @@
 #include "ShownEditor.h"
 #include "editor/Zor.EditorOptions.h"
 #include "editor/Zor.Vcl.Editor.h"
+#include "elements/composite/Zor.Vcl.Composite.h"
+#include "elements/lines/Zor.Vcl.Lines.h"
+#include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
+#include "label/Zor.Vcl.DiagramFit.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Item.h"
+#include "rtl/Zor.Layer.h"
+#include "rtl/Zor.Msg.h"
 #include "rtl/Zor.PrintInfo.h"
 
+#include <QDate>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -21,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +135,19 @@ int ChannelDifference(const QImage& a, const QImage& b)
     return most;
 }
 
+void ExpectSameElements(const TZORLabelVCL& a, const TZORLabelVCL& b, const std::string& name)
+{
+    ASSERT_EQ(a.GetItemsCount(), b.GetItemsCount()) << name;
+    for (int32_t i = 1; i <= a.GetItemsCount(); ++i) {
+        const TZORBaseItem& x = *a.GetItem(i);
+        const TZORBaseItem& y = *b.GetItem(i);
+        ASSERT_EQ(x.TypeCode(), y.TypeCode()) << name << ": element " << i;
+        ASSERT_EQ(x.GetPointsCount(), y.GetPointsCount()) << name << ": element " << i;
+        for (int32_t k = 1; k <= x.GetPointsCount(); ++k)
+            ASSERT_EQ(x.GetPoint(k), y.GetPoint(k)) << name << ": element " << i << ", point " << k;
+    }
+}
+
 class DiagramImport : public TempDirTest { };
 
 TEST_F(DiagramImport, EveryImportFitsItsLabelAndExportsWhatTheEditorShows)
@@ -174,7 +195,247 @@ TEST_F(DiagramImport, EveryImportFitsItsLabelAndExportsWhatTheEditorShows)
             // The same pixels, but for a level or two on the anti-aliased edges of thin lines,
             // which the editor blends on its premultiplied surface and the export on RGB32.
             EXPECT_LE(ChannelDifference(exported, shown), 2) << name;
+
+            // What the import made is a label the library reads back.
+            const QString file = Path(QStringLiteral("diagram.json"));
+            ASSERT_NO_THROW(label.SaveToFile(file, TZORExt::Json)) << name;
+            TZORLabelVCL reopened;
+            ASSERT_NO_THROW(reopened.LoadFromFile(file)) << name;
+            ExpectSameElements(label, reopened, name);
         }
+}
+
+// --- Drawings larger than the largest paper ---
+
+QString Chain(int nodes)
+{
+    QString text = QStringLiteral("flowchart LR\n");
+    for (int i = 0; i + 1 < nodes; ++i)
+        text += QStringLiteral("n%1[Step %1] --> n%2[Step %2]\n").arg(i).arg(i + 1);
+    return text;
+}
+
+QString Messages(int count)
+{
+    QString text = QStringLiteral("sequenceDiagram\n");
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("Alice->>Bob: message %1\n").arg(i);
+    return text;
+}
+
+// Twelve quarters from January 2024 to December 2026.
+QString ThreeYearPlan()
+{
+    QString text = QStringLiteral("Vexlane:Gantt:Three years\n");
+    const QString format = QStringLiteral("dd-MM-yyyy");
+    for (int q = 0; q < 12; ++q) {
+        const QDate start = QDate(2024, 1, 1).addMonths(3 * q);
+        text += QStringLiteral("-> Q%1 Quarter %1 [StartDate:%2] [EndDate:%3]\n")
+                    .arg(QString::number(q + 1), start.toString(format),
+                        start.addMonths(3).addDays(-1).toString(format));
+    }
+    return text;
+}
+
+struct TLargeDiagram {
+    const char* Name;
+    QString Text;
+    TImport Import;
+    int32_t Scale; // the drawing scale it takes
+};
+
+// At 10 mm a day the plan is 10.97 m long, the chain 18.04 m and the sequence 13.56 m.
+std::vector<TLargeDiagram> LargeDiagrams()
+{
+    return {
+        { "301-node chain", Chain(301), Mermaid, 2 },
+        { "900-message sequence", Messages(900), Mermaid, 2 },
+        { "three-year plan", ThreeYearPlan(), &TZORFactory::LoadGantt, 1 },
+    };
+}
+
+// Each saves in both forms within the sizes a label file may hold, opens again with the same
+// elements, and an element deleted comes back with Undo.
+TEST_F(DiagramImport, DrawingsLargerThanThePaperSaveReopenAndUndo)
+{
+    for (const TLargeDiagram& diagram : LargeDiagrams())
+        for (const TZORExt form : { TZORExt::Json, TZORExt::Binary }) {
+            const std::string name
+                = std::string(diagram.Name) + (form == TZORExt::Json ? " in JSON" : " in binary");
+            TZORLabelVCL label;
+            ASSERT_TRUE(diagram.Import(label, diagram.Text)) << name;
+            const TZORMeasure& m = label.Measure();
+            EXPECT_EQ(m.GetDrawScale(), diagram.Scale) << name;
+            EXPECT_LE(m.GetSize(TZORSizeKind::PaperWidth), TZORMeasure::MaxLength) << name;
+            EXPECT_LE(m.GetSize(TZORSizeKind::PaperHeight), TZORMeasure::MaxLength) << name;
+            EXPECT_NO_THROW(m.CheckSizes()) << name;
+
+            const QString file
+                = Path(form == TZORExt::Json ? QStringLiteral("big.json") : QStringLiteral("big.eti"));
+            ASSERT_NO_THROW(label.SaveToFile(file, form)) << name;
+            TZORLabelVCL reopened;
+            ASSERT_NO_THROW(reopened.LoadFromFile(file)) << name;
+            ExpectSameElements(label, reopened, name);
+            EXPECT_EQ(reopened.Measure().GetDrawScale(), diagram.Scale) << name;
+            EXPECT_EQ(
+                reopened.Measure().GetSize(TZORSizeKind::PaperWidth), m.GetSize(TZORSizeKind::PaperWidth));
+
+            const int32_t imported = label.GetItemsCount();
+            label.Select(label.GetItem(imported / 2));
+            label.DeleteSelection();
+            ASSERT_EQ(label.GetItemsCount(), imported - 1) << name;
+            ASSERT_TRUE(label.Undo()) << name;
+            EXPECT_EQ(label.GetItemsCount(), imported) << name;
+            EXPECT_FALSE(label.IsUpdating()) << name;
+            ExpectSameElements(label, reopened, name);
+            // The import itself is one step: the new label comes back, at 1:1 on A4.
+            ASSERT_TRUE(label.Undo()) << name;
+            EXPECT_EQ(label.GetItemsCount(), 0) << name;
+            EXPECT_EQ(m.GetDrawScale(), 1) << name;
+            EXPECT_EQ(m.GetSize(TZORSizeKind::PaperWidth), 210000) << name;
+        }
+}
+
+// A flowchart drawn at 1:2 is the flowchart that fits at 1:1, smaller: the same boxes and links in
+// base units, its texts and paddings halved, so that each node lays its text out as before.
+TEST_F(DiagramImport, AReducedFlowchartIsTheSameDrawingSmaller)
+{
+    TZORLabelVCL small, large;
+    ASSERT_TRUE(Mermaid(small, Chain(30)));
+    ASSERT_TRUE(Mermaid(large, Chain(301)));
+    EXPECT_EQ(small.Measure().GetDrawScale(), 1);
+    ASSERT_EQ(large.Measure().GetDrawScale(), 2);
+    const float font = small.GetActiveLayer()->GetFontHeight();
+    for (int32_t i = 1; i <= 30; ++i) {
+        const auto* a = dynamic_cast<const TZORFlow*>(small.GetItem(i));
+        const auto* b = dynamic_cast<const TZORFlow*>(large.GetItem(i));
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->GetPoint(1), b->GetPoint(1)) << i;
+        EXPECT_EQ(a->GetPoint(2), b->GetPoint(2)) << i;
+        EXPECT_EQ(a->GetText(), b->GetText());
+        EXPECT_FLOAT_EQ(a->GetFontHeight(), font);
+        EXPECT_FLOAT_EQ(b->GetFontHeight(), font / 2);
+        EXPECT_FLOAT_EQ(b->GetPaddingX(), a->GetPaddingX() / 2);
+        EXPECT_EQ(a->GetLines().size(), b->GetLines().size()) << i;
+    }
+    // The paper holds the row with its 1 mm margin at the drawing scale.
+    const TZORFlow& last = dynamic_cast<const TZORFlow&>(*large.GetItem(301));
+    const TZORMeasure& m = large.Measure();
+    EXPECT_EQ(m.GetSize(TZORSizeKind::PaperWidth), (last.GetPoint(2).X + 1000 + 1) / 2);
+    EXPECT_EQ(m.GetSize(TZORSizeKind::PaperHeight), 297000); // the A4 it landed on is higher
+}
+
+// The same for a sequence diagram: its rows where they were, its texts and arrowheads half the
+// size.
+TEST_F(DiagramImport, AReducedSequenceIsTheSameDrawingSmaller)
+{
+    TZORLabelVCL small, large;
+    ASSERT_TRUE(Mermaid(small, Messages(9)));
+    ASSERT_TRUE(Mermaid(large, Messages(900)));
+    ASSERT_EQ(large.Measure().GetDrawScale(), 2);
+    // Head boxes and names, lifelines, then an arrow and a text per message.
+    for (int32_t i = 1; i <= 6 + 9 * 2; ++i) {
+        const TZORBaseItem& a = *small.GetItem(i);
+        const TZORBaseItem& b = *large.GetItem(i);
+        ASSERT_EQ(a.TypeCode(), b.TypeCode()) << i;
+        EXPECT_EQ(a.GetPoint(1), b.GetPoint(1)) << i;
+        if (const auto* p = dynamic_cast<const TZORParagraph*>(&a)) {
+            const auto& q = dynamic_cast<const TZORParagraph&>(b);
+            EXPECT_FLOAT_EQ(q.GetFontHeight(), p->GetFontHeight() / 2) << i;
+            EXPECT_EQ(q.GetPoint(2), p->GetPoint(2)) << i;
+        }
+        if (const auto* arrow = dynamic_cast<const TZORArrowLine*>(&a)) {
+            EXPECT_FLOAT_EQ(dynamic_cast<const TZORArrowLine&>(b).GetSizeTo(), arrow->GetSizeTo() / 2) << i;
+            EXPECT_EQ(b.GetPoint(2), a.GetPoint(2)) << i;
+        }
+    }
+    const TZORMeasure& m = large.Measure();
+    EXPECT_EQ(m.GetSize(TZORSizeKind::PaperWidth), 210000);
+    EXPECT_EQ(m.GetSize(TZORSizeKind::PaperHeight), (20000 + 900 * 15000 + 7500 + 15000 + 20000) / 2);
+}
+
+// An import takes the drawing scale its drawing needs, 1:1 unless it is larger than the largest
+// paper, whatever scale the label had: a drawing's boxes are made for its texts at 1:1.
+TEST_F(DiagramImport, AnImportTakesTheScaleItsDrawingNeeds)
+{
+    TZORLabelVCL label;
+    label.Measure().SetDrawScale(50);
+    const struct {
+        const char* Name;
+        QString Text;
+        TImport Import;
+        int32_t Scale;
+    } steps[] = {
+        { "a flowchart on a drawing at 1:50", Chain(3), Mermaid, 1 },
+        { "a long flowchart", Chain(301), Mermaid, 2 },
+        { "a sequence after it", Messages(3), Mermaid, 1 },
+        { "a long sequence", Messages(900), Mermaid, 2 },
+        { "a plan after it", ThreeYearPlan(), &TZORFactory::LoadGantt, 1 },
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(step.Import(label, step.Text)) << step.Name;
+        EXPECT_EQ(label.Measure().GetDrawScale(), step.Scale) << step.Name;
+    }
+    for (size_t i = 0; i < std::size(steps); ++i)
+        ASSERT_TRUE(label.Undo());
+    EXPECT_EQ(label.Measure().GetDrawScale(), 50) << "undo gives the label's own scale back";
+}
+
+// The least scale that holds a drawing, up to the greatest a label may have.
+TEST(DiagramFit, TheLeastScaleThatHoldsTheDrawing)
+{
+    constexpr int64_t most = TZORMeasure::MaxLength;
+    const struct {
+        zor::TDrawingExtent Extent;
+        int32_t From;
+        int32_t Scale;
+    } cases[] = {
+        { { 200000, 100000, 1000, 1000 }, 1, 1 },
+        { { most - 1000, 100000, 1000, 1000 }, 1, 1 }, // the largest paper exactly
+        { { most - 999, 100000, 1000, 1000 }, 1, 2 },
+        { { 100000, 3 * most - 20000, 1000, 20000 }, 1, 3 },
+        { { 100000, 100000, 1000, 1000 }, 7, 7 }, // never below the label's own
+        { { most * TZORMeasure::MaxDrawScale - 1000, 0, 1000, 0 }, 1, TZORMeasure::MaxDrawScale },
+        { { most * TZORMeasure::MaxDrawScale, 0, 1000, 0 }, 1, 0 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zor::FitScale(c.Extent, c.From), c.Scale) << c.Extent.Right << " x " << c.Extent.Bottom;
+        if (c.Scale == 0)
+            continue;
+        const TZORPto paper = zor::PaperFor(c.Extent, c.Scale);
+        EXPECT_LE(paper.X, most);
+        EXPECT_LE(paper.Y, most);
+    }
+}
+
+// A drawing that no scale holds is refused, naming its size; where the texts reduced at a scale
+// need more than at full size, the next scale is tried.
+TEST(DiagramFit, ADrawingNoScaleHoldsIsRefused)
+{
+    struct TPlan {
+        zor::TDrawingExtent Size;
+        zor::TDrawingExtent Extent() const { return Size; }
+    };
+    try {
+        zor::FitPlan([](TZORBaseLabel&, double) {
+            return TPlan { { TZORMeasure::MaxLength * TZORMeasure::MaxDrawScale, 50000, 1000, 1000 } };
+        });
+        ADD_FAILURE();
+    } catch (const EZORError& e) {
+        EXPECT_EQ(e.Message(),
+            TZORMsg::GetErrorValue(QStringLiteral("DiagramTooLarge"))
+                .arg("500000.00", "0.05", "10.00", QString::number(TZORMeasure::MaxDrawScale)));
+    }
+    std::vector<double> factors;
+    const auto fitted = zor::FitPlan([&factors](TZORBaseLabel& measuring, double factor) {
+        factors.push_back(factor);
+        EXPECT_EQ(measuring.Measure().GetDrawScale(), int32_t(std::lround(1.0 / factor)));
+        const int64_t right = factor < 1.0 ? 5 * TZORMeasure::MaxLength / 2 : 3 * TZORMeasure::MaxLength / 2;
+        return TPlan { { right, 0, 0, 0 } };
+    });
+    EXPECT_EQ(fitted.Scale, 3);
+    EXPECT_EQ(factors, (std::vector<double> { 1.0, 0.5, 1.0 / 3.0 }));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "rtl/Zor.Error.h"
 #include "rtl/Zor.Layer.h"
 #include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Utils.h"
 
 #include <QLocale>
 
@@ -266,7 +267,7 @@ TEST_F(GanttLabel, BarsStackUnderTheTitleOnADayScale)
     } bars[] = {
         { "Plan", 4000, 12000, 44000 }, // the earliest start; four days wide
         { "Build", 24000, 17000, 34000 }, // two days later
-        { "Ship", 14000, 22000, 14000 }, // ends before it starts: no width
+        { "Ship", 4000, 22000, 14000 }, // ends the day before it starts: its bar runs between the two
     };
     for (int32_t i = 0; i < 3; ++i) {
         const TZORParagraph* bar = Bar(i);
@@ -289,12 +290,75 @@ TEST_F(GanttLabel, BarsStackUnderTheTitleOnADayScale)
     EXPECT_FLOAT_EQ(label.GetActiveLayer()->GetFontHeight(), 4.0f);
 }
 
-TEST_F(GanttLabel, WithoutTasksOnlyTheTitle)
+// A text without a task draws nothing: the label and its history stay as they were, and the
+// error says why.
+TEST_F(GanttLabel, ATextWithoutATaskLeavesTheLabelAndSaysWhy)
 {
-    ASSERT_TRUE(TZORFactory::LoadGantt(label, QStringLiteral("nothing here")));
-    ASSERT_EQ(label.GetItemsCount(), 1);
-    EXPECT_EQ(label.GetItem(1)->TypeCode(), TZORItemType::Text);
-    EXPECT_EQ(label.Measure().GetSize(TZORSizeKind::PaperHeight), 17000);
+    label.BeginUpdate(true);
+    TZORRectangle* kept = TZORFactory::AddBaseRectangle(label, 0, 0, 5000, 5000);
+    label.SetUnits(TZORUnits::Inch);
+    label.EndUpdate();
+    label.SetModified(false);
+    const char* texts[] = {
+        "nothing here",
+        "Vexlane:Gantt:Only a title\n",
+        // A Mermaid gantt text is not this import's.
+        "gantt\n    title A plan\n    dateFormat YYYY-MM-DD\n    section Build\n    Design :a1, 2024-01-01, "
+        "30d\n",
+    };
+    for (const char* text : texts) {
+        try {
+            TZORFactory::LoadGantt(label, QString::fromLatin1(text));
+            ADD_FAILURE() << text;
+        } catch (const EZORError& e) {
+            EXPECT_EQ(e.Message(), Err("GanttEmpty")) << text;
+        }
+        ASSERT_EQ(label.GetItemsCount(), 1) << text;
+        EXPECT_EQ(label.GetItem(1), kept);
+        EXPECT_EQ(label.GetUnits(), TZORUnits::Inch);
+        EXPECT_FALSE(label.GetModified()) << text;
+        EXPECT_FALSE(label.IsUpdating());
+    }
+    // The history holds the rectangle's step alone.
+    ASSERT_TRUE(label.Undo());
+    EXPECT_EQ(label.GetItemsCount(), 0);
+    EXPECT_EQ(label.GetUnits(), TZORUnits::Millimetre);
+    EXPECT_FALSE(label.CanUndo());
+}
+
+// A task that ends before the chart's first start moves the chart's start to its end.
+TEST_F(GanttLabel, TheChartStartsAtTheEarliestDateGiven)
+{
+    ASSERT_TRUE(TZORFactory::LoadGantt(label,
+        QStringLiteral("-> A a [StartDate:01-03-2024] [EndDate:05-03-2024]\n"
+                       "-> B b [StartDate:10-03-2024] [EndDate:27-02-2024]\n")));
+    EXPECT_EQ(Bar(0)->GetPoint(1).X, 4000 + 3 * 10000);
+    EXPECT_EQ(Bar(0)->GetPoint(2).X, 4000 + 7 * 10000);
+    EXPECT_EQ(Bar(1)->GetPoint(1).X, 4000);
+    EXPECT_EQ(Bar(1)->GetPoint(2).X, 4000 + 12 * 10000);
+}
+
+// A plan longer than the largest paper at 10 mm a day takes the day width at which it fills that
+// paper; its bars, texts and drawing scale stay as they are.
+TEST_F(GanttLabel, ALongPlanNarrowsItsDays)
+{
+    ASSERT_TRUE(TZORFactory::LoadGantt(label,
+        QStringLiteral("Vexlane:Gantt:Three years\n"
+                       "-> A a [StartDate:01-01-2024] [EndDate:31-12-2026]\n"
+                       "-> B b [StartDate:01-07-2025] [Duration:10]\n")));
+    const int64_t days = QDate(2024, 1, 1).daysTo(QDate(2026, 12, 31)); // 1095
+    const double day = double(TZORMeasure::MaxLength - 2 * 4000) / double(days);
+    ASSERT_LT(day, 10000.0);
+    EXPECT_EQ(Bar(0)->GetPoint(1).X, 4000);
+    EXPECT_EQ(Bar(0)->GetPoint(2).X, 4000 + zor::Round(day * double(days)));
+    const int64_t b = QDate(2024, 1, 1).daysTo(QDate(2025, 7, 1));
+    EXPECT_EQ(Bar(1)->GetPoint(1).X, 4000 + zor::Round(day * double(b)));
+    EXPECT_EQ(Bar(1)->GetPoint(2).X, 4000 + zor::Round(day * double(b + 10)));
+    EXPECT_EQ(Bar(0)->GetPoint(2).Y - Bar(0)->GetPoint(1).Y, 5000);
+    EXPECT_FLOAT_EQ(Bar(0)->GetFontHeight(), 4.0f);
+    const TZORMeasure& m = label.Measure();
+    EXPECT_EQ(m.GetDrawScale(), 1);
+    EXPECT_EQ(m.GetSize(TZORSizeKind::PaperWidth), TZORMeasure::MaxLength);
 }
 
 // A task without dates stays on the chart: it starts where the chart starts and runs for its

@@ -485,13 +485,38 @@ TEST_F(MermaidLabel, EveryShapeKindTakesItsFlowchartShape)
         EXPECT_EQ(Item<TZORFlow>(i + 1)->GetFlowType(), expect[i]) << i;
 }
 
-TEST_F(MermaidLabel, AnEmptyTextEmptiesTheLabel)
+// A text without a node or a participant draws nothing: the label and its history stay as they
+// were, and the error says why.
+TEST_F(MermaidLabel, ATextWithoutADiagramLeavesTheLabelAndSaysWhy)
 {
-    for (const char* text : { "", "flowchart TD\n", "sequenceDiagram\n" }) {
-        TZORFactory::AddBaseRectangle(label, 0, 0, 5000, 5000);
-        EXPECT_TRUE(TZORFactory::LoadMermaid(label, QString::fromLatin1(text)));
-        EXPECT_EQ(label.GetItemsCount(), 0) << text;
+    label.BeginUpdate(true);
+    TZORRectangle* kept = TZORFactory::AddBaseRectangle(label, 0, 0, 5000, 5000);
+    label.EndUpdate();
+    label.Measure().SetPaperSizeMM(50, 60);
+    label.SetModified(false);
+    const char* texts[] = { "", "\n\n", "flowchart TD\n", "sequenceDiagram\n", "%% a comment alone\n",
+        "graph LR\nclassDef hot fill:#f96\n", "sequenceDiagram\nautonumber\n" };
+    for (const char* text : texts) {
+        std::vector<zor::TMermaidLeftOut> leftOut { { 7, "kept" } };
+        try {
+            TZORFactory::LoadMermaid(label, QString::fromLatin1(text), leftOut);
+            ADD_FAILURE() << text;
+        } catch (const EZORError& e) {
+            EXPECT_EQ(e.Message(), TZORMsg::GetErrorValue(QStringLiteral("MermaidEmpty"))) << text;
+        }
+        ASSERT_EQ(label.GetItemsCount(), 1) << text;
+        EXPECT_EQ(label.GetItem(1), kept);
+        EXPECT_EQ(label.Measure().GetSize(TZORSizeKind::PaperHeight), 60000);
+        EXPECT_EQ(leftOut, (std::vector<zor::TMermaidLeftOut> { { 7, "kept" } })) << text;
+        EXPECT_FALSE(label.GetModified()) << text;
+        EXPECT_FALSE(label.IsUpdating());
     }
+    // The history holds the rectangle's step and the paper's change alone.
+    ASSERT_TRUE(label.Undo());
+    EXPECT_EQ(label.Measure().GetSize(TZORSizeKind::PaperHeight), 297000);
+    ASSERT_TRUE(label.Undo());
+    EXPECT_EQ(label.GetItemsCount(), 0);
+    EXPECT_FALSE(label.CanUndo());
 }
 
 TEST_F(MermaidLabel, ATextWithAnErrorLeavesTheLabelAsItWas)

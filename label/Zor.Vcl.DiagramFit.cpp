@@ -1,0 +1,54 @@
+#include "Zor.Vcl.DiagramFit.h"
+
+#include "rtl/Zor.Measure.h"
+#include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Text.h"
+#include "rtl/Zor.Utils.h"
+
+#include <algorithm>
+
+namespace {
+
+// Paper micrometres that hold `length` base units at the drawing scale.
+int64_t OnPaper(int64_t length, int64_t scale)
+{
+    return length / scale + (length % scale > 0 ? 1 : 0);
+}
+
+// The least scale at which `length` base units fit the largest paper.
+int64_t LeastScale(int64_t length)
+{
+    return OnPaper(length, TZORMeasure::MaxLength);
+}
+
+QString Metres(int64_t micrometres)
+{
+    return QString::number(double(micrometres) / 1e6, 'f', 2);
+}
+
+} // namespace
+
+TZORPto zor::PaperFor(const TDrawingExtent& extent, int32_t scale)
+{
+    const int64_t s = std::max(scale, 1);
+    return { OnPaper(extent.Right + extent.MarginRight, s), OnPaper(extent.Bottom + extent.MarginBottom, s) };
+}
+
+float zor::ReducedFont(float height, double factor)
+{
+    return std::max(float(double(height) * factor), TZORBasePara::MinFontHeight);
+}
+
+int32_t zor::FitScale(const TDrawingExtent& extent, int32_t from)
+{
+    const int64_t least = std::max({ int64_t { from }, LeastScale(extent.Right + extent.MarginRight),
+        LeastScale(extent.Bottom + extent.MarginBottom) });
+    return least <= TZORMeasure::MaxDrawScale ? int32_t(least) : 0;
+}
+
+EZORError zor::TooLarge(const TDrawingExtent& extent)
+{
+    const TZORPto paper = PaperFor(extent, 1);
+    return Error(QStringLiteral("DiagramTooLarge"), Metres(paper.X), Metres(paper.Y),
+        Metres(TZORMeasure::MaxLength), QString::number(TZORMeasure::MaxDrawScale));
+}
