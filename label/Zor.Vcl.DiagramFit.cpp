@@ -21,11 +21,6 @@ int64_t LeastScale(int64_t length)
     return OnPaper(length, TZORMeasure::MaxLength);
 }
 
-QString Metres(int64_t micrometres)
-{
-    return QString::number(double(micrometres) / 1e6, 'f', 2);
-}
-
 } // namespace
 
 TZORPto zor::PaperFor(const TDrawingExtent& extent, int32_t scale)
@@ -46,9 +41,9 @@ int32_t zor::FitScale(const TDrawingExtent& extent, int32_t from)
     return least <= TZORMeasure::MaxDrawScale ? int32_t(least) : 0;
 }
 
-EZORError zor::TooLarge(const TDrawingExtent& extent)
+EZORError zor::TooLarge(const TDrawingExtent& extent, TZORUnits units)
 {
     const TZORPto paper = PaperFor(extent, 1);
-    return Error(QStringLiteral("DiagramTooLarge"), Metres(paper.X), Metres(paper.Y),
-        Metres(TZORMeasure::MaxLength), QString::number(TZORMeasure::MaxDrawScale));
+    return Error(QStringLiteral("DiagramTooLarge"), LengthText(paper.X, units), LengthText(paper.Y, units),
+        LengthText(TZORMeasure::MaxLength, units), QString::number(TZORMeasure::MaxDrawScale));
 }

@@ -34,9 +34,9 @@ QUINDLE_VCL_EXPORT float ReducedFont(float height, double factor);
 // largest paper; 0 when none does.
 QUINDLE_VCL_EXPORT int32_t FitScale(const TDrawingExtent& extent, int32_t from);
 
-// The refusal of a drawing that fits no scale, naming its size at 1:1, the largest paper and the
-// greatest scale.
-QUINDLE_VCL_EXPORT EZORError TooLarge(const TDrawingExtent& extent);
+// The refusal of a drawing that fits no scale, naming its size at 1:1 and the largest paper in
+// units, and the greatest scale.
+QUINDLE_VCL_EXPORT EZORError TooLarge(const TDrawingExtent& extent, TZORUnits units);
 
 // A plan and the scale it was made for.
 template <class TPlan> struct TFitted {
@@ -50,8 +50,8 @@ template <class TPlan> struct TFitted {
 // size; where the drawing does not fit, at the least scale at which it would, with the texts
 // reduced by 1 / scale, then at the next while the reduced texts need more (their widths are
 // whole micrometres, and none is smaller than the least font height). Raises "DiagramTooLarge"
-// when the greatest drawing scale does not hold it.
-template <class F> auto FitPlan(F plan)
+// when the greatest drawing scale does not hold it, with its sizes in units (the label's).
+template <class F> auto FitPlan(TZORUnits units, F plan)
 {
     TZORBaseLabel measuring;
     using TPlan = decltype(plan(measuring, 1.0));
@@ -59,7 +59,7 @@ template <class F> auto FitPlan(F plan)
     for (;;) {
         const int32_t next = FitScale(fitted.Plan.Extent(), fitted.Scale);
         if (next == 0)
-            throw TooLarge(fitted.Plan.Extent());
+            throw TooLarge(fitted.Plan.Extent(), units);
         if (next == fitted.Scale)
             return fitted;
         fitted.Scale = next;

@@ -390,7 +390,7 @@ bool TZORFactory::LoadGantt(TZORBaseLabel& label, const QString& text)
     if (parser.GetElements().empty())
         throw zor::Error(QStringLiteral("GanttEmpty"));
     const TTimeScale time(parser);
-    const auto fitted = zor::FitPlan([&](TZORBaseLabel& measuring, double factor) {
+    const auto fitted = zor::FitPlan(label.GetUnits(), [&](TZORBaseLabel& measuring, double factor) {
         return PlanChart(label, parser, time, measuring, factor);
     });
 

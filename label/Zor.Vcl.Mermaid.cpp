@@ -352,7 +352,7 @@ void LayOutFlowChart(TZORBaseLabel& label, TMermaidParser& parser)
         if (columns.contains(c.FromNode) && columns.contains(c.ToNode))
             ends.emplace_back(columns.value(c.FromNode), columns.value(c.ToNode));
     const std::vector<TRowLink> links = zor::RowLinks(ends);
-    const auto fitted = zor::FitPlan([&](TZORBaseLabel& measuring, double factor) {
+    const auto fitted = zor::FitPlan(label.GetUnits(), [&](TZORBaseLabel& measuring, double factor) {
         return PlanRow(label, parser, links, measuring, factor);
     });
 
@@ -757,7 +757,7 @@ void TZORFactory::DrawSequenceDiagram(TZORBaseLabel& label, const TMermaidParser
 {
     if (parser.GetParticipants().isEmpty())
         return;
-    const auto fitted = zor::FitPlan([&](TZORBaseLabel& measuring, double factor) {
+    const auto fitted = zor::FitPlan(label.GetUnits(), [&](TZORBaseLabel& measuring, double factor) {
         return PlanSequence(label, parser, measuring, factor);
     });
 

@@ -561,8 +561,8 @@ constexpr TZORMsgText ErrorTexts[] = {
         "The text holds no task (a task line starts with \"->\"; a Mermaid \"gantt\" text is not read): "
         "nothing was imported" },
     { "DiagramTooLarge",
-        "The diagram would be %1 m wide and %2 m high: even at the greatest drawing scale, 1:%4, it does not "
-        "fit the largest paper (%3 m). Nothing was imported" },
+        "The diagram would be %1 wide and %2 high: even at the greatest drawing scale, 1:%4, it does not "
+        "fit the largest paper (%3). Nothing was imported" },
 };
 
 constexpr TZORMsgText ActionsTexts[] = {

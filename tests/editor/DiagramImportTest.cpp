@@ -418,22 +418,24 @@ TEST(DiagramFit, ADrawingNoScaleHoldsIsRefused)
         zor::TDrawingExtent Extent() const { return Size; }
     };
     try {
-        zor::FitPlan([](TZORBaseLabel&, double) {
+        zor::FitPlan(TZORUnits::Metre, [](TZORBaseLabel&, double) {
             return TPlan { { TZORMeasure::MaxLength * TZORMeasure::MaxDrawScale, 50000, 1000, 1000 } };
         });
         ADD_FAILURE();
     } catch (const EZORError& e) {
         EXPECT_EQ(e.Message(),
             TZORMsg::GetErrorValue(QStringLiteral("DiagramTooLarge"))
-                .arg("500000.00", "0.05", "10.00", QString::number(TZORMeasure::MaxDrawScale)));
+                .arg("500000.001 m", "0.051 m", "10 m", QString::number(TZORMeasure::MaxDrawScale)));
     }
     std::vector<double> factors;
-    const auto fitted = zor::FitPlan([&factors](TZORBaseLabel& measuring, double factor) {
-        factors.push_back(factor);
-        EXPECT_EQ(measuring.Measure().GetDrawScale(), int32_t(std::lround(1.0 / factor)));
-        const int64_t right = factor < 1.0 ? 5 * TZORMeasure::MaxLength / 2 : 3 * TZORMeasure::MaxLength / 2;
-        return TPlan { { right, 0, 0, 0 } };
-    });
+    const auto fitted
+        = zor::FitPlan(TZORUnits::Millimetre, [&factors](TZORBaseLabel& measuring, double factor) {
+              factors.push_back(factor);
+              EXPECT_EQ(measuring.Measure().GetDrawScale(), int32_t(std::lround(1.0 / factor)));
+              const int64_t right
+                  = factor < 1.0 ? 5 * TZORMeasure::MaxLength / 2 : 3 * TZORMeasure::MaxLength / 2;
+              return TPlan { { right, 0, 0, 0 } };
+          });
     EXPECT_EQ(fitted.Scale, 3);
     EXPECT_EQ(factors, (std::vector<double> { 1.0, 0.5, 1.0 / 3.0 }));
 }
