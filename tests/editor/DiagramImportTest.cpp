@@ -3,6 +3,7 @@
 // and exports the page the editor shows.
 
 #include "ShownEditor.h"
+#include "common/LargeDiagrams.h"
 #include "editor/Zor.EditorOptions.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
@@ -207,36 +208,6 @@ TEST_F(DiagramImport, EveryImportFitsItsLabelAndExportsWhatTheEditorShows)
 
 // --- Drawings larger than the largest paper ---
 
-QString Chain(int nodes)
-{
-    QString text = QStringLiteral("flowchart LR\n");
-    for (int i = 0; i + 1 < nodes; ++i)
-        text += QStringLiteral("n%1[Step %1] --> n%2[Step %2]\n").arg(i).arg(i + 1);
-    return text;
-}
-
-QString Messages(int count)
-{
-    QString text = QStringLiteral("sequenceDiagram\n");
-    for (int i = 0; i < count; ++i)
-        text += QStringLiteral("Alice->>Bob: message %1\n").arg(i);
-    return text;
-}
-
-// Twelve quarters from January 2024 to December 2026.
-QString ThreeYearPlan()
-{
-    QString text = QStringLiteral("Vexlane:Gantt:Three years\n");
-    const QString format = QStringLiteral("dd-MM-yyyy");
-    for (int q = 0; q < 12; ++q) {
-        const QDate start = QDate(2024, 1, 1).addMonths(3 * q);
-        text += QStringLiteral("-> Q%1 Quarter %1 [StartDate:%2] [EndDate:%3]\n")
-                    .arg(QString::number(q + 1), start.toString(format),
-                        start.addMonths(3).addDays(-1).toString(format));
-    }
-    return text;
-}
-
 struct TLargeDiagram {
     const char* Name;
     QString Text;
@@ -244,7 +215,6 @@ struct TLargeDiagram {
     int32_t Scale; // the drawing scale it takes
 };
 
-// At 10 mm a day the plan is 10.97 m long, the chain 18.04 m and the sequence 13.56 m.
 std::vector<TLargeDiagram> LargeDiagrams()
 {
     return {

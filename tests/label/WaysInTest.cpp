@@ -3,8 +3,10 @@
 // history as they were, with its brackets closed, so that the next edit reaches the views and can
 // be undone.
 
+#include "common/LargeDiagrams.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Dialogs.h"
+#include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/ErrorOf.h"
 #include "rtl/Zor.Error.h"
@@ -198,15 +200,25 @@ TEST_F(WaysIn, WhatEachWayInMakesSavesAndReadsBack)
             [](TZORLabelVCL& l) { l.GetItem(1)->SetBase(2, int64_t(1) << 45, int64_t(1) << 45); } },
         { "AddBaseLine past the largest coordinate",
             [](TZORLabelVCL& l) { l.AddBaseLine(0, 0, std::numeric_limits<int64_t>::max(), 5); } },
-        { "MoveSelection past the largest coordinate", [](TZORLabelVCL& l) { l.MoveSelection(1e12f, -1e12f, false, false); } },
+        { "MoveSelection past the largest coordinate",
+            [](TZORLabelVCL& l) { l.MoveSelection(1e12f, -1e12f, false, false); } },
         { "AssignPoints with one point on a rectangle",
-            [](TZORLabelVCL& l) { l.GetItem(1)->AssignPoints(std::vector<TZORPto> { { 1, 1 } }); } },
+            [](TZORLabelVCL& l) {
+                l.GetItem(1)->AssignPoints(std::vector<TZORPto> { { 1, 1 } });
+            } },
         { "a pen width that is no number", [](TZORLabelVCL& l) { l.GetItem(1)->SetPenWidth(Nan); } },
         { "an infinite pen width", [](TZORLabelVCL& l) { l.GetItem(1)->SetPenWidth(Inf); } },
         { "a layer's image margin", [](TZORLabelVCL& l) { l.GetLayer(1)->SetImgMarLeft(Inf); } },
         { "a layer's font height", [](TZORLabelVCL& l) { l.GetLayer(1)->SetFontHeight(Inf); } },
         { "a layer's pen width", [](TZORLabelVCL& l) { l.GetLayer(1)->SetPenWidth(Nan); } },
         { "the term size", [](TZORLabelVCL& l) { l.Settings().SetTermSize(Inf); } },
+        { "a Mermaid flowchart of 301 nodes in a chain",
+            [](TZORLabelVCL& l) { TZORFactory::LoadMermaid(l, zor::test::Chain(301)); } },
+        { "a Mermaid sequence of 900 messages",
+            [](TZORLabelVCL& l) { TZORFactory::LoadMermaid(l, zor::test::Messages(900)); } },
+        { "a Gantt plan over three years",
+            [](TZORLabelVCL& l) { TZORFactory::LoadGantt(l, zor::test::ThreeYearPlan()); } },
+        { "an empty Mermaid text", [](TZORLabelVCL& l) { TZORFactory::LoadMermaid(l, QString()); } },
     };
     for (const auto& c : cases) {
         Fresh();
@@ -355,7 +367,8 @@ TEST_F(WaysIn, AFailedStepLeavesTheLabelAsItWas)
                 l.PickEditor(20 * MM, 10 * MM, 500, 0, false);
                 l.PickEditor(5 * MM, 0, false);
             },
-            [](TFailingLabel& l) { l.PickEditor(20 * MM, 2 * MM, 500, 0, false); }, "no element can be read now" },
+            [](TFailingLabel& l) { l.PickEditor(20 * MM, 2 * MM, 500, 0, false); },
+            "no element can be read now" },
     };
     for (const auto& c : cases) {
         Fresh();
