@@ -1,6 +1,5 @@
 #include "Zor.Vcl.Shared.Label.h"
 
-
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"

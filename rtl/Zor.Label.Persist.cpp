@@ -313,10 +313,10 @@ TZORBaseItem* TZORBaseLabel::ReadJsonItem(const TJsonObject& o, int32_t version)
 
 TZORBaseLabel::TKept TZORBaseLabel::Keep() const
 {
-    TKept k { {}, fMeasure, fPrintInfo, fSettings, {}, fActiveLayer, {}, fActiveDimStyle, fRefLines, fData, fPrintRun,
-        fFileVersion, fNextID, fCurrentSymbol, fPending, fUpdateCount, fReadCount, fUndoStepCount, fReadPaste,
-        fUpdateModifies, fUpdateStep, fReadStep, fSortDue, fModified, fUndo, fUndoBefore, fUndoBeforeModified,
-        fUndoRun };
+    TKept k { {}, fMeasure, fPrintInfo, fSettings, {}, fActiveLayer, {}, fActiveDimStyle, fRefLines, fData,
+        fPrintRun, fFileVersion, fNextID, fCurrentSymbol, fPending, fUpdateCount, fReadCount, fUndoStepCount,
+        fReadPaste, fUpdateModifies, fUpdateStep, fReadStep, fSortDue, fModified, fUndo, fUndoBefore,
+        fUndoBeforeModified, fUndoRun };
     for (const auto& f : Fields())
         k.fields.push_back(f.get(*this));
     for (const auto& layer : fLayers)

@@ -566,7 +566,8 @@ private:
     QByteArray DimStylesRecord() const;
     void Flush();
     // Reads the element with read and enters it; an error names the element.
-    TZORBaseItem* AddFinished(std::unique_ptr<TZORBaseItem> item, const std::function<void(TZORBaseItem&)>& read);
+    TZORBaseItem* AddFinished(
+        std::unique_ptr<TZORBaseItem> item, const std::function<void(TZORBaseItem&)>& read);
     void ResetLayers();
     void WriteSettings(zor::TBinaryWriter& w) const;
     void WriteRefLines(zor::TBinaryWriter& w) const;

@@ -108,7 +108,8 @@ void TZORMeasure::CheckSizes(TZORUnits units) const
             const int64_t v = std::get<int64_t>(field.get(*this));
             if (v >= size.range.low && v <= size.range.high)
                 continue;
-            const auto text = [&](int64_t n) { return size.length ? zor::LengthText(n, units) : QString::number(n); };
+            const auto text
+                = [&](int64_t n) { return size.length ? zor::LengthText(n, units) : QString::number(n); };
             throw zor::Error(QStringLiteral("SizeRange"), QString::fromLatin1(size.key), text(v),
                 text(size.range.low), text(size.range.high));
         }
