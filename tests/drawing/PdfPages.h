@@ -2,6 +2,7 @@
 
 #include "kit/TempDir.h"
 
+#include <QByteArray>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
@@ -12,6 +13,21 @@
 #include <functional>
 
 namespace zor::test {
+
+// The content streams of a PDF file, inflated, one after the other.
+inline QByteArray PdfContent(const QString& pdf)
+{
+    const QByteArray file = ReadFile(pdf);
+    QByteArray content;
+    qsizetype at = file.indexOf(">>\nstream\n");
+    while (at >= 0) {
+        const qsizetype start = at + 10, end = file.indexOf("endstream", start);
+        // qUncompress takes zlib's stream behind the size it expects, which it only starts from.
+        content += qUncompress(QByteArray::fromHex("00010000") + file.mid(start, end - start));
+        at = file.indexOf(">>\nstream\n", end);
+    }
+    return content;
+}
 
 // Tests that draw on PDF pages of one size, without margins, at 300 dpi.
 class PdfPageTest : public TempDirTest {

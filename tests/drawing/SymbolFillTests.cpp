@@ -111,21 +111,6 @@ protected:
     }
 };
 
-// The page's content streams, inflated.
-QByteArray PageContent(const QString& pdf)
-{
-    const QByteArray file = zor::test::ReadFile(pdf);
-    QByteArray content;
-    qsizetype at = file.indexOf(">>\nstream\n");
-    while (at >= 0) {
-        const qsizetype start = at + 10, end = file.indexOf("endstream", start);
-        // qUncompress takes zlib's stream behind the size it expects, which it only starts from.
-        content += qUncompress(QByteArray::fromHex("00010000") + file.mid(start, end - start));
-        at = file.indexOf(">>\nstream\n", end);
-    }
-    return content;
-}
-
 // The rectangles written after each transform of the page, one string each.
 std::vector<QByteArray> RectanglesByTransform(const QByteArray& content)
 {
@@ -151,7 +136,7 @@ TEST_F(SymbolFill, ASymbolWritesTheSameBytesWhereverItStands)
             zor::FillSymbol(p, OnDevice(finder, frame), Qt::black, frame);
         }
     });
-    const std::vector<QByteArray> blocks = RectanglesByTransform(PageContent(pdf));
+    const std::vector<QByteArray> blocks = RectanglesByTransform(zor::test::PdfContent(pdf));
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0], blocks[1]);
     EXPECT_EQ(blocks[0].count(" re\n"), 5);
