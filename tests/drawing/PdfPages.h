@@ -1,12 +1,15 @@
 #pragma once
 
+#include "kit/Pixels.h"
 #include "kit/TempDir.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 
@@ -27,6 +30,12 @@ inline QByteArray PdfContent(const QString& pdf)
         at = file.indexOf(">>\nstream\n", end);
     }
     return content;
+}
+
+// The pixels of `region` that are neither paper nor ink: grey, between a level of 32 and 223.
+inline int GreyPixels(const QImage& image, const QRect& region)
+{
+    return InkCount(image, { Qt::white, 31 }, region) - InkCount(image, { Qt::white, 223 }, region);
 }
 
 // Tests that draw on PDF pages of one size, without margins, at 300 dpi.
