@@ -25,9 +25,9 @@ namespace {
 constexpr double DevicePrecision = 1.0 / 65536.0;
 // Grids no finer than 2^-30 units, for modules of more than 16,384 pixels.
 constexpr int FinestGrid = 30;
-// Marks painted as the dashes of one line: a dash array of twice as many entries, within what
-// every viewer and PostScript interpreter takes (some keep 11 entries, some 32).
-constexpr size_t MarksPerStroke = 5;
+// Marks painted as the dashes of one line: a dash array of twice as many entries, 32, as many as
+// the dash generator of Anti-Grain Geometry keeps (pdfium draws through it).
+constexpr size_t MarksPerStroke = 16;
 
 double Snap(double v, double step)
 {

@@ -54,9 +54,9 @@ std::vector<QRectF> RowRuns(const char* const* rows, int count)
     return runs;
 }
 
-// Bar and space widths in modules, bar first: a start character, two characters and a stop of
-// Code 128.
-const char* const BarPattern = "21121413121123121433111212331112";
+// Bar and space widths in modules, bar first: a start character, five characters and a stop of
+// Code 128, 22 bars.
+const char* const BarPattern = "2112141312221211244211121121421223122331112";
 
 // The bars of a pattern, `height` modules high, in module units.
 std::vector<QRectF> Bars(const char* pattern, double height)
@@ -168,8 +168,8 @@ std::vector<QByteArray> PathsByTransform(const QByteArray& content)
 }
 
 // The same symbol at two places a fraction of a pixel apart writes the same path, on whole
-// modules, each place only a transform of its own: the finder's 5 rectangles in one fill, the 16
-// bars as the dashes of 4 lines, translucent bars their rectangles in one fill.
+// modules, each place only a transform of its own: the finder's 5 rectangles in one fill, the 22
+// bars as the dashes of 2 lines, translucent bars their rectangles in one fill.
 TEST_F(SymbolFill, ASymbolWritesTheSameBytesWhereverItStands)
 {
     const struct {
@@ -181,9 +181,9 @@ TEST_F(SymbolFill, ASymbolWritesTheSameBytesWhereverItStands)
         int count;
     } cases[] = {
         { "finder", RowRuns(Finder, 7), 9.44881889, Qt::black, " re\n", 5 },
-        { "bars", Bars(BarPattern, 40.0), 3.54330725, Qt::black, " l\n", 4 },
+        { "bars", Bars(BarPattern, 40.0), 3.54330725, Qt::black, " l\n", 2 },
         // Stroked in a translucent colour, the PDF engine would outline each line on the page.
-        { "translucent bars", Bars(BarPattern, 40.0), 3.54330725, QColor(0, 0, 0, 128), " re\n", 16 },
+        { "translucent bars", Bars(BarPattern, 40.0), 3.54330725, QColor(0, 0, 0, 128), " re\n", 22 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
