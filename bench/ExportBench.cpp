@@ -11,8 +11,9 @@
 // A run of Avery 5160 labels, each with a text and a code bound to a CSV record, exported to one
 // PDF; and beside it a baseline that draws the same content straight onto a QPdfWriter from
 // libzint's vector output and nothing else, filling the symbol's rectangles one by one (fill:0) or
-// in one call (fill:1). Each run reports the peak resident memory above its start, which must not
-// grow with the number of records, and the size of the file it wrote.
+// in one call (fill:1). Each run reports the peak resident memory above its start and the size of
+// the file it wrote. The runs named Memory go on to 300,000 records, once each, for the peak
+// memory alone: --benchmark_filter=Memory for them, --benchmark_filter=Export/ for the others.
 
 namespace {
 
@@ -61,4 +62,17 @@ BENCHMARK(VectorBaselineExport)
     ->ArgsProduct({ { 2000, 10000 }, { bench::Code128, bench::QRCode },
         { bench::avery::EachRect, bench::avery::OneCall } })
     ->ArgNames({ "records", "qr", "fill" })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LibraryExport)
+    ->Name("LibraryExportMemory")
+    ->ArgsProduct({ { 10000, 30000, 100000, 300000 }, { bench::Code128, bench::QRCode } })
+    ->ArgNames({ "records", "qr" })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(VectorBaselineExport)
+    ->Name("VectorBaselineExportMemory")
+    ->ArgsProduct(
+        { { 10000, 30000, 100000, 300000 }, { bench::Code128, bench::QRCode }, { bench::avery::OneCall } })
+    ->ArgNames({ "records", "qr", "fill" })
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

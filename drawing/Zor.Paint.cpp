@@ -178,11 +178,13 @@ void ClearDevice(QPainter& painter, const QColor& c)
     const QPaintDevice* device = painter.device();
     if (!device)
         return;
-    painter.save();
+    // The state is kept by hand: on a PDF page QPainter's save and restore write it all out again.
+    const TPainterState state(painter);
+    const QPainter::CompositionMode mode = painter.compositionMode();
     painter.resetTransform();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(QRect(0, 0, device->width(), device->height()), c);
-    painter.restore();
+    painter.setCompositionMode(mode);
 }
 
 } // namespace zor

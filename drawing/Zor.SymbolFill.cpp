@@ -4,12 +4,16 @@
 #include "Zor.PainterState.h"
 
 #include <QLineF>
+#include <QList>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -21,6 +25,9 @@ namespace {
 constexpr double DevicePrecision = 1.0 / 65536.0;
 // Grids no finer than 2^-30 units, for modules of more than 16,384 pixels.
 constexpr int FinestGrid = 30;
+// Marks painted as the dashes of one line: a dash array of twice as many entries, 32, as many as
+// the dash generator of Anti-Grain Geometry keeps (pdfium draws through it).
+constexpr size_t MarksPerStroke = 16;
 
 double Snap(double v, double step)
 {
@@ -39,6 +46,45 @@ double GridStep(const QTransform& toDevice)
     if (!(exponent > 0.0))
         return 1.0;
     return std::ldexp(1.0, -int(std::min(exponent, double(FinestGrid))));
+}
+
+// Whether the marks, in the order of their left edge, lie apart along the symbol, each beginning
+// past the end of the one before: a linear code's bars, which touch no other mark.
+bool LieApart(const std::vector<QRectF>& marks)
+{
+    return std::adjacent_find(marks.begin(), marks.end(), [](const QRectF& a, const QRectF& b) {
+        return b.left() <= a.right();
+    }) == marks.end();
+}
+
+// Paints each mark on its own, in the painter's units: the marks of a band (those sharing their
+// top and bottom) as the dashes of lines along the symbol through the band's middle, as thick as
+// the band is high and with flat ends, so that each dash covers its mark exactly. A line takes
+// MarksPerStroke marks at most. The page takes one transform a band and a pen and a line to a
+// few marks, where a fill of its own would write the transform again for every mark: Qt's PDF
+// engine keeps a transform in the page's graphics state only for a pen that strokes.
+void StrokeMarks(QPainter& painter, const std::vector<QRectF>& marks, const QColor& colour)
+{
+    std::map<std::pair<double, double>, std::vector<QRectF>> bands;
+    for (const QRectF& m : marks)
+        bands[{ m.top(), m.bottom() }].push_back(m);
+    const QTransform units = painter.transform();
+    for (const auto& [band, row] : bands) {
+        // A unit across is the band's height, so that a pen of one unit and its dashes (which Qt
+        // counts in pen widths) are written as the marks' own lengths.
+        const auto [top, bottom] = band;
+        painter.setTransform(QTransform(1.0, 0.0, 0.0, bottom - top, 0.0, (top + bottom) / 2) * units);
+        for (size_t first = 0; first < row.size(); first += MarksPerStroke) {
+            const size_t end = std::min(row.size(), first + MarksPerStroke);
+            QList<qreal> dashes;
+            for (size_t i = first; i < end; ++i)
+                dashes << row[i].width() << (i + 1 < end ? row[i + 1].left() - row[i].right() : 1.0);
+            QPen pen(colour, 1.0, Qt::CustomDashLine, Qt::FlatCap);
+            pen.setDashPattern(dashes);
+            painter.setPen(pen);
+            painter.drawLine(QLineF(row[first].left(), 0.0, row[end - 1].right(), 0.0));
+        }
+    }
 }
 
 } // namespace
@@ -96,6 +142,10 @@ void zor::FillSymbol(
         return;
     const TPainterState state(painter);
     painter.setTransform(frame, true);
+    if (LieApart(marks) && colour.alpha() == 255 && painter.opacity() == 1.0) {
+        StrokeMarks(painter, marks, colour);
+        return;
+    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.drawRects(marks.data(), int(marks.size()));

@@ -36,7 +36,9 @@ QUINDLE_VCL_EXPORT std::vector<QRectF> SymbolMarks(
 // page they are written in the symbol's units instead, under one transform for the symbol
 // (SymbolMarks on a grid of 1/65536 device pixel): the same symbol anywhere on the page writes
 // the same bytes, which the page's compression then shares, and a two-dimensional symbol's runs
-// of modules are merged down its rows.
+// of modules are merged down its rows. Marks that lie apart (a linear code's bars) are painted
+// each on its own, so that a viewer that fits a lone mark to its pixels draws sharp bars; marks
+// that touch (runs of modules) stay one fill, which leaves no seam where two of them meet.
 QUINDLE_VCL_EXPORT void FillSymbol(
     QPainter& painter, const std::vector<QRectF>& rects, const QColor& colour, const QTransform& frame);
 

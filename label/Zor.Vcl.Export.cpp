@@ -130,8 +130,8 @@ public:
 
     const TZORLabelVCL& Label() const { return fLabel; }
 
-    // Draws on the painter (device pixels at the kind's resolution, on a page already white):
-    // the cropped content or the given sheet of the run.
+    // Draws on the painter (device pixels at the kind's resolution) the cropped content or the
+    // given sheet of the run, on a page the print set-up first fills with opaque white.
     void Draw(QPainter& painter, TCanvas* canvas, int64_t sheet)
     {
         const ISkCanvas sk = std::make_shared<TSkCanvas>(painter);
@@ -397,7 +397,6 @@ void DrawPages(const TZORLabelVCL& label, const zor::TExportOptions& o, Device& 
     for (int64_t sheet = first; sheet <= last; ++sheet) {
         if (sheet > first && !device.newPage())
             WriteFailed(o.fileName, QStringLiteral("cannot add a page"));
-        painter.fillRect(QRectF(0, 0, device.width(), device.height()), Qt::white);
         drawer.Draw(painter, nullptr, sheet);
         if (progress)
             progress(sheet - first + 1, last - first + 1);

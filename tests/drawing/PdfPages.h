@@ -1,17 +1,42 @@
 #pragma once
 
+#include "kit/Pixels.h"
 #include "kit/TempDir.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 
 #include <functional>
 
 namespace zor::test {
+
+// The content streams of a PDF file, inflated, one after the other.
+inline QByteArray PdfContent(const QString& pdf)
+{
+    const QByteArray file = ReadFile(pdf);
+    QByteArray content;
+    qsizetype at = file.indexOf(">>\nstream\n");
+    while (at >= 0) {
+        const qsizetype start = at + 10, end = file.indexOf("endstream", start);
+        // qUncompress takes zlib's stream behind the size it expects, which it only starts from.
+        content += qUncompress(QByteArray::fromHex("00010000") + file.mid(start, end - start));
+        at = file.indexOf(">>\nstream\n", end);
+    }
+    return content;
+}
+
+// The pixels of `region` that are neither paper nor ink: grey, between a level of 32 and 223.
+inline int GreyPixels(const QImage& image, const QRect& region)
+{
+    return InkCount(image, { Qt::white, 31 }, region) - InkCount(image, { Qt::white, 223 }, region);
+}
 
 // Tests that draw on PDF pages of one size, without margins, at 300 dpi.
 class PdfPageTest : public TempDirTest {

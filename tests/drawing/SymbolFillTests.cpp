@@ -54,6 +54,35 @@ std::vector<QRectF> RowRuns(const char* const* rows, int count)
     return runs;
 }
 
+// Bar and space widths in modules, bar first: a start character, five characters and a stop of
+// Code 128, 22 bars.
+const char* const BarPattern = "2112141312221211244211121121421223122331112";
+
+// The bars of a pattern, `height` modules high, in module units.
+std::vector<QRectF> Bars(const char* pattern, double height)
+{
+    std::vector<QRectF> bars;
+    double x = 0.0;
+    for (int i = 0; pattern[i]; ++i) {
+        const int width = pattern[i] - '0';
+        if (i % 2 == 0)
+            bars.emplace_back(x, 0.0, width, height);
+        x += width;
+    }
+    return bars;
+}
+
+// The bars of a four-state code, 2 modules apart: full, ascending, descending and the tracker
+// alone, 8, 5, 5 and 2 modules high.
+std::vector<QRectF> FourStateBars()
+{
+    const QRectF kinds[] = { { 0, 0, 1, 8 }, { 0, 0, 1, 5 }, { 0, 3, 1, 5 }, { 0, 3, 1, 2 } };
+    std::vector<QRectF> bars;
+    for (int i = 0; i < 24; ++i)
+        bars.push_back(kinds[(i * 7 + i / 3) % 4].translated(2.0 * i, 0.0));
+    return bars;
+}
+
 // Local rectangles on the device through the frame, as the renderers compute them: with the
 // rounding of their own arithmetic, here a nudge of a few units in the last place.
 std::vector<QRectF> OnDevice(const std::vector<QRectF>& local, const QTransform& frame)
@@ -102,6 +131,19 @@ TEST(SymbolMarks, TheFrameTurnsCounterClockwise)
     }
 }
 
+// The largest difference in grey between two pages' pixels; the size of a page when they differ
+// in size.
+int WorstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return std::max(a.width() * a.height(), b.width() * b.height());
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            worst = std::max(worst, std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
+    return worst;
+}
+
 // Pages of 80 x 60 mm.
 class SymbolFill : public zor::test::PdfPageTest {
 protected:
@@ -111,53 +153,85 @@ protected:
     }
 };
 
-// The page's content streams, inflated.
-QByteArray PageContent(const QString& pdf)
-{
-    const QByteArray file = zor::test::ReadFile(pdf);
-    QByteArray content;
-    qsizetype at = file.indexOf(">>\nstream\n");
-    while (at >= 0) {
-        const qsizetype start = at + 10, end = file.indexOf("endstream", start);
-        // qUncompress takes zlib's stream behind the size it expects, which it only starts from.
-        content += qUncompress(QByteArray::fromHex("00010000") + file.mid(start, end - start));
-        at = file.indexOf(">>\nstream\n", end);
-    }
-    return content;
-}
-
-// The rectangles written after each transform of the page, one string each.
-std::vector<QByteArray> RectanglesByTransform(const QByteArray& content)
+// The path of each transform of the page: its rectangles, moves and lines, one string each.
+std::vector<QByteArray> PathsByTransform(const QByteArray& content)
 {
     std::vector<QByteArray> blocks;
     for (const QByteArray& line : content.split('\n')) {
         if (line.endsWith(" cm"))
             blocks.emplace_back();
-        else if (line.endsWith(" re") && !blocks.empty())
+        else if ((line.endsWith(" re") || line.endsWith(" m") || line.endsWith(" l")) && !blocks.empty())
             blocks.back() += line + '\n';
     }
     std::erase_if(blocks, [](const QByteArray& b) { return b.isEmpty(); });
     return blocks;
 }
 
-// The same symbol at two places a fraction of a pixel apart writes the same rectangles, on
-// whole modules, each place only a transform of its own.
+// The same symbol at two places a fraction of a pixel apart writes the same path, on whole
+// modules, each place only a transform of its own: the finder's 5 rectangles in one fill, the 22
+// bars as the dashes of 2 lines, translucent bars their rectangles in one fill.
 TEST_F(SymbolFill, ASymbolWritesTheSameBytesWhereverItStands)
 {
-    const std::vector<QRectF> finder = RowRuns(Finder, 7);
-    const QString pdf = Page(QStringLiteral("two"), [&](QPainter& p) {
-        for (const QPointF origin : { QPointF(100.3, 120.7), QPointF(431.9, 260.15) }) {
-            const QTransform frame = SymbolFrame(origin, TZORAngle::Angle0, 9.44881889, 9.44881889);
-            zor::FillSymbol(p, OnDevice(finder, frame), Qt::black, frame);
-        }
-    });
-    const std::vector<QByteArray> blocks = RectanglesByTransform(PageContent(pdf));
-    ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[0], blocks[1]);
-    EXPECT_EQ(blocks[0].count(" re\n"), 5);
-    EXPECT_FALSE(
-        QRegularExpression(QStringLiteral("\\d\\.\\d")).match(QString::fromLatin1(blocks[0])).hasMatch())
-        << blocks[0].constData();
+    const struct {
+        const char* name;
+        std::vector<QRectF> marks;
+        double module;
+        QColor colour;
+        const char* op;
+        int count;
+    } cases[] = {
+        { "finder", RowRuns(Finder, 7), 9.44881889, Qt::black, " re\n", 5 },
+        { "bars", Bars(BarPattern, 40.0), 3.54330725, Qt::black, " l\n", 2 },
+        // Stroked in a translucent colour, the PDF engine would outline each line on the page.
+        { "translucent bars", Bars(BarPattern, 40.0), 3.54330725, QColor(0, 0, 0, 128), " re\n", 22 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = Page(QString::fromLatin1(c.name), [&](QPainter& p) {
+            for (const QPointF origin : { QPointF(100.3, 120.7), QPointF(431.9, 260.15) }) {
+                const QTransform frame = SymbolFrame(origin, TZORAngle::Angle0, c.module, c.module);
+                zor::FillSymbol(p, OnDevice(c.marks, frame), c.colour, frame);
+            }
+        });
+        const std::vector<QByteArray> blocks = PathsByTransform(zor::test::PdfContent(pdf));
+        ASSERT_EQ(blocks.size(), 2u);
+        EXPECT_EQ(blocks[0], blocks[1]);
+        EXPECT_EQ(blocks[0].count(c.op), c.count) << blocks[0].constData();
+        EXPECT_FALSE(
+            QRegularExpression(QStringLiteral("\\d\\.\\d")).match(QString::fromLatin1(blocks[0])).hasMatch())
+            << blocks[0].constData();
+    }
+}
+
+// Each bar is painted on its own, so that a viewer that fits a lone mark to its pixels draws
+// every bar with sharp edges: at 100 dpi, where a module of 0.3 mm is 1.18 pixels, poppler draws
+// the bars of a linear code and of a four-state code (bars of four heights) at every quarter turn
+// without grey, as it draws each device rectangle filled alone. Painted as one fill, a fifth of
+// the symbol's area came out grey.
+TEST_F(SymbolFill, BarsDrawWithoutGreyAt100Dpi)
+{
+    constexpr int ViewDpi = 100;
+    const std::vector<QRectF> symbols[] = { Bars(BarPattern, 40.0), FourStateBars() };
+    for (int a = 0; a < 8; ++a) {
+        const std::vector<QRectF>& bars = symbols[a / 4];
+        SCOPED_TRACE(testing::Message() << (a < 4 ? "linear" : "four-state") << ", angle " << a % 4);
+        const QTransform frame
+            = SymbolFrame(QPointF(300.37, 250.61), TZORAngle(a % 4), 3.54330725, 3.54330725);
+        const std::vector<QRectF> device = OnDevice(bars, frame);
+        const auto view = [&](const QString& name, const std::function<void(QPainter&)>& draw) {
+            return zor::test::PdfPage(Page(name, draw), 1, ViewDpi);
+        };
+        const QImage marks = view(
+            QStringLiteral("marks"), [&](QPainter& p) { zor::FillSymbol(p, device, Qt::black, frame); });
+        const QImage alone = view(QStringLiteral("alone"), [&](QPainter& p) {
+            for (const QRectF& r : device)
+                p.fillRect(r, Qt::black);
+        });
+        const QRect symbol = zor::test::InkBounds(marks, { Qt::white, 0 });
+        ASSERT_FALSE(symbol.isNull());
+        EXPECT_LE(zor::test::GreyPixels(marks, symbol), symbol.width() * symbol.height() / 100);
+        EXPECT_LE(WorstDifference(marks, alone), 16); // a faint line at the bars' ends
+    }
 }
 
 // Written in the symbol's units, the marks draw the pixels the device rectangles drew: at every
@@ -192,15 +266,9 @@ TEST_F(SymbolFill, APdfPageDrawsWhatTheDeviceRectanglesDraw)
         };
         const QImage marks = zor::test::PdfPage(Page(QStringLiteral("marks"), draw(true)), 1, Dpi);
         const QImage rects = zor::test::PdfPage(Page(QStringLiteral("rects"), draw(false)), 1, Dpi);
-        ASSERT_EQ(marks.size(), rects.size());
-        int worst = 0, inked = 0;
-        for (int y = 0; y < marks.height(); ++y)
-            for (int x = 0; x < marks.width(); ++x) {
-                worst = std::max(worst, std::abs(qGray(marks.pixel(x, y)) - qGray(rects.pixel(x, y))));
-                inked += qGray(marks.pixel(x, y)) < 128;
-            }
-        EXPECT_LE(worst, c.tolerance);
-        EXPECT_GT(inked, 33 * 6 * 6); // the finder's 33 modules of about 7 x 7 pixels
+        EXPECT_LE(WorstDifference(marks, rects), c.tolerance);
+        // the finder's 33 modules of about 7 x 7 pixels
+        EXPECT_GT(zor::test::InkCount(marks, { Qt::white, 127 }), 33 * 6 * 6);
     }
 }
 
