@@ -75,6 +75,8 @@ void TZORSheetPicture::Draw()
         const zor::TSheetPixels& p = *fPixels;
         QPainter painter(&fBmp);
         painter.fillRect(p.x0, p.y0, p.paperWidth, p.paperHeight, Qt::white);
+        // Labels that run off the paper show as far as they print: to its edge.
+        painter.setClipRect(p.x0, p.y0, p.paperWidth + 1, p.paperHeight + 1);
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap));
         bool reached = false;
         for (int32_t r = 0; r < fSheet.rows; ++r)

@@ -147,6 +147,23 @@ TEST_F(Labelling, ASheetWithoutPaperOrWithLabelsOfNoSizeDrawsAndPicksNothing)
     EXPECT_TRUE(ColourNear(picture.Image(), { 100, 100 }, Qt::white));
 }
 
+// Labels wider than the paper are drawn to its edge, as far as they print, never over the border
+// around it.
+TEST_F(Labelling, LabelsOffThePaperStopAtItsEdge)
+{
+    TZORSheet sheet;
+    sheet.paperWidth = 210 * MM;
+    sheet.paperHeight = 297 * MM;
+    sheet.labelWidth = 10'000 * MM;
+    sheet.labelHeight = 37 * MM;
+    sheet.rows = 8;
+    TZORSheetPicture picture;
+    picture.SetSheet(sheet);
+    const QImage& image = picture.Image();
+    EXPECT_TRUE(ColourNear(image, { image.width() - 2, 40 }, QColor(160, 160, 160)));
+    EXPECT_TRUE(ColourNear(image, { image.width() - 2, image.height() / 2 }, QColor(160, 160, 160)));
+}
+
 TEST_F(Labelling, LandscapeTurnsThePaperAndAStandardPaperComesTurned)
 {
     const struct {
