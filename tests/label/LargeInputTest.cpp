@@ -2,8 +2,10 @@
 #include "label/Zor.Vcl.Mermaid.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Flow.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -155,4 +158,41 @@ TEST(LargeDiagrams, LinkLanesGrowWithTheLinksNotTheirSquare)
     const auto layOut = [&](int, int count) { lanes += zor::RowLinks(SkipLinks(count)).size(); };
     EXPECT_TRUE(GrowsLinearly(layOut, 1000, 40000));
     EXPECT_GT(lanes, 0u);
+}
+
+namespace {
+
+// A line of Mermaid that links every one of `count` nodes to every one of `count` others:
+// "a0&a1&… --> b0&b1&…".
+QString Fan(int count)
+{
+    QStringList from, to;
+    for (int i = 0; i < count; ++i) {
+        from << QStringLiteral("a%1").arg(i);
+        to << QStringLiteral("b%1").arg(i);
+    }
+    return QStringLiteral("flowchart LR\n%1 --> %2\n").arg(from.join(u'&'), to.join(u'&'));
+}
+
+} // namespace
+
+// One short line may ask for the square of its nodes in links: every one is made, once,
+// between the two nodes it names.
+TEST(LargeDiagrams, AFanOfNinetyThousandLinksImportsWhole)
+{
+    TZORLabelVCL label;
+    ASSERT_TRUE(TZORFactory::LoadMermaid(label, Fan(300)));
+    std::set<int32_t> nodes;
+    std::set<std::pair<int32_t, int32_t>> links;
+    for (int32_t i = 1; i <= label.GetItemsCount(); ++i) {
+        const TZORBaseItem* item = label.GetItem(i);
+        if (item->TypeCode() == TZORItemType::Flow)
+            nodes.insert(item->GetID());
+        else if (const auto* link = dynamic_cast<const TZORBaseLink*>(item))
+            links.emplace(link->GetFromID(), link->GetToID());
+    }
+    EXPECT_EQ(nodes.size(), 600u);
+    EXPECT_EQ(links.size(), 90000u);
+    for (const auto& [from, to] : links)
+        EXPECT_TRUE(nodes.count(from) && nodes.count(to) && from != to);
 }
