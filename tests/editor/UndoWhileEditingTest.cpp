@@ -2,6 +2,7 @@
 // a warning, and the label, its history and the editing stay as they were.
 
 #include "ShownEditor.h"
+#include "common/FailingLabel.h"
 #include "editor/Zor.EditorText.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/text/Zor.Vcl.Text.h"
@@ -17,25 +18,8 @@
 #include <memory>
 
 using zor::TAct;
-
-namespace {
-
+using zor::test::TFailingLabel;
 using namespace Qt::StringLiterals;
-
-// A label whose elements can be made not to read, as those of a damaged state do: the undo
-// history reads every state back through NewItem.
-class TFailingLabel : public TZORLabelVCL {
-public:
-    bool failReads = false;
-    std::unique_ptr<TZORBaseItem> NewItem(int32_t code, bool aPreview) override
-    {
-        if (failReads)
-            throw EZORError(u"no element can be read now"_s);
-        return TZORLabelVCL::NewItem(code, aPreview);
-    }
-};
-
-} // namespace
 
 TEST(UndoWhileEditing, AStateThatDoesNotReadBackIsReportedAndTheEditingGoesOn)
 {
