@@ -100,6 +100,13 @@ bool Near(QPoint a, QPoint b, int reach)
     return std::abs(a.x() - b.x()) <= reach && std::abs(a.y() - b.y()) <= reach;
 }
 
+// Whether v lies on a ruler band that starts at from and is thickness pixels thick; the row or
+// column on its inner edge counts, as it does for a guide's press. A ruler not shown has none.
+bool InBand(int v, int from, int thickness)
+{
+    return thickness > 0 && v >= from && v <= from + thickness;
+}
+
 bool OneOf(int32_t v, std::initializer_list<int32_t> set)
 {
     return std::find(set.begin(), set.end(), v) != set.end();
@@ -270,6 +277,14 @@ void TZOREditorInput::CheckMove(QPoint p)
 
 // ============================== Mouse ==============================
 
+bool TZOREditorInput::OnRuler(QPoint p) const
+{
+    const TZORDimScroll& D = fSurface.G.D;
+    const int w = fSurface.width(), h = fSurface.height();
+    return InBand(p.y(), 0, D.RulerT) || InBand(p.x(), 0, D.RulerL)
+        || InBand(p.y(), h - 1 - D.RulerB, D.RulerB) || InBand(p.x(), w - 1 - D.RulerR, D.RulerR);
+}
+
 bool TZOREditorInput::GuidePress(QPoint p)
 {
     TZORRulers& rulers = fEditor.Rulers();
@@ -277,13 +292,13 @@ bool TZOREditorInput::GuidePress(QPoint p)
         return false;
     const TZOREditorGeometry& G = fSurface.G;
     const uint8_t visible = rulers.GetVisible();
-    if ((visible & rvTop) && std::abs(p.x() - G.ScreenMMX(rulers.fAlignLeft)) < GuideReach && p.y() >= 0
-        && p.y() <= G.D.RulerT) {
+    if ((visible & rvTop) && std::abs(p.x() - G.ScreenMMX(rulers.fAlignLeft)) < GuideReach
+        && InBand(p.y(), 0, G.D.RulerT)) {
         rulers.fDraggingAlign = 1;
         return true;
     }
-    if ((visible & rvLeft) && std::abs(p.y() - G.ScreenMMY(rulers.fAlignTop)) < GuideReach && p.x() >= 0
-        && p.x() <= G.D.RulerL) {
+    if ((visible & rvLeft) && std::abs(p.y() - G.ScreenMMY(rulers.fAlignTop)) < GuideReach
+        && InBand(p.x(), 0, G.D.RulerL)) {
         rulers.fDraggingAlign = 2;
         return true;
     }

@@ -54,6 +54,10 @@ public:
     bool OnWidthHandle(QPoint p) const;
     // The cursor that announces the handle under the pointer.
     void CheckMove(QPoint p);
+    // Whether p lies on a ruler shown (with the row or column on its inner edge, where a press
+    // still takes a guide). A press there is the ruler's and the editor's, never the edited
+    // text's: the guide of the ruler comes first.
+    bool OnRuler(QPoint p) const;
 
     // --- Keys ---
     void KeyDown(QKeyEvent& e);

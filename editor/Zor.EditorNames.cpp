@@ -78,7 +78,11 @@ void TZORBaseEditor::PasteFromClipBoard()
 
 void TZORBaseEditor::ValidateImputText(bool accept)
 {
-    if (accept && fBaseLab && fText->Editing())
+    // Accepting ends the editing the label's way (a new text left empty goes) and gives back the
+    // select tool with its cursor, whatever tool was running, and nothing stays selected.
+    if (accept && fBaseLab) {
         fBaseLab->ResetAction();
+        fBaseLab->Clear({ TZORClear::Selection }, true);
+    }
     fBackEdit->DrawEditor();
 }

@@ -658,7 +658,8 @@ bool TZOREditorText::OnText(QPoint p) const
 {
     TZORLabelVCL* label = fEditor.GetLabel();
     TZORBackEditor& s = fEditor.Surface();
-    if (!label)
+    // A ruler covers the text under it, and a press on it may take a guide, which comes first.
+    if (!label || s.Input().OnRuler(p))
         return false;
     if (label->SearchSelectedText(
             s.G.BaseMMX(p.x()), s.G.BaseMMY(p.y()), int32_t(s.State().Gap * s.G.Scale), 0))

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using zor::TAct;
@@ -258,7 +259,77 @@ TEST_F(HostCalls, KeysPasteAndTheEndOfAnEdit)
     editor->ValidateImputText(true);
     EXPECT_FALSE(Text().Editing());
     EXPECT_EQ(TAct::fCurAction, zor::acSelect);
+    EXPECT_EQ(label.GetSelectionCount(), 0);
     EXPECT_EQ(para->GetText(), u"HXYllo world\nsecond line"_s);
+}
+
+// Accepting the end of an edit gives back the select tool with its cursor whatever ran before,
+// also when no text is edited, and leaves nothing selected; a new text left empty goes. Not
+// accepting changes nothing.
+TEST_F(HostCalls, AcceptingTheEndOfAnEditResetsTheTool)
+{
+    const int32_t items = label.GetItemsCount();
+    const struct {
+        const char* what;
+        std::function<void()> start;
+        int32_t action; // the tool before the call, kept when not accepting
+    } table[] = {
+        { "the rectangle tool between its points",
+            [&] {
+                TAct::SetCurAction(zor::acRectangle);
+                label.Notify(TZRChange::Tool);
+                Click(Pixel(100, 60));
+            },
+            zor::acRectangle },
+        { "the select tool with a selection", [&] { label.Select(box); }, zor::acSelect },
+        { "a text edited in place", [&] { Edit(para, Pixel(84, 17)); }, zor::acTextEdit },
+        { "a new text of the text tool, left empty",
+            [&] {
+                TAct::SetCurAction(zor::acText);
+                label.Notify(TZRChange::Tool);
+                Click(Pixel(100, 60));
+                ASSERT_TRUE(Text().Editing());
+            },
+            zor::acText },
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        for (const bool accept : { false, true }) {
+            label.ResetAction();
+            label.UnSelectAll();
+            c.start();
+            const int32_t cursor = S().State().CursorId;
+            const int32_t selected = label.GetSelectionCount();
+            const bool editing = Text().Editing();
+            const bool undo = label.CanUndo();
+            editor->ValidateImputText(accept);
+            EXPECT_EQ(label.CanUndo(), undo);
+            if (!accept) {
+                EXPECT_EQ(TAct::fCurAction, c.action);
+                EXPECT_EQ(S().State().CursorId, cursor);
+                EXPECT_EQ(label.GetSelectionCount(), selected);
+                EXPECT_EQ(Text().Editing(), editing);
+                continue;
+            }
+            EXPECT_EQ(TAct::fCurAction, zor::acSelect);
+            EXPECT_EQ(TAct::fCurState, zor::stIdle);
+            EXPECT_EQ(S().State().CursorId, 0);
+            EXPECT_EQ(S().cursor().shape(), Qt::ArrowCursor);
+            EXPECT_FALSE(S().State().Inserting);
+            EXPECT_FALSE(Text().Editing());
+            EXPECT_EQ(label.GetSelectionCount(), 0);
+            EXPECT_EQ(label.GetItemsCount(), items);
+            // The next press picks as the select tool does: it places no point of a tool.
+            Click(Pixel(110, 70));
+            EXPECT_EQ(label.GetItemsCount(), items);
+            EXPECT_EQ(TAct::fCurAction, zor::acSelect);
+        }
+    }
+    // Without a label the editor has no tool to reset.
+    TZOREditor alone;
+    TAct::SetCurAction(zor::acRectangle);
+    alone.ValidateImputText(true);
+    EXPECT_EQ(TAct::fCurAction, zor::acRectangle);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // history as they were, with its brackets closed, so that the next edit reaches the views and can
 // be undone.
 
+#include "common/FailingLabel.h"
 #include "common/LargeDiagrams.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Dialogs.h"
@@ -28,6 +29,7 @@ using namespace Qt::StringLiterals;
 using zor::TBinaryWriter;
 using zor::TJsonObject;
 using zor::test::ErrorOf;
+using zor::test::TFailingLabel;
 
 namespace {
 
@@ -71,27 +73,6 @@ struct TViewer : IZRObserver {
     int notices = 0;
     void UpdateCtrl(TZRChange, const TZRChangeValue&) override { ++notices; }
     TZRObserverKind TypeDest() const override { return TZRObserverKind::Editor; }
-};
-
-// A label whose reading of elements can be made to fail, as a damaged record or a state that
-// cannot be read back fails: every read path (load, paste, undo, sheet copies, copies of the
-// modifying tools) makes its elements through NewItem.
-class TFailingLabel : public TZORLabelVCL {
-public:
-    bool failReads = false;
-    std::unique_ptr<TZORBaseItem> NewItem(int32_t code, bool aPreview) override
-    {
-        if (failReads)
-            throw EZORError(u"no element can be read now"_s);
-        return TZORLabelVCL::NewItem(code, aPreview);
-    }
-    // A save reads back into a label that fails as this one does.
-    std::unique_ptr<TZORBaseLabel> NewLabel() const override
-    {
-        auto label = std::make_unique<TFailingLabel>();
-        label->failReads = failReads;
-        return label;
-    }
 };
 
 class WaysIn : public zor::test::TempDirTest {
