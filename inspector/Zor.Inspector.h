@@ -51,7 +51,8 @@ public:
     uint8_t GetOptions() const { return fOptions; }
     void SetOptions(uint8_t o);
     uint32_t GetInspectPropBase() const { return fInsTypesBase; }
-    void SetInspectPropBase(uint32_t s) { fInsTypesBase = s & AllPropBase; }
+    // Without member 7 the point rows shown go.
+    void SetInspectPropBase(uint32_t s);
     uint32_t GetInspectProp() const { return fInsTypes; }
     void SetInspectProp(uint32_t s) { fInsTypes = s & 0x3FFFF; }
     // Takes the other inspector's options, row groups and colours, all but its back colour, and
@@ -205,7 +206,9 @@ private:
     int fDPIY = 96;
     double fSize24 = 10;
     bool fImgMap = false;
-    int fPointRows = 0; // how many times the point rows were asked for since the selection changed
+    // How many times the point rows were asked for: since the selection changed, on this label,
+    // with member 7 of InspectPropBase.
+    int fPointRows = 0;
     bool fSettingScroll = false;
     // While a commit runs, the changes told to the inspector wait here (rows are never rebuilt
     // under the commit); null outside a commit.
