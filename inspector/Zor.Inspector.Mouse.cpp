@@ -9,7 +9,9 @@
 #include "dialogs/Zor.FontList.h"
 #include "dialogs/Zor.Mem.h"
 #include "dialogs/Zor.Selmap.h"
+#include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.F2d.h"
 #include "rtl/Zor.Msg.h"
 
 #include <QAbstractItemView>
@@ -258,13 +260,23 @@ void TZORBaseInspector::ChooseColor(int row, int slot)
 
 void TZORBaseInspector::ChoosePicture(int row, int slot)
 {
-    const QString name = zor::DialogService().OpenFileName(this,
-        TZORMsg::GetDialogsValue(QStringLiteral("OpenPicture")), fBaseLab->GetImageFolder(),
-        QStringLiteral(
-            "All (*.png *.jpg *.jpeg *.gif);;Portable Network Graphics (*.png);;JPEG Image File (*.jpg);;"
-            "JPEG Image File (*.jpeg);;GIF Image File (*.gif)"));
-    if (!name.isEmpty())
-        CommitText(row, slot, name);
+    if (!fBaseLab->GetEditable())
+        return;
+    const QString path = zor::DialogService().OpenFileName(this,
+        TZORMsg::GetDialogsValue(QStringLiteral("OpenPicture")), fBaseLab->GetImageFolder(), zor::PictureFilter());
+    if (path.isEmpty())
+        return;
+    // The selected images take the picture as a new image takes it from the picture dialog; the
+    // label tells the views, and the rows show it.
+    try {
+        const zor::TPictureSource picture = zor::ChosenPicture(*fBaseLab, path);
+        const TZORUpdate update(*fBaseLab);
+        for (int32_t i = 1; i <= fBaseLab->GetSelectionCount(); ++i)
+            if (auto* image = dynamic_cast<TZORBaseImage*>(fBaseLab->GetSelection(i)))
+                zor::SetPicture(*image, picture);
+    } catch (const EZORError& e) {
+        zor::ShowWarning(this, Row(row).S(K("Name", slot), QString()), e.Message());
+    }
 }
 
 void TZORBaseInspector::ChooseMap(int row, int slot)
