@@ -457,6 +457,14 @@ QRect TZORBaseInspector::ValueCell(int row, int slot) const
         .toRect();
 }
 
+QRect TZORBaseInspector::EditCell(int row, int slot) const
+{
+    QRect cell = ValueCell(row, slot);
+    if (!cell.isEmpty() && Row(row).I(K("Prop", slot), -1) == int(TZORInsProp::ImagePath))
+        cell.setRight(ImageTextRight());
+    return cell;
+}
+
 QRegion TZORBaseInspector::SlotRegion(int row, int slot) const
 {
     const int top = RowTop(row);
