@@ -106,6 +106,12 @@ bool SlotHasButton(TZORInsProp prop)
         || prop == TZORInsProp::PolyText || prop == TZORInsProp::Align || prop == TZORInsProp::Align2;
 }
 
+bool TakesTyping(TZORInsProp prop)
+{
+    return prop == TZORInsProp::Text || prop == TZORInsProp::Float || prop == TZORInsProp::Integer
+        || prop == TZORInsProp::FormatInt || prop == TZORInsProp::BarText || prop == TZORInsProp::ImagePath;
+}
+
 } // namespace zor
 
 TZORListDelegate::TZORListDelegate(TZORBaseInspector& owner)
@@ -158,6 +164,17 @@ const std::vector<TGlyphLine> VertGlyph[3] = {
 int TZORBaseInspector::ClientWidth() const
 {
     return width() - (ScrollBarShown() ? fScroll->width() : 0);
+}
+
+int TZORBaseInspector::ButtonLeft(bool map) const
+{
+    const int b = zor::ScalePos(22, fDPIX), gap = zor::ScalePos(2, fDPIX);
+    return ClientWidth() - (map ? 2 * b + 4 * gap : b + gap);
+}
+
+int TZORBaseInspector::ImageTextRight() const
+{
+    return ButtonLeft(fOptions & OptMapButton) - 2;
 }
 
 void TZORBaseInspector::paintEvent(QPaintEvent*)
@@ -214,10 +231,9 @@ void TZORBaseInspector::DrawRow(QPainter& p, const TJsonObject& row, int top)
 void TZORBaseInspector::DrawValue(QPainter& p, const TJsonObject& row, int k, const QRectF& cell, int top)
 {
     const QString valueKey = K("Value", k);
-    const int t = std::max(0, row.I(K("T", k), 0));
-    const int w = ClientWidth();
-    const QRectF dots(w - zor::ScalePos(22, fDPIX) - zor::ScalePos(2, fDPIX), top + t + 2,
-        zor::ScalePos(22, fDPIX), zor::ScalePos(20, fDPIX));
+    const int b = zor::ScalePos(22, fDPIX);
+    // A button beside the value stands in the value cell's height, above the row's separator.
+    const QRectF dots(ButtonLeft(false), cell.y(), b, cell.height() - 1);
     const auto text = [&](const QString& s, Qt::Alignment a, const QRectF& r) {
         p.setPen(ValueColor);
         p.drawText(
@@ -254,14 +270,12 @@ void TZORBaseInspector::DrawValue(QPainter& p, const TJsonObject& row, int k, co
         break;
     }
     case TZORInsProp::ImagePath: {
-        const bool map = fOptions & OptMapButton;
         QRectF r = cell;
-        r.setRight(dots.left() - (map ? dots.width() + 4 : 0) - 2);
+        r.setRight(ImageTextRight());
         text(row.S(valueKey, QString()), Qt::AlignLeft, r);
-        if (map)
+        if (fOptions & OptMapButton)
             DrawButton(p,
-                QRectF(w - 2 * zor::ScalePos(22, fDPIX) - 4 * zor::ScalePos(2, fDPIX), top + t + 2,
-                    zor::ScalePos(22, fDPIX) + zor::ScalePos(2, fDPIX), zor::ScalePos(20, fDPIX)),
+                QRectF(ButtonLeft(true), dots.y(), b + zor::ScalePos(2, fDPIX), dots.height()),
                 QStringLiteral("M"));
         DrawButton(p, dots, QStringLiteral("..."));
         break;
@@ -290,7 +304,8 @@ void TZORBaseInspector::DrawValue(QPainter& p, const TJsonObject& row, int k, co
     case TZORInsProp::PolyText: {
         // Centred in the row, above its separator.
         const int h = zor::ScalePos(row.I("H", 0), fDPIY);
-        DrawButton(p, QRectF(dots.x(), top + (h - 2 - dots.height()) / 2, dots.width(), dots.height()),
+        const int bh = zor::ScalePos(20, fDPIX);
+        DrawButton(p, QRectF(dots.x(), top + (h - 2 - bh) / 2.0, b, bh),
             QStringLiteral("..."));
         break;
     }

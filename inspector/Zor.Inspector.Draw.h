@@ -27,6 +27,9 @@ QUINDLE_WIDGETS_EXPORT void DrawFieldEntry(QPainter& p, const QRect& r, int sour
 // Whether a slot kind shows buttons on its row beside or instead of its value cell (image path,
 // memo, table, poly text, alignment): a click anywhere on the row is the slot's.
 QUINDLE_WIDGETS_EXPORT bool SlotHasButton(TZORInsProp prop);
+// Whether a slot kind takes typing in the caret editor (texts, numbers, barcode texts and the
+// name of an image's file).
+QUINDLE_WIDGETS_EXPORT bool TakesTyping(TZORInsProp prop);
 
 } // namespace zor
 

@@ -68,14 +68,13 @@ void TZORBaseInspector::OpenCaretEditor(int row, int slot)
         return;
     const TJsonObject r = Row(row);
     const auto prop = TZORInsProp(r.I(K("Prop", slot), -1));
-    if (prop != TZORInsProp::Text && prop != TZORInsProp::Float && prop != TZORInsProp::Integer
-        && prop != TZORInsProp::FormatInt && prop != TZORInsProp::BarText)
+    if (!zor::TakesTyping(prop))
         return;
     // What is typed here is one undo step, apart from what was typed before.
     if (fBaseLab)
         fBaseLab->EndPropEdit();
     fEdit = TDataEdit {};
-    const QRect cell = ValueCell(row, slot);
+    const QRect cell = EditCell(row, slot);
     fEdit.X = cell.x();
     fEdit.Y = cell.y();
     fEdit.W = cell.width();
@@ -83,7 +82,7 @@ void TZORBaseInspector::OpenCaretEditor(int row, int slot)
     fEdit.Row = row;
     fEdit.Slot = slot;
     const QString valueKey = K("Value", slot);
-    if (prop == TZORInsProp::Text || prop == TZORInsProp::BarText) {
+    if (prop == TZORInsProp::Text || prop == TZORInsProp::BarText || prop == TZORInsProp::ImagePath) {
         fEdit.Kind = 1;
         fEdit.Text = r.S(valueKey, QString());
     } else {
@@ -112,9 +111,7 @@ int TZORBaseInspector::NextTypedRow(bool forward) const
     const int count = fJsonA.Count();
     int row = fEdit.Active ? fEdit.Row : (forward ? -1 : count);
     for (row += forward ? 1 : -1; row >= 0 && row < count; row += forward ? 1 : -1) {
-        const auto prop = TZORInsProp(Row(row).I("Prop1", -1));
-        if (prop == TZORInsProp::Text || prop == TZORInsProp::Float || prop == TZORInsProp::Integer
-            || prop == TZORInsProp::FormatInt || prop == TZORInsProp::BarText)
+        if (zor::TakesTyping(TZORInsProp(Row(row).I("Prop1", -1))))
             return row;
     }
     return -1;

@@ -9,7 +9,9 @@
 #include "dialogs/Zor.FontList.h"
 #include "dialogs/Zor.Mem.h"
 #include "dialogs/Zor.Selmap.h"
+#include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.F2d.h"
 #include "rtl/Zor.Msg.h"
 
 #include <QAbstractItemView>
@@ -56,12 +58,6 @@ QStringList FillNames(TZORLabelVCL& label)
     }
 }
 
-bool CaretKind(TZORInsProp prop)
-{
-    return prop == TZORInsProp::Text || prop == TZORInsProp::Float || prop == TZORInsProp::Integer
-        || prop == TZORInsProp::FormatInt || prop == TZORInsProp::BarText;
-}
-
 } // namespace
 
 bool TZORBaseInspector::HitSlot(QPoint pos, int& row, int& slot) const
@@ -106,7 +102,8 @@ void TZORBaseInspector::mousePressEvent(QMouseEvent* event)
         return;
     }
     const auto prop = TZORInsProp(Row(row).I(K("Prop", slot), -1));
-    if (CaretKind(prop)) {
+    const TImageButton button = prop == TZORInsProp::ImagePath ? ImageButtonAt(pos.x()) : TImageButton::None;
+    if (zor::TakesTyping(prop) && button == TImageButton::None) {
         const QRect box(fEdit.X, fEdit.Y, fEdit.W, fEdit.H);
         if (!fEdit.Active || !box.contains(pos)) {
             CloseEditor();
@@ -119,9 +116,10 @@ void TZORBaseInspector::mousePressEvent(QMouseEvent* event)
         return;
     }
     CloseEditor();
-    if (prop == TZORInsProp::ImagePath)
-        ClickImagePath(row, slot, pos);
-    else if (prop == TZORInsProp::Align || prop == TZORInsProp::Align2)
+    if (button != TImageButton::None) {
+        fImgMap = button == TImageButton::Map;
+        PropEditor(row, slot);
+    } else if (prop == TZORInsProp::Align || prop == TZORInsProp::Align2)
         ClickAlign(row, slot, pos);
     else
         PropEditor(row, slot);
@@ -140,6 +138,12 @@ void TZORBaseInspector::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     switch (TZORInsProp(Row(row).I(K("Prop", slot), -1))) {
+    case TZORInsProp::ImagePath:
+        if (ImageButtonAt(event->position().toPoint().x()) == TImageButton::None)
+            unsetCursor();
+        else
+            setCursor(Qt::PointingHandCursor);
+        break;
     case TZORInsProp::Text:
     case TZORInsProp::Float:
     case TZORInsProp::Integer:
@@ -147,7 +151,6 @@ void TZORBaseInspector::mouseMoveEvent(QMouseEvent* event)
         break;
     case TZORInsProp::Color:
     case TZORInsProp::Check:
-    case TZORInsProp::ImagePath:
     case TZORInsProp::Memo:
     case TZORInsProp::Table:
     case TZORInsProp::PolyText:
@@ -180,17 +183,13 @@ void TZORBaseInspector::ClickAlign(int row, int slot, QPoint pos)
         }
 }
 
-void TZORBaseInspector::ClickImagePath(int row, int slot, QPoint pos)
+TZORBaseInspector::TImageButton TZORBaseInspector::ImageButtonAt(int x) const
 {
-    const int button = zor::ScalePos(22, fDPIX) + zor::ScalePos(2, fDPIX);
-    const int right = ClientWidth();
-    if (pos.x() > right - button) {
-        fImgMap = false;
-        PropEditor(row, slot);
-    } else if ((fOptions & OptMapButton) && pos.x() > right - 2 * button) {
-        fImgMap = true;
-        PropEditor(row, slot);
-    }
+    if (x >= ButtonLeft(false))
+        return TImageButton::File;
+    if ((fOptions & OptMapButton) && x >= ButtonLeft(true))
+        return TImageButton::Map;
+    return TImageButton::None;
 }
 
 void TZORBaseInspector::PropEditor(int row, int slot)
@@ -258,13 +257,23 @@ void TZORBaseInspector::ChooseColor(int row, int slot)
 
 void TZORBaseInspector::ChoosePicture(int row, int slot)
 {
-    const QString name = zor::DialogService().OpenFileName(this,
-        TZORMsg::GetDialogsValue(QStringLiteral("OpenPicture")), fBaseLab->GetImageFolder(),
-        QStringLiteral(
-            "All (*.png *.jpg *.jpeg *.gif);;Portable Network Graphics (*.png);;JPEG Image File (*.jpg);;"
-            "JPEG Image File (*.jpeg);;GIF Image File (*.gif)"));
-    if (!name.isEmpty())
-        CommitText(row, slot, name);
+    if (!fBaseLab->GetEditable())
+        return;
+    const QString path = zor::DialogService().OpenFileName(this,
+        TZORMsg::GetDialogsValue(QStringLiteral("OpenPicture")), fBaseLab->GetImageFolder(), zor::PictureFilter());
+    if (path.isEmpty())
+        return;
+    // The selected images take the picture as a new image takes it from the picture dialog; the
+    // label tells the views, and the rows show it.
+    try {
+        const zor::TPictureSource picture = zor::ChosenPicture(*fBaseLab, path);
+        const TZORUpdate update(*fBaseLab);
+        for (int32_t i = 1; i <= fBaseLab->GetSelectionCount(); ++i)
+            if (auto* image = dynamic_cast<TZORBaseImage*>(fBaseLab->GetSelection(i)))
+                zor::SetPicture(*image, picture);
+    } catch (const EZORError& e) {
+        zor::ShowWarning(this, Row(row).S(K("Name", slot), QString()), e.Message());
+    }
 }
 
 void TZORBaseInspector::ChooseMap(int row, int slot)

@@ -77,7 +77,6 @@ void TZORBaseInspector::Assign(const TZORBaseInspector& source)
     if (&source == this)
         return;
     fOptions = source.fOptions;
-    fInsTypesBase = source.fInsTypesBase;
     fInsTypes = source.fInsTypes;
     TitleColor = source.TitleColor;
     ValueColor = source.ValueColor;
@@ -85,7 +84,19 @@ void TZORBaseInspector::Assign(const TZORBaseInspector& source)
     SelColor = source.SelColor;
     SelButColor = source.SelButColor;
     ArrowColor = source.ArrowColor;
+    SetInspectPropBase(source.fInsTypesBase);
     update();
+}
+
+void TZORBaseInspector::SetInspectPropBase(uint32_t s)
+{
+    fInsTypesBase = s & AllPropBase;
+    if ((fInsTypesBase & PropBasePoints) || fPointRows == 0)
+        return;
+    fPointRows = 0;
+    CloseList();
+    Rebuild();
+    FillInspector(true);
 }
 
 void TZORBaseInspector::SetOptions(uint8_t o)
@@ -122,10 +133,13 @@ void TZORBaseInspector::SetLabel(TZORLabelVCL* label)
         disconnect(fBaseLab, nullptr, this, nullptr);
     }
     fBaseLab = label;
+    // Point rows were asked for on the label before.
+    fPointRows = 0;
     if (fBaseLab) {
         fBaseLab->Attach(this);
         connect(fBaseLab, &QObject::destroyed, this, [this] {
             fBaseLab = nullptr;
+            fPointRows = 0;
             CloseList();
             Rebuild();
             FillInspector(true);
@@ -146,7 +160,7 @@ void TZORBaseInspector::Rebuild()
     for (int32_t i = 1; fBaseLab && i <= fBaseLab->GetSelectionCount(); ++i)
         selection.push_back(fBaseLab->GetSelection(i));
     fJsonA = zor::InspectorRows(selection);
-    // Point rows asked for stay until the selection changes.
+    // Point rows asked for stay until the selection or the label changes.
     for (int i = 0; i < fPointRows; ++i)
         AppendPointRows();
 }
@@ -441,6 +455,14 @@ QRect TZORBaseInspector::ValueCell(int row, int slot) const
     return QRectF(zor::XPosCtrl(col, prop, fSize24), top + r.I(K("TV", slot), 0),
         zor::WidthCtrl(col, prop, fSize24), zor::HeightCtrl(prop, fDPIY))
         .toRect();
+}
+
+QRect TZORBaseInspector::EditCell(int row, int slot) const
+{
+    QRect cell = ValueCell(row, slot);
+    if (!cell.isEmpty() && Row(row).I(K("Prop", slot), -1) == int(TZORInsProp::ImagePath))
+        cell.setRight(ImageTextRight());
+    return cell;
 }
 
 QRegion TZORBaseInspector::SlotRegion(int row, int slot) const

@@ -51,7 +51,8 @@ public:
     uint8_t GetOptions() const { return fOptions; }
     void SetOptions(uint8_t o);
     uint32_t GetInspectPropBase() const { return fInsTypesBase; }
-    void SetInspectPropBase(uint32_t s) { fInsTypesBase = s & AllPropBase; }
+    // Without member 7 the point rows shown go.
+    void SetInspectPropBase(uint32_t s);
     uint32_t GetInspectProp() const { return fInsTypes; }
     void SetInspectProp(uint32_t s) { fInsTypes = s & 0x3FFFF; }
     // Takes the other inspector's options, row groups and colours, all but its back colour, and
@@ -115,6 +116,9 @@ private:
     void OpenPropertyEditor(uint8_t prop, int32_t pos);
     // The top of shown row `row` in pixels; -1 when it is above the top row or does not fit.
     int RowTop(int row) const;
+    // The part of the value cell the caret editor covers: for an image path, the file name left
+    // of its buttons.
+    QRect EditCell(int row, int slot) const;
     // What Draw(row, slot) repaints of one row; empty when the row is not shown.
     QRegion SlotRegion(int row, int slot) const;
     zor::TJsonObject Row(int row) const { return fJsonA.O(row); }
@@ -137,6 +141,10 @@ private:
     QRectF AlignButton(const zor::TJsonObject& row, int slot, int top, int group, int i) const;
     // The width the rows use: the widget less the scroll bar when it is shown.
     int ClientWidth() const;
+    // The left of the "..." button of a slot with buttons, or of an image path's map button.
+    int ButtonLeft(bool map) const;
+    // The right of an image path's file name, left of its buttons.
+    int ImageTextRight() const;
     void DrawAlignButtons(QPainter& p, const zor::TJsonObject& row, int slot, int top);
     void DrawEditor(QPainter& p);
     QString ListText(int source, const zor::TJsonObject& row, int slot) const;
@@ -175,7 +183,10 @@ private:
     // Mouse, lists and dialogs (Zor.Inspector.Mouse.cpp).
     bool HitSlot(QPoint pos, int& row, int& slot) const;
     void ClickAlign(int row, int slot, QPoint pos);
-    void ClickImagePath(int row, int slot, QPoint pos);
+    // The button of an image path under x: the file button, the map button (with its option) or
+    // none.
+    enum class TImageButton : uint8_t { None, File, Map };
+    TImageButton ImageButtonAt(int x) const;
     void OpenList(int row, int slot);
     void ListChosen(int index);
     void ListTextEntered();
@@ -205,7 +216,9 @@ private:
     int fDPIY = 96;
     double fSize24 = 10;
     bool fImgMap = false;
-    int fPointRows = 0; // how many times the point rows were asked for since the selection changed
+    // How many times the point rows were asked for: since the selection changed, on this label,
+    // with member 7 of InspectPropBase.
+    int fPointRows = 0;
     bool fSettingScroll = false;
     // While a commit runs, the changes told to the inspector wait here (rows are never rebuilt
     // under the commit); null outside a commit.

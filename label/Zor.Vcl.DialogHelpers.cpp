@@ -2,10 +2,12 @@
 
 #include "rtl/Zor.Base.h"
 #include "rtl/Zor.Data.h"
+#include "rtl/Zor.Label.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -27,6 +29,21 @@ std::optional<QString> InImageFolder(const QString& folder, const QString& path)
         || relative.startsWith(QLatin1String("../")))
         return std::nullopt;
     return relative;
+}
+
+TPictureSource ChosenPicture(const TZORBaseLabel& label, const QString& path)
+{
+    if (std::optional<QString> name = InImageFolder(label.GetImageFolder(), path))
+        return { std::move(*name), {} };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("FileOpen"), path, file.errorString());
+    TPictureSource source { {}, file.readAll() };
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("FileOpen"), path, file.errorString());
+    if (source.bytes.isEmpty())
+        throw Error(QStringLiteral("FileOpen"), path, TZORMsg::GetErrorValue(QStringLiteral("FileEmpty")));
+    return source;
 }
 
 int32_t MapPixels(int64_t length, int32_t scale)

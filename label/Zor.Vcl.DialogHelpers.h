@@ -2,6 +2,7 @@
 
 #include "drawing/Zor.VclExport.h"
 #include "rtl/Zor.Error.h"
+#include "rtl/Zor.Props.h"
 
 #include <QString>
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class TZORBaseLabel;
 class TZORData;
 
 // Helpers of the label's operations that open dialogs, and of the dialogs themselves.
@@ -20,6 +22,10 @@ QUINDLE_VCL_EXPORT QString PictureFilter();
 // The name of a picture relative to the image folder, or nothing when it lies outside it (or
 // there is no folder).
 QUINDLE_VCL_EXPORT std::optional<QString> InImageFolder(const QString& folder, const QString& path);
+// How an image of the label takes the picture file a user chose (zor::SetPicture): one inside
+// the image folder by its name there; one outside it, which images never read, by its bytes, read
+// at once. A file that cannot be read, or is empty, raises "FileOpen".
+QUINDLE_VCL_EXPORT TPictureSource ChosenPicture(const TZORBaseLabel& label, const QString& path);
 // Pixels at 96 dpi of a length of the label on paper (a model length over the drawing scale),
 // halves to even.
 QUINDLE_VCL_EXPORT int32_t MapPixels(int64_t length, int32_t scale);

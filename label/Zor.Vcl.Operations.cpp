@@ -2,11 +2,7 @@
 #include "Zor.Vcl.h"
 #include "elements/composite/Zor.Vcl.Link.h"
 #include "elements/text/Zor.Vcl.Image.h"
-#include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
-
-#include <QDir>
-#include <QFile>
 
 // The label's operations that open the dialogs of the dialog layer, through the hooks that
 // layer fills (zor::LabelDialogs()), and write back what the user confirmed.
@@ -145,15 +141,10 @@ TZORImage* TZORLabelVCL::AddBaseImage(int64_t x, int64_t y, int64_t w, int64_t h
         return nullptr;
     // Images find their file inside the image folder only: a picture from elsewhere travels
     // with the label instead.
-    if (const std::optional<QString> name = zor::InImageFolder(GetImageFolder(), path))
-        return TZORFactory::AddBaseImage(*this, x, y, w, h, *name);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw zor::Error(QStringLiteral("FileOpen"), path, file.errorString());
-    const QByteArray bytes = file.readAll();
+    const zor::TPictureSource picture = zor::ChosenPicture(*this, path);
     const TZORUpdate update(*this);
-    TZORImage* image = TZORFactory::AddBaseImage(*this, x, y, w, h, QString());
-    image->SetImageBytes(bytes);
+    TZORImage* image = TZORFactory::AddBaseImage(*this, x, y, w, h, picture.fileName);
+    zor::SetPicture(*image, picture);
     return image;
 }
 

@@ -1,12 +1,14 @@
 // The label's side of the property rows: edits sent by an inspector.
 
 #include "Zor.Error.h"
+#include "Zor.F2d.h"
 #include "Zor.Json.h"
 #include "Zor.Label.h"
 #include "Zor.Props.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using zor::TJsonArray;
 using zor::TJsonObject;
@@ -44,6 +46,32 @@ bool SetField(TZORBaseItem& item, const char* key, TZORFieldKind kind, const TJs
     f.set(item, old);
     RefreshItem(item);
     return false;
+}
+
+// Sets field key of an element; an image keeps the fields of its picture in step: another file
+// name is another picture, which bytes of the one before would hide (zor::SetPicture), and
+// "EmbedImage" turned off gives the picture back to its file, its bytes going. For a picture with
+// no file the bytes are all there is of it: it stays embedded.
+bool SetItemField(TZORBaseItem& item, const char* key, TZORFieldKind kind, const TJsonObject& value)
+{
+    auto* image = dynamic_cast<TZORBaseImage*>(&item);
+    if (!image)
+        return SetField(item, key, kind, value);
+    if (!std::strcmp(key, "FileName")) {
+        const QString name = value.S("txt", QString());
+        if (name == image->GetFileName())
+            return true;
+        zor::SetPicture(*image, { name, {} });
+        return RefreshItem(*image);
+    }
+    const bool unembed = !std::strcmp(key, "EmbedImage") && !value.B("bol", true);
+    if (unembed && image->GetFileName().isEmpty() && !image->GetImageBytes().isEmpty())
+        return false;
+    if (!SetField(item, key, kind, value))
+        return false;
+    if (unembed)
+        image->SetImageBytes({});
+    return true;
 }
 
 std::vector<TZORFieldValue> Snapshot(const TZORBaseItem& item)
@@ -169,7 +197,7 @@ TJsonObject TZORBaseLabel::UpdateProp(
     {
         const TZORUpdate update(*this);
         for (int32_t i = 1; i <= GetSelectionCount(); ++i)
-            SetField(*GetSelection(i), key, fieldKind, value);
+            SetItemField(*GetSelection(i), key, fieldKind, value);
     }
     // The selection may be another one now only if an observer changed it: answer for the
     // element edited.

@@ -329,6 +329,7 @@ constexpr TZORMsgText DialogsTexts[] = {
     { "NameQuest", "New question" },
     { "NoFields", "No fields" },
     { "Ok", "OK" },
+    { "OpenPicture", "Open a picture" },
     { "PrintBack", "Print the background" },
     { "Quality", "Quality of JPEG images (10 to 100)" },
     { "Quest", "Question" },
@@ -458,6 +459,7 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "UnknownItemType", "The file holds an element of an unknown kind" },
     // Files.
     { "FileOpen", "Cannot open the file \"%1\": %2" },
+    { "FileEmpty", "the file is empty" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },
     { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2" },
     // What a bound element cannot draw names its record: %2 is the label's number in the run.

@@ -1,5 +1,6 @@
 #include "Zor.Props.h"
 
+#include "Zor.F2d.h"
 #include "Zor.Item.h"
 #include "Zor.Label.h"
 #include "Zor.Msg.h"
@@ -625,6 +626,14 @@ bool DeleteCharPos(QString& text, int32_t caret)
         return false;
     text.remove(caret - 1, 1);
     return true;
+}
+
+void SetPicture(TZORBaseImage& image, const TPictureSource& source)
+{
+    image.SetFileName(source.fileName);
+    image.SetImageBytes(source.bytes);
+    if (!source.bytes.isEmpty())
+        image.SetEmbedImage(true);
 }
 
 } // namespace zor

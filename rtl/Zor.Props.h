@@ -4,6 +4,7 @@
 #include "Zor.Json.h"
 #include "rtl/Zor.RtlExport.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 class QObject;
+class TZORBaseImage;
 class TZORBaseItem;
 class TZORBaseLabel;
 
@@ -129,5 +131,17 @@ QUINDLE_RTL_EXPORT QStringList ListEntries(const TZORBaseLabel& label, int32_t s
 
 // Deletes the character before the caret; false when there is none.
 QUINDLE_RTL_EXPORT bool DeleteCharPos(QString& text, int32_t caret);
+
+// Where an image element takes a picture the user gives it from: a file of the image folder by
+// its name there, or, with no name, the picture's encoded bytes.
+struct QUINDLE_RTL_EXPORT TPictureSource {
+    QString fileName;
+    QByteArray bytes;
+};
+// Gives the image its picture from `source`; the picture before goes, embedded bytes and all
+// (they would win over a new name). A picture held as bytes is embedded ("EmbedImage" on): the
+// label file is all there is of it. A picture by name keeps "EmbedImage" as it was: on, the
+// file's picture is embedded anew when the label brings the element up to date.
+QUINDLE_RTL_EXPORT void SetPicture(TZORBaseImage& image, const TPictureSource& source);
 
 } // namespace zor

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPaintEvent>
@@ -884,12 +885,16 @@ TEST_F(Inspector, ThePictureDialogCommitsTheFileChosen)
     QTest::mouseClick(insp.get(), Qt::LeftButton, {}, QPoint(insp->width() - 10, cell.center().y()));
     ASSERT_EQ(dialogs.Asked.size(), 1);
     EXPECT_TRUE(dialogs.Asked[0].startsWith(QStringLiteral("file ")));
-    const QString stored = std::get<QString>(
-        image->GetFields()[size_t(RowObject(QStringLiteral("FileName")).I("P1"))].get(*image));
-    EXPECT_EQ(stored, file);
-    EXPECT_EQ(RowObject(QStringLiteral("FileName")).S("Value1"), file);
+    // The label has no image folder: the picture is embedded, its file never named.
+    const auto* picture = dynamic_cast<const TZORBaseImage*>(image);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetFileName(), QString());
+    QFile chosen(file);
+    ASSERT_TRUE(chosen.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture->GetImageBytes(), chosen.readAll());
+    EXPECT_EQ(RowObject(QStringLiteral("FileName")).S("Value1"), QString());
     // Without the map option the map button is not there: a click left of the file button
-    // opens nothing.
+    // opens no dialog.
     QTest::mouseClick(insp.get(), Qt::LeftButton, {}, QPoint(insp->width() - 40, cell.center().y()));
     EXPECT_EQ(dialogs.Asked.size(), 1);
 }

@@ -363,6 +363,9 @@ TEST_F(Operations, APictureComesFromTheFileDialog)
     TZORImage* outside = label.AddBaseImage(0, 0, 10000, 10000, false, QString());
     ASSERT_NE(outside, nullptr);
     EXPECT_EQ(outside->GetImageBytes(), QByteArray("\x89PNG outside"));
+    EXPECT_EQ(outside->GetFileName(), QString());
+    EXPECT_TRUE(outside->GetEmbedImage());
+    EXPECT_FALSE(inside->GetEmbedImage());
     EXPECT_EQ(label.AddBaseImage(0, 0, 10000, 10000, false, QString()), nullptr);
     EXPECT_EQ(label.GetItemsCount(), 2);
     ASSERT_EQ(filters.size(), 3);
@@ -372,7 +375,10 @@ TEST_F(Operations, APictureComesFromTheFileDialog)
     EXPECT_TRUE(filters[0].contains(QStringLiteral("GIF Image File (*.gif)")));
     EXPECT_EQ(Count(TZRChange::Redraw), 2);
 
-    answers = { Path(QStringLiteral("missing.png")) };
+    // A file that cannot be read, or holds nothing, adds nothing.
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("empty.png")), QByteArray()));
+    answers = { Path(QStringLiteral("missing.png")), Path(QStringLiteral("empty.png")) };
+    EXPECT_THROW(label.AddBaseImage(0, 0, 10000, 10000, false, QString()), EZORError);
     EXPECT_THROW(label.AddBaseImage(0, 0, 10000, 10000, false, QString()), EZORError);
     EXPECT_EQ(label.GetItemsCount(), 2);
 }
