@@ -12,14 +12,9 @@
 
 using zor::DrawBarcode;
 using zor::PrintBarcode;
-using zor::TAlphaColor;
-using zor::TGPGraphicsPath;
 using zor::TZORElementPainter;
 
 namespace {
-
-constexpr TAlphaColor CrossColour { 0xFFFF0000 };
-constexpr float CrossPenWidth = 0.1f; // millimetres
 
 // The frame is the text kinds': the back colour and the outline inside the box.
 constexpr zor::TZORFrameRule PolyFrame = zor::TextFrame;
@@ -52,16 +47,6 @@ QStringList Texts(const TZORBasePoly& poly, const TZORBaseDraw* D = nullptr)
     for (int32_t i = 1; i <= poly.GetItemCount(); ++i)
         texts << (D ? poly.PrintedText(*poly.GetItem(i), *D) : TZORBasePoly::OwnText(*poly.GetItem(i)));
     return texts;
-}
-
-// Both diagonals of the box, in fine red dots.
-void RedCross(TZORElementPainter& P, const QRectF& box, TZORItemState state)
-{
-    TGPGraphicsPath cross;
-    cross.AddLine(box.left(), box.top(), box.right(), box.bottom());
-    cross.StartFigure();
-    cross.AddLine(box.right(), box.top(), box.left(), box.bottom());
-    P.Stroke(cross, { CrossColour, CrossPenWidth, TZORineType::Dot, state, false });
 }
 
 // The runs side by side along the symbol, each placed across it by the vertical alignment
@@ -120,7 +105,7 @@ void Paint(TZORElementPainter& P, const TZORBasePoly& poly, const TContent& c)
     const QRectF box = zor::FrameBox(P, frame);
     if (invalidCode) {
         if (P.OnScreen())
-            RedCross(P, box, poly.GetItemState());
+            zor::RedCross(P, box, poly.GetItemState());
         return;
     }
     const bool code = output == TZORPolyOutput::Barcode || output == TZORPolyOutput::QRCode

@@ -93,11 +93,6 @@ namespace {
 
 using zor::TZORTarget;
 
-// The symbologies' names.
-constexpr const char* PDF417Name = "PDF417";
-constexpr const char* DataMatrixName = "Data Matrix";
-constexpr const char* QRCodeName = "QR Code";
-
 // Where a code's background lies: over its frame, paddings included, or over the symbol alone.
 enum class TBack { Frame, Symbol };
 
@@ -148,31 +143,31 @@ void PrintSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, const QString& own
 
 void TZORPDF417::Draw(TZORBaseDraw& D) const
 {
-    DrawSymbol(*this, D, fCode, PDF417Name);
+    DrawSymbol(*this, D, fCode, zor::PDF417Name);
 }
 
 // Paper backs the printed symbol alone, without its paddings.
 void TZORPDF417::Print(TZORBaseDraw& D) const
 {
-    PrintSymbol(*this, D, fCode, PDF417Name, TRefused::Nothing, TBack::Symbol);
+    PrintSymbol(*this, D, fCode, zor::PDF417Name, TRefused::Nothing, TBack::Symbol);
 }
 
 void TZORDataMatrix::Draw(TZORBaseDraw& D) const
 {
-    DrawSymbol(*this, D, fCode, DataMatrixName);
+    DrawSymbol(*this, D, fCode, zor::DataMatrixName);
 }
 
 void TZORDataMatrix::Print(TZORBaseDraw& D) const
 {
-    PrintSymbol(*this, D, fCode, DataMatrixName, TRefused::Background);
+    PrintSymbol(*this, D, fCode, zor::DataMatrixName, TRefused::Background);
 }
 
 void TZORQRCode::Draw(TZORBaseDraw& D) const
 {
-    DrawSymbol(*this, D, fCode, QRCodeName);
+    DrawSymbol(*this, D, fCode, zor::QRCodeName);
 }
 
 void TZORQRCode::Print(TZORBaseDraw& D) const
 {
-    PrintSymbol(*this, D, fCode, QRCodeName, TRefused::Background);
+    PrintSymbol(*this, D, fCode, zor::QRCodeName, TRefused::Background);
 }

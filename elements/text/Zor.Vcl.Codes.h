@@ -75,10 +75,19 @@ QUINDLE_VCL_EXPORT QRectF WithoutPaddings(
     const TZORElementPainter& painter, const TZORCodeItem& code, const QRectF& frame, bool across);
 // A code's background: its fill without an outline.
 QUINDLE_VCL_EXPORT TZORFrameLook CodeLook(const TZOR2DItem& code);
+// The names the messages give the symbologies: a linear code's as the inspector lists its type
+// (its number for one the library does not know), and the two-dimensional ones'.
+QUINDLE_VCL_EXPORT QString LinearSymbology(TZORBarType type);
+inline constexpr char PDF417Name[] = "PDF417";
+inline constexpr char DataMatrixName[] = "Data Matrix";
+inline constexpr char QRCodeName[] = "QR Code";
+
 // Tells the host (TellUndrawn) that the code of `code` cannot be drawn, since `value` does not
 // encode as `symbology`; `record` as TellUndrawn takes it.
 QUINDLE_VCL_EXPORT void TellRefused(const TZORCodeItem& code, const TZORBaseDraw& D, int64_t record,
     const QString& value, const QString& symbology);
+// The mark of a code that does not encode: both diagonals of the box, in fine red dots.
+QUINDLE_VCL_EXPORT void RedCross(TZORElementPainter& painter, const QRectF& box, TZORItemState state);
 
 // The dark modules of a symbol in the module colour, without anti-aliasing on screen: module
 // (row r, column c) covers local (c × moduleW, r × moduleH) to one module further in `turn`
