@@ -60,11 +60,10 @@ void TZORBarcode::Draw(TZORBaseDraw& D) const
     zor::TZORElementPainter painter(D, zor::TZORTarget::Screen);
     const TZORRect& bounds = GetBounds();
     const QRectF box = zor::FrameBox(painter, bounds);
+    zor::TellOwnCode(
+        painter, *this, fTold, fCode, GetCodeValid() ? QString() : zor::LinearSymbology(GetCodeType()));
     if (!GetCodeValid()) {
         zor::RedCross(painter, box, GetItemState());
-        // The editor's cross is word enough; a preview or an export says what is missing.
-        if (!painter.InEditor())
-            zor::TellRefused(*this, D, 0, fCode, zor::LinearSymbology(GetCodeType()));
         return;
     }
     painter.Frame(box, zor::CodeLook(*this), zor::CodeFrame);
