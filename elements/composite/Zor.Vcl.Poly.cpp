@@ -77,6 +77,23 @@ void PaintRuns(TZORElementPainter& P, const TZORBasePoly& poly, const TContent& 
     }
 }
 
+// The symbology that the joined code of `c` does not encode as; empty when the element shows what
+// it holds (runs of text, a code that encodes, the frame alone of an output beyond four).
+QString RefusedAs(const TZORBasePoly& poly, const TContent& c)
+{
+    switch (poly.GetOutput()) {
+    case TZORPolyOutput::Barcode:
+        return c.Linear.Pattern.isEmpty() ? zor::LinearSymbology(poly.GetCodeType()) : QString();
+    case TZORPolyOutput::QRCode:
+        return c.Symbol.IsEmpty() ? QString::fromLatin1(zor::QRCodeName) : QString();
+    case TZORPolyOutput::DataMatrix:
+        return c.Symbol.IsEmpty() ? QString::fromLatin1(zor::DataMatrixName) : QString();
+    case TZORPolyOutput::Text:
+        break;
+    }
+    return {};
+}
+
 // The size of what the element shows, paper millimetres; nothing for the outputs beyond four.
 QSizeF ContentSize(const TZORBasePoly& poly, const TContent& c)
 {
@@ -158,11 +175,14 @@ void TZORPolyText::Draw(TZORBaseDraw& D) const
     std::vector<TZORPolyRun> runs
         = GetRuns().size() == size_t(GetItemCount()) ? GetRuns() : MeasureRuns(*this, texts);
     const TZORPreparedCode own { GetAnsiCode(), GetBarPattern() };
-    Paint(P, *this, { texts, std::move(runs), own, GetSymbol() });
+    const TContent c { texts, std::move(runs), own, GetSymbol() };
+    Paint(P, *this, c);
+    zor::TellOwnCode(P, *this, fTold, fCode, RefusedAs(*this, c));
 }
 
 // The printed values are measured, joined and encoded for this call alone; any failure on the
-// way leaves the element off the page and the job goes on.
+// way leaves the element off the page and the job goes on. A joined code that does not encode
+// is told, as a code element's is.
 void TZORPolyText::Print(TZORBaseDraw& D) const
 {
     try {
@@ -171,18 +191,21 @@ void TZORPolyText::Print(TZORBaseDraw& D) const
             return;
         TContent c;
         c.Texts = Texts(*this, &D);
+        const QString joined = c.Texts.join(QString());
         switch (GetOutput()) {
         case TZORPolyOutput::Text:
             c.Runs = MeasureRuns(*this, c.Texts);
             break;
         case TZORPolyOutput::Barcode:
-            c.Linear = PrepareValue(c.Texts.join(QString()));
+            c.Linear = PrepareValue(joined);
             break;
         case TZORPolyOutput::QRCode:
         case TZORPolyOutput::DataMatrix:
-            c.Symbol = EncodeValue(c.Texts.join(QString()));
+            c.Symbol = EncodeValue(joined);
             break;
         }
+        if (const QString refused = RefusedAs(*this, c); !refused.isEmpty())
+            zor::TellRefused(*this, D, zor::RecordNumber(*this, D), joined, refused);
         Paint(P, *this, c);
     } catch (const std::exception&) {
     }

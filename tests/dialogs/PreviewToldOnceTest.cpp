@@ -2,6 +2,7 @@
 // however often the page is drawn again, and again when its value changes.
 
 #include "dialogs/Zor.Preview.h"
+#include "elements/composite/Zor.Vcl.Poly.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "label/Zor.Vcl.h"
 
@@ -9,6 +10,8 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -34,6 +37,14 @@ TEST(PreviewToldOnce, ACodeIsToldOnceHoweverOftenThePageIsDrawnAndAgainWhenItCha
     };
     TZORQRCode* qr = label.AddBaseQRCode(5000, 5000, QString(5000, 'x'));
     TZORBarcode* ean = label.AddBaseBarcode(5000, 30000, "ABC", TZORBarType::EAN13);
+    auto made = std::make_unique<TZORPolyText>(&label, false);
+    made->AssignPoints(std::vector<TZORPto> { TZORPto { 30000, 30000 } });
+    made->SetOutput(TZORPolyOutput::Barcode);
+    made->SetCodeType(TZORBarType::EAN13);
+    TZORDataPoly part;
+    part.Text = QStringLiteral("12AB");
+    made->AddItem(part);
+    auto* poly = static_cast<TZORPolyText*>(label.AddItem(std::move(made)));
     ASSERT_NE(qr, nullptr);
     ASSERT_NE(ean, nullptr);
     const QStringList first = {
@@ -41,6 +52,7 @@ TEST(PreviewToldOnce, ACodeIsToldOnceHoweverOftenThePageIsDrawnAndAgainWhenItCha
             + QStringLiteral("\"%1\u2026\" (5000 characters) does not encode as QR Code")
                   .arg(QString(40, 'x')),
         About(*ean) + QStringLiteral("\"ABC\" does not encode as EAN-13"),
+        About(*poly) + QStringLiteral("\"12AB\" does not encode as EAN-13"),
     };
 
     TZORPreview preview;
