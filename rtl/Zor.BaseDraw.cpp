@@ -4,6 +4,7 @@
 #include "Zor.Utils.h"
 
 #include <algorithm>
+#include <utility>
 
 void TZORBaseDraw::SetProjection(int32_t dpiX, int32_t dpiY, int32_t scale)
 {
@@ -50,4 +51,16 @@ void TZORBaseDraw::Tell(TZORBaseLabel* label, const QString& message) const
         fTell(message);
     else if (label && label->OnInfoMsg)
         label->OnInfoMsg(*label, message);
+}
+
+void TZORBaseDraw::TellOnce(TZORBaseLabel* label, const TZORTold& told, const QString& message) const
+{
+    if (told.Keep(message))
+        Tell(label, message);
+}
+
+bool TZORTold::Keep(const QString& message) const
+{
+    const std::lock_guard lock(fMutex);
+    return std::exchange(fLast, message) != message && !message.isEmpty();
 }

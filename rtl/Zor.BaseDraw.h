@@ -8,9 +8,29 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 class TZORBaseLabel;
 struct TZORRecord;
+
+// What the screen passes of one element last told. The screen repaints at will, so a message is
+// told once per element and reason: again only after another message, or a pass with nothing to
+// tell (Forget), came between. Passes on several threads may share it.
+class QUINDLE_RTL_EXPORT TZORTold {
+public:
+    TZORTold() = default;
+    TZORTold(const TZORTold&) = delete;
+    TZORTold& operator=(const TZORTold&) = delete;
+
+    // Keeps `message` as the last told; true when it is news: not empty, and not the last kept.
+    bool Keep(const QString& message) const;
+    // Nothing is wrong any more: the next message is news.
+    void Forget() const { Keep(QString()); }
+
+private:
+    mutable std::mutex fMutex;
+    mutable QString fLast;
+};
 
 // The drawing context as the model sees it: resolution, projection and origin of one paint
 // pass. The drawing layer derives its context (painter, paint, pens) from it.
@@ -48,6 +68,9 @@ public:
     // Tells the host what this pass could not draw (a picture that does not decode): through
     // fTell when it is set, else through the label's OnInfoMsg on the drawing thread.
     void Tell(TZORBaseLabel* label, const QString& message) const;
+    // Tell for a screen pass: only when `told` keeps the message as news; an empty message
+    // tells nothing and forgets what was told.
+    void TellOnce(TZORBaseLabel* label, const TZORTold& told, const QString& message) const;
 
     float fPixUnitX = 0.0f; // device pixels per label unit; not part of the projection
     float fPixUnitY = 0.0f;

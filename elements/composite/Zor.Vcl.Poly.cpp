@@ -12,14 +12,9 @@
 
 using zor::DrawBarcode;
 using zor::PrintBarcode;
-using zor::TAlphaColor;
-using zor::TGPGraphicsPath;
 using zor::TZORElementPainter;
 
 namespace {
-
-constexpr TAlphaColor CrossColour { 0xFFFF0000 };
-constexpr float CrossPenWidth = 0.1f; // millimetres
 
 // The frame is the text kinds': the back colour and the outline inside the box.
 constexpr zor::TZORFrameRule PolyFrame = zor::TextFrame;
@@ -54,16 +49,6 @@ QStringList Texts(const TZORBasePoly& poly, const TZORBaseDraw* D = nullptr)
     return texts;
 }
 
-// Both diagonals of the box, in fine red dots.
-void RedCross(TZORElementPainter& P, const QRectF& box, TZORItemState state)
-{
-    TGPGraphicsPath cross;
-    cross.AddLine(box.left(), box.top(), box.right(), box.bottom());
-    cross.StartFigure();
-    cross.AddLine(box.right(), box.top(), box.left(), box.bottom());
-    P.Stroke(cross, { CrossColour, CrossPenWidth, TZORineType::Dot, state, false });
-}
-
 // The runs side by side along the symbol, each placed across it by the vertical alignment
 // within the highest run; a run with a back colour fills its stretch of the symbol's height.
 void PaintRuns(TZORElementPainter& P, const TZORBasePoly& poly, const TContent& c, const QSizeF& size)
@@ -90,6 +75,23 @@ void PaintRuns(TZORElementPainter& P, const TZORBasePoly& poly, const TContent& 
                 item.FontColor });
         along += run.Width;
     }
+}
+
+// The symbology that the joined code of `c` does not encode as; empty when the element shows what
+// it holds (runs of text, a code that encodes, the frame alone of an output beyond four).
+QString RefusedAs(const TZORBasePoly& poly, const TContent& c)
+{
+    switch (poly.GetOutput()) {
+    case TZORPolyOutput::Barcode:
+        return c.Linear.Pattern.isEmpty() ? zor::LinearSymbology(poly.GetCodeType()) : QString();
+    case TZORPolyOutput::QRCode:
+        return c.Symbol.IsEmpty() ? QString::fromLatin1(zor::QRCodeName) : QString();
+    case TZORPolyOutput::DataMatrix:
+        return c.Symbol.IsEmpty() ? QString::fromLatin1(zor::DataMatrixName) : QString();
+    case TZORPolyOutput::Text:
+        break;
+    }
+    return {};
 }
 
 // The size of what the element shows, paper millimetres; nothing for the outputs beyond four.
@@ -120,7 +122,7 @@ void Paint(TZORElementPainter& P, const TZORBasePoly& poly, const TContent& c)
     const QRectF box = zor::FrameBox(P, frame);
     if (invalidCode) {
         if (P.OnScreen())
-            RedCross(P, box, poly.GetItemState());
+            zor::RedCross(P, box, poly.GetItemState());
         return;
     }
     const bool code = output == TZORPolyOutput::Barcode || output == TZORPolyOutput::QRCode
@@ -173,11 +175,14 @@ void TZORPolyText::Draw(TZORBaseDraw& D) const
     std::vector<TZORPolyRun> runs
         = GetRuns().size() == size_t(GetItemCount()) ? GetRuns() : MeasureRuns(*this, texts);
     const TZORPreparedCode own { GetAnsiCode(), GetBarPattern() };
-    Paint(P, *this, { texts, std::move(runs), own, GetSymbol() });
+    const TContent c { texts, std::move(runs), own, GetSymbol() };
+    Paint(P, *this, c);
+    zor::TellOwnCode(P, *this, fTold, fCode, RefusedAs(*this, c));
 }
 
 // The printed values are measured, joined and encoded for this call alone; any failure on the
-// way leaves the element off the page and the job goes on.
+// way leaves the element off the page and the job goes on. A joined code that does not encode
+// is told, as a code element's is.
 void TZORPolyText::Print(TZORBaseDraw& D) const
 {
     try {
@@ -186,18 +191,21 @@ void TZORPolyText::Print(TZORBaseDraw& D) const
             return;
         TContent c;
         c.Texts = Texts(*this, &D);
+        const QString joined = c.Texts.join(QString());
         switch (GetOutput()) {
         case TZORPolyOutput::Text:
             c.Runs = MeasureRuns(*this, c.Texts);
             break;
         case TZORPolyOutput::Barcode:
-            c.Linear = PrepareValue(c.Texts.join(QString()));
+            c.Linear = PrepareValue(joined);
             break;
         case TZORPolyOutput::QRCode:
         case TZORPolyOutput::DataMatrix:
-            c.Symbol = EncodeValue(c.Texts.join(QString()));
+            c.Symbol = EncodeValue(joined);
             break;
         }
+        if (const QString refused = RefusedAs(*this, c); !refused.isEmpty())
+            zor::TellRefused(*this, D, zor::RecordNumber(*this, D), joined, refused);
         Paint(P, *this, c);
     } catch (const std::exception&) {
     }

@@ -15,8 +15,16 @@ namespace {
 constexpr TAlphaColor CrossColour { 0xFFFF0000 };
 constexpr float CrossPenWidth = 0.1f; // millimetres
 
-// Both diagonals of the box, in fine red dots.
-void RedCross(zor::TZORElementPainter& painter, const QRectF& box, TZORItemState state)
+int32_t Along(const TZORRect& frame, TZORAngle angle)
+{
+    return zor::ClampToInt32(zor::Ord(angle) % 2 == 0 ? frame.GetWidth() : frame.GetHeight());
+}
+
+} // namespace
+
+namespace zor {
+
+void RedCross(TZORElementPainter& painter, const QRectF& box, TZORItemState state)
 {
     TGPGraphicsPath cross;
     cross.AddLine(box.left(), box.top(), box.right(), box.bottom());
@@ -25,21 +33,14 @@ void RedCross(zor::TZORElementPainter& painter, const QRectF& box, TZORItemState
     painter.Stroke(cross, { CrossColour, CrossPenWidth, TZORineType::Dot, state, false });
 }
 
-int32_t Along(const TZORRect& frame, TZORAngle angle)
+QString LinearSymbology(TZORBarType type)
 {
-    return zor::ClampToInt32(zor::Ord(angle) % 2 == 0 ? frame.GetWidth() : frame.GetHeight());
+    constexpr int32_t CodeTypes = 3; // the inspector's list of code types
+    const QString name = ItemList(CodeTypes, Ord(type));
+    return name.isEmpty() ? QString::number(Ord(type)) : name;
 }
 
-// The symbology's name as the inspector lists it (its list of code types); one the library does
-// not know by its number.
-QString Symbology(TZORBarType type)
-{
-    constexpr int32_t CodeTypes = 3;
-    const QString name = zor::ItemList(CodeTypes, zor::Ord(type));
-    return name.isEmpty() ? QString::number(zor::Ord(type)) : name;
-}
-
-} // namespace
+} // namespace zor
 
 void TZORBarcode::CalcValues(int16_t aFlag)
 {
@@ -59,11 +60,10 @@ void TZORBarcode::Draw(TZORBaseDraw& D) const
     zor::TZORElementPainter painter(D, zor::TZORTarget::Screen);
     const TZORRect& bounds = GetBounds();
     const QRectF box = zor::FrameBox(painter, bounds);
+    zor::TellOwnCode(
+        painter, *this, fTold, fCode, GetCodeValid() ? QString() : zor::LinearSymbology(GetCodeType()));
     if (!GetCodeValid()) {
-        RedCross(painter, box, GetItemState());
-        // The editor's cross is word enough; a preview or an export says what is missing.
-        if (!painter.InEditor())
-            zor::TellRefused(*this, D, 0, fCode, Symbology(GetCodeType()));
+        zor::RedCross(painter, box, GetItemState());
         return;
     }
     painter.Frame(box, zor::CodeLook(*this), zor::CodeFrame);
@@ -82,7 +82,8 @@ void TZORBarcode::Print(TZORBaseDraw& D) const
         const QString value = zor::PrintedValue(*this, fCode, D);
         const TZORPreparedCode printed = PrepareValue(value.toLatin1());
         if (printed.Pattern.isEmpty()) {
-            zor::TellRefused(*this, D, zor::RecordNumber(*this, D), value, Symbology(GetCodeType()));
+            zor::TellRefused(
+                *this, D, zor::RecordNumber(*this, D), value, zor::LinearSymbology(GetCodeType()));
             return;
         }
         zor::TZORElementPainter painter(D, zor::TZORTarget::Print);

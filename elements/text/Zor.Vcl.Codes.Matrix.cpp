@@ -76,15 +76,35 @@ TZORFrameLook CodeLook(const TZOR2DItem& code)
     return look;
 }
 
+namespace {
+
+// The catalogue's text for a code that does not encode.
+const QString CodeUndrawn = QStringLiteral("CodeUndrawn");
+
+// A value as the messages quote it: a long one by its start and its length.
+QString Quoted(const QString& value)
+{
+    constexpr qsizetype Shown = 40;
+    return value.size() <= Shown ? u'"' + value + u'"'
+                                 : TZORMsg::GetErrorValue(QStringLiteral("LongValue"))
+                                       .arg(value.left(Shown), QString::number(value.size()));
+}
+
+} // namespace
+
 void TellRefused(const TZORCodeItem& code, const TZORBaseDraw& D, int64_t record, const QString& value,
     const QString& symbology)
 {
-    // A long value is shown by its start and its length.
-    constexpr qsizetype Shown = 40;
-    const QString quoted = value.size() <= Shown ? u'"' + value + u'"'
-                                                 : TZORMsg::GetErrorValue(QStringLiteral("LongValue"))
-                                                       .arg(value.left(Shown), QString::number(value.size()));
-    TellUndrawn(code, D, record, QStringLiteral("CodeUndrawn"), quoted, symbology);
+    TellUndrawn(code, D, record, CodeUndrawn, Quoted(value), symbology);
+}
+
+void TellOwnCode(const TZORElementPainter& painter, const TZORCodeItem& code, const TZORTold& told,
+    const QString& value, const QString& refusedAs)
+{
+    if (refusedAs.isEmpty())
+        told.Forget();
+    else if (!painter.InEditor())
+        TellUndrawnOnce(code, painter.Context(), told, CodeUndrawn, Quoted(value), refusedAs);
 }
 
 } // namespace zor
@@ -92,11 +112,6 @@ void TellRefused(const TZORCodeItem& code, const TZORBaseDraw& D, int64_t record
 namespace {
 
 using zor::TZORTarget;
-
-// The symbologies' names.
-constexpr const char* PDF417Name = "PDF417";
-constexpr const char* DataMatrixName = "Data Matrix";
-constexpr const char* QRCodeName = "QR Code";
 
 // Where a code's background lies: over its frame, paddings included, or over the symbol alone.
 enum class TBack { Frame, Symbol };
@@ -115,14 +130,14 @@ void PaintSymbol(zor::TZORElementPainter& painter, const TZORMatrixCode& code, c
     zor::PaintModules(painter, place.Turn, place.ModuleW, place.ModuleH, symbol, code.GetColor());
 }
 
-// The screen shows the own code's symbol; a preview or an export says when there is none. The
-// editor, which draws at every change, shows the element as it stands and says nothing.
-void DrawSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, const QString& own, const char* symbology)
+// The screen shows the own code's symbol, and says when there is none (TellOwnCode).
+void DrawSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, const QString& own, const TZORTold& told,
+    const char* symbology)
 {
     zor::TZORElementPainter painter(D, TZORTarget::Screen);
     PaintSymbol(painter, code, code.GetSymbol());
-    if (code.GetSymbol().IsEmpty() && !painter.InEditor())
-        zor::TellRefused(code, D, 0, own, QString::fromLatin1(symbology));
+    zor::TellOwnCode(
+        painter, code, told, own, code.GetSymbol().IsEmpty() ? QString::fromLatin1(symbology) : QString());
 }
 
 // What paper shows of a value that does not encode: nothing (PDF417), or the background of a
@@ -148,31 +163,31 @@ void PrintSymbol(const TZORMatrixCode& code, TZORBaseDraw& D, const QString& own
 
 void TZORPDF417::Draw(TZORBaseDraw& D) const
 {
-    DrawSymbol(*this, D, fCode, PDF417Name);
+    DrawSymbol(*this, D, fCode, fTold, zor::PDF417Name);
 }
 
 // Paper backs the printed symbol alone, without its paddings.
 void TZORPDF417::Print(TZORBaseDraw& D) const
 {
-    PrintSymbol(*this, D, fCode, PDF417Name, TRefused::Nothing, TBack::Symbol);
+    PrintSymbol(*this, D, fCode, zor::PDF417Name, TRefused::Nothing, TBack::Symbol);
 }
 
 void TZORDataMatrix::Draw(TZORBaseDraw& D) const
 {
-    DrawSymbol(*this, D, fCode, DataMatrixName);
+    DrawSymbol(*this, D, fCode, fTold, zor::DataMatrixName);
 }
 
 void TZORDataMatrix::Print(TZORBaseDraw& D) const
 {
-    PrintSymbol(*this, D, fCode, DataMatrixName, TRefused::Background);
+    PrintSymbol(*this, D, fCode, zor::DataMatrixName, TRefused::Background);
 }
 
 void TZORQRCode::Draw(TZORBaseDraw& D) const
 {
-    DrawSymbol(*this, D, fCode, QRCodeName);
+    DrawSymbol(*this, D, fCode, fTold, zor::QRCodeName);
 }
 
 void TZORQRCode::Print(TZORBaseDraw& D) const
 {
-    PrintSymbol(*this, D, fCode, QRCodeName, TRefused::Background);
+    PrintSymbol(*this, D, fCode, zor::QRCodeName, TRefused::Background);
 }

@@ -13,7 +13,8 @@
 // shows each element's own code; the printer takes the printed value (the data value of a bound
 // element), encodes it afresh and keeps the result to itself, so that the print worker never
 // writes what the screen reads. A value that does not encode is told to the host (TellRefused)
-// by the print pass, and by the screen's outside the editor, each drawing what it drew before.
+// by every print pass, and by the screen's outside the editor once per element and reason
+// (TellOwnCode), each drawing what it drew before.
 
 // Linear barcode (type code 12). An invalid code shows a red cross over the element and prints
 // nothing.
@@ -25,6 +26,9 @@ public:
     void Print(TZORBaseDraw& D) const override;
     // Kinds 0 to 2 also measure the text's font.
     void CalcValues(int16_t aFlag) override;
+
+private:
+    TZORTold fTold; // what the screen told of the own code
 };
 
 // PDF417 (type code 13).
@@ -34,6 +38,9 @@ public:
 
     void Draw(TZORBaseDraw& D) const override;
     void Print(TZORBaseDraw& D) const override;
+
+private:
+    TZORTold fTold; // what the screen told of the own code
 };
 
 // DataMatrix (type code 14).
@@ -43,6 +50,9 @@ public:
 
     void Draw(TZORBaseDraw& D) const override;
     void Print(TZORBaseDraw& D) const override;
+
+private:
+    TZORTold fTold; // what the screen told of the own code
 };
 
 // QR code (type code 15).
@@ -52,6 +62,9 @@ public:
 
     void Draw(TZORBaseDraw& D) const override;
     void Print(TZORBaseDraw& D) const override;
+
+private:
+    TZORTold fTold; // what the screen told of the own code
 };
 
 namespace zor {
@@ -75,10 +88,25 @@ QUINDLE_VCL_EXPORT QRectF WithoutPaddings(
     const TZORElementPainter& painter, const TZORCodeItem& code, const QRectF& frame, bool across);
 // A code's background: its fill without an outline.
 QUINDLE_VCL_EXPORT TZORFrameLook CodeLook(const TZOR2DItem& code);
+// The names the messages give the symbologies: a linear code's as the inspector lists its type
+// (its number for one the library does not know), and the two-dimensional ones'.
+QUINDLE_VCL_EXPORT QString LinearSymbology(TZORBarType type);
+inline constexpr char PDF417Name[] = "PDF417";
+inline constexpr char DataMatrixName[] = "Data Matrix";
+inline constexpr char QRCodeName[] = "QR Code";
+
 // Tells the host (TellUndrawn) that the code of `code` cannot be drawn, since `value` does not
 // encode as `symbology`; `record` as TellUndrawn takes it.
 QUINDLE_VCL_EXPORT void TellRefused(const TZORCodeItem& code, const TZORBaseDraw& D, int64_t record,
     const QString& value, const QString& symbology);
+// What a screen pass says of a code's own value: `refusedAs` names the symbology it does not
+// encode as, or is empty when it encodes. The editor, which shows the element as it stands at
+// every change, says nothing; a preview or an export tells a refusal once per element and reason
+// (TellUndrawnOnce with `told`), so again only after another value, or one that encodes.
+QUINDLE_VCL_EXPORT void TellOwnCode(const TZORElementPainter& painter, const TZORCodeItem& code,
+    const TZORTold& told, const QString& value, const QString& refusedAs);
+// The mark of a code that does not encode: both diagonals of the box, in fine red dots.
+QUINDLE_VCL_EXPORT void RedCross(TZORElementPainter& painter, const QRectF& box, TZORItemState state);
 
 // The dark modules of a symbol in the module colour, without anti-aliasing on screen: module
 // (row r, column c) covers local (c × moduleW, r × moduleH) to one module further in `turn`

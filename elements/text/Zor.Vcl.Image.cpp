@@ -178,11 +178,14 @@ TDecoded BoundPicture(const TZORBaseImage& image, const TZORBaseDraw& D)
     return bytes.isEmpty() ? TDecoded { {}, why } : Decoded(bytes, image.GetOwner());
 }
 
+// The catalogue's text for a picture that cannot be drawn.
+const QString PictureUndrawn = QStringLiteral("PictureUndrawn");
+
 // Tells the host (the label's OnInfoMsg: the status line, an export's messages) of a picture
 // that cannot be drawn; one of a record names its label.
-void Report(const TZORBaseImage& image, const TZORBaseDraw& D, const QString& error, int64_t record = 0)
+void Report(const TZORBaseImage& image, const TZORBaseDraw& D, const QString& error, int64_t record)
 {
-    zor::TellUndrawn(image, D, record, QStringLiteral("PictureUndrawn"), error);
+    zor::TellUndrawn(image, D, record, PictureUndrawn, error);
 }
 
 QByteArray Png(const QImage& picture)
@@ -343,8 +346,10 @@ TZORImage::TScreenPicture TZORImage::ScreenPicture(const TZORBaseDraw& D) const
         fShownKey = -1;
         SetImageSize(LImage.width(), LImage.height());
         // Told once, not at every repaint.
-        if (std::exchange(fPictureError, decoded.error) != decoded.error && !decoded.error.isEmpty())
-            Report(*this, D, decoded.error);
+        if (decoded.error.isEmpty())
+            fTold.Forget();
+        else
+            zor::TellUndrawnOnce(*this, D, fTold, PictureUndrawn, decoded.error);
     }
     const int key = zor::Ord(GetAngle()) + 4 * zor::Ord(GetFilter());
     if (!LImage.isNull() && key != fShownKey) {

@@ -2,6 +2,7 @@
 
 #include "drawing/Zor.VclExport.h"
 #include "elements/Zor.Vcl.Element.h"
+#include "rtl/Zor.BaseDraw.h"
 #include "rtl/Zor.F2d.h"
 
 #include <QImage>
@@ -51,5 +52,5 @@ private:
     mutable QImage fShown;
     mutable int fShownKey = -1;
     mutable std::optional<uint32_t> fDecodedVersion; // the model's picture version LImage holds
-    mutable QString fPictureError; // why the picture last decoded did not, already told
+    TZORTold fTold; // why the picture last decoded did not, already told
 };

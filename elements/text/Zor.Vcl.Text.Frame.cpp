@@ -93,7 +93,7 @@ QString PrintedValue(const TZORBaseItem& item, const QString& own, const TZORBas
 int64_t RecordNumber(const TZORBaseItem& item, const TZORBaseDraw& D)
 {
     const TZORBaseLabel* label = item.GetOwner();
-    if (item.FillType() == 0 || !label)
+    if (!item.GetIsData() || !label)
         return 0;
     const TZORRecord& record = D.fRecord ? *D.fRecord : label->Data().Current();
     return std::max<int64_t>(record.label + 1, 0);

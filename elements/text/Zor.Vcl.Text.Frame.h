@@ -2,6 +2,7 @@
 
 #include "drawing/Zor.VclExport.h"
 #include "elements/lines/Zor.Vcl.Lines.Frame.h"
+#include "rtl/Zor.BaseDraw.h"
 #include "rtl/Zor.Item.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Types.h"
@@ -90,25 +91,41 @@ QUINDLE_VCL_EXPORT TZORTurn TurnBox(const QRectF& box, double padX, double padY,
 // of its field.
 QUINDLE_VCL_EXPORT QString PrintedValue(const TZORBaseItem& item, const QString& own, const TZORBaseDraw& D);
 
-// The number in the run (from 1) of the label whose record an element bound to data is drawn
-// for; 0 for an element that is not bound, or a pass outside a run.
+// The number in the run (from 1) of the label whose record an element bound to data (GetIsData)
+// is drawn for; 0 for an element that is not bound, or a pass outside a run.
 QUINDLE_VCL_EXPORT int64_t RecordNumber(const TZORBaseItem& item, const TZORBaseDraw& D);
 
+// What of an element cannot be drawn: the catalogue's error text `key` with the element's ID and
+// the details. What a record gives an element (RecordNumber `record`, above 0) fails record by
+// record, and its message names the label too: the text "Record" + key, the label's number after
+// the ID.
+template <class... Details>
+QString UndrawnMessage(
+    const TZORBaseItem& item, int64_t record, const QString& key, const Details&... details)
+{
+    const QString id = QString::number(item.GetID());
+    // One pass over the text: a value quoted in a detail may hold a "%1" of its own.
+    return record > 0
+        ? TZORMsg::GetErrorValue(QStringLiteral("Record") + key).arg(id, QString::number(record), details...)
+        : TZORMsg::GetErrorValue(key).arg(id, details...);
+}
+
 // Tells the host through D (the label's OnInfoMsg, or the messages an export gathers) what of
-// an element cannot be drawn: the catalogue's error text `key` with the element's ID and the
-// details. What a record gives an element (RecordNumber `record`, above 0) fails record by
-// record, and its message names the label too: the text "Record" + key, the label's number
-// after the ID.
+// an element cannot be drawn (UndrawnMessage).
 template <class... Details>
 void TellUndrawn(const TZORBaseItem& item, const TZORBaseDraw& D, int64_t record, const QString& key,
     const Details&... details)
 {
-    const QString id = QString::number(item.GetID());
-    // One pass over the text: a value quoted in a detail may hold a "%1" of its own.
-    D.Tell(item.GetOwner(),
-        record > 0 ? TZORMsg::GetErrorValue(QStringLiteral("Record") + key)
-                         .arg(id, QString::number(record), details...)
-                   : TZORMsg::GetErrorValue(key).arg(id, details...));
+    D.Tell(item.GetOwner(), UndrawnMessage(item, record, key, details...));
+}
+
+// The same from a screen pass, which shows the element's own values at every repaint: told once
+// per element and reason, which `told` keeps (TZORBaseDraw::TellOnce).
+template <class... Details>
+void TellUndrawnOnce(const TZORBaseItem& item, const TZORBaseDraw& D, const TZORTold& told,
+    const QString& key, const Details&... details)
+{
+    D.TellOnce(item.GetOwner(), told, UndrawnMessage(item, 0, key, details...));
 }
 
 // A line and figure painter that also paints element frames and leaves the printer's text canvas

@@ -514,6 +514,46 @@ TEST_F(ExportTool, ACodeThatDoesNotEncodeIsNamedWithItsLabel)
         read.join(QStringLiteral(", ")), QStringLiteral("Code128 QD-1, Code128 QD-2, EAN-13 5901234123457"));
 }
 
+// A poly text whose joined code does not encode is named as a code element is: a linear code bound
+// to the run's records with its label, a DataMatrix of its own items without one. The labels
+// show none of its bars, and the exit status says that something is missing.
+TEST_F(ExportTool, APolyTextWhoseCodeDoesNotEncodeIsNamed)
+{
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("poly.csv")), "v\n590123412345\nABC\n"));
+    // Two labels of 30 mm side by side, each with the linear code at the top.
+    const QString label = Path(QStringLiteral("poly.json"));
+    const QString x5000(5000, u'x');
+    ASSERT_TRUE(WriteFile(label,
+        QStringLiteral(R"({"Measure": {"PaperWidth": 60000, "PaperHeight": 30000, "Width": 30000,
+        "Height": 30000, "NuHor": 1, "NuVer": 2}, "Data": {"CsvFile": "poly.csv", "Header": true,
+        "Separator": 2}, "Items": [
+        {"Type": 20, "Points": [[2000, 2000]], "Output": 1, "CodeType": 0, "BarWidth": 0.25, "BarHeight": 8,
+         "Items": [{"Text": "", "FillType": 1, "FillName": "v"}]},
+        {"Type": 20, "Points": [[2000, 20000]], "Output": 3, "Items": [{"Text": "%1"}]}]})")
+            .arg(x5000)
+            .toUtf8()));
+    const QString pdf = Path(QStringLiteral("poly.pdf"));
+    const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf });
+    EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+    EXPECT_EQ(run.err,
+        QStringLiteral(
+            "quindle: warning: The code of element 2 cannot be drawn: \"%1\u2026\" (5000 characters) "
+            "does not encode as Data Matrix\n"
+            "quindle: warning: The code of element 1 on label 2 cannot be drawn: \"ABC\" does not "
+            "encode as EAN-13\n")
+            .arg(x5000.left(40)));
+    const QImage page = PdfPage(pdf, 1, 300);
+    ASSERT_FALSE(page.isNull());
+    QStringList read;
+    for (const Decoded& d : DecodeBarcodes(page))
+        read << d.format + QLatin1Char(' ') + d.text;
+    EXPECT_EQ(read, QStringList { QStringLiteral("EAN-13 5901234123457") });
+    // The second label's linear code (from 2 mm, 8 mm of bars and the digits) is blank.
+    const auto px = [](double mm) { return int(std::lround(mm * 300 / 25.4)); };
+    EXPECT_EQ(InkCount(page, {}, QRect(QPoint(px(30), 0), QPoint(px(60) - 1, px(16)))), 0);
+    EXPECT_GT(InkCount(page, {}, QRect(QPoint(0, 0), QPoint(px(30) - 1, px(16)))), 0);
+}
+
 // An element at the farthest place an element may lie makes a cropped page far larger than any
 // paper: refused with what is too large, nothing written, where the image's bytes wrapped through
 // zero and ended the tool with a division by zero.

@@ -654,6 +654,11 @@ TEST(CodeRender, ACodeThatDoesNotEncodeIsTold)
             scene.Render(target, ScreenDpi);
         EXPECT_EQ(told.join(u'\n'), QString());
         for (const TTarget target : { TTarget::Print, TTarget::Preview, TTarget::Export }) {
+            // The screen tells a value once, until a pass finds the code encoding
+            // (CodeToldOnceTest.cpp).
+            SetOwnCode(code, QStringLiteral("590123412345"));
+            scene.Render(TTarget::Editor, ScreenDpi);
+            SetOwnCode(code, c.value);
             told.clear();
             scene.Render(target, target == TTarget::Print ? PrintDpi : ScreenDpi);
             EXPECT_EQ(told.join(u'\n'), expected) << Name(target);
