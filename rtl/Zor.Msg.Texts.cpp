@@ -329,6 +329,8 @@ constexpr TZORMsgText DialogsTexts[] = {
     { "NameQuest", "New question" },
     { "NoFields", "No fields" },
     { "Ok", "OK" },
+    { "OpenPicture", "Open picture" },
+    { "Preview", "Preview" },
     { "PrintBack", "Print the background" },
     { "Quality", "Quality of JPEG images (10 to 100)" },
     { "Quest", "Question" },
