@@ -119,7 +119,7 @@ TfPaperList::TfPaperList(QWidget* parent)
     , lbPapers(zor::Named(new QListWidget(this), "lbPapers"))
 {
     setObjectName(QStringLiteral("TfPaperList"));
-    setWindowTitle(zor::FormCaption(QStringLiteral("PaperName")));
+    setWindowTitle(zor::FormCaption(zor::Prop("PaperName")));
     lbPapers->setSortingEnabled(true);
     QDialogButtonBox* buttons = zor::AddOkCancel(*this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -28,7 +28,8 @@ QString Dialogs(const char* key)
 
 QString FormCaption(const QString& text)
 {
-    return QStringLiteral("    ") + text;
+    // The title bar places the title; blanks around it only showed as a gap before it.
+    return text.trimmed();
 }
 
 QDialogButtonBox* AddOkCancel(QDialog& form, QDialogButtonBox::StandardButtons buttons)

@@ -32,7 +32,7 @@ template <class W> W* Named(W* w, const char* name)
     return w;
 }
 
-// The caption of a dialog: four blanks, then the text.
+// The caption of a dialog: the text without blanks around it.
 QUINDLE_WIDGETS_EXPORT QString FormCaption(const QString& text);
 
 // The button box of a form, with the buttons asked for among OK and Cancel named "butOK" and

@@ -42,7 +42,7 @@ TLabelDialogs LibraryDialogs()
         return DialogService().Exec(form) == QDialog::Accepted;
     };
     d.PictureFile = [](const QString& folder, const QString& filter) {
-        return DialogService().OpenFileName(nullptr, QString(), folder, filter);
+        return DialogService().OpenFileName(nullptr, Dialogs("OpenPicture"), folder, filter);
     };
     d.Prompter = TZORDialogPrompter::ForLabel;
     return d;

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -68,15 +69,51 @@ QString ColorText(TAlphaColor c)
     return QString::number(zor::Ord(c));
 }
 
+// Whether the cell of that column shows a check box.
+bool IsCheckColumn(int column)
+{
+    return column >= TfLayers::colActive;
+}
+
+// Where a check-box cell draws its box: the style's indicator, centred in the cell.
+QRect CheckBoxRect(const QStyleOptionViewItem& cell)
+{
+    const QStyle* style = cell.widget ? cell.widget->style() : nullptr;
+    if (!style)
+        return {};
+    QStyleOptionButton box;
+    QRect rect = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, cell.widget);
+    rect.moveCenter(cell.rect.center());
+    return rect;
+}
+
 // Font names in a list, sizes in a decimal spin edit, names as typed; colours are swatches
-// and the flags check boxes, which a double click changes.
+// (a double click picks one) and the flags check boxes, which a click on the box changes.
 class TLayerDelegate : public QStyledItemDelegate {
 public:
-    // fonts: the families the font list offers.
-    TLayerDelegate(QObject* parent, std::function<QStringList()> fonts)
+    // fonts: the families the font list offers; toggle: what a click on a check box does.
+    TLayerDelegate(
+        QObject* parent, std::function<QStringList()> fonts, std::function<void(const QModelIndex&)> toggle)
         : QStyledItemDelegate(parent)
         , fFonts(std::move(fonts))
+        , fToggle(std::move(toggle))
     {
+    }
+
+    // A left click on a check box toggles it, as anywhere in Qt; the press before it and the
+    // second press of a double click do nothing more, so a double click toggles once.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override
+    {
+        if (!IsCheckColumn(index.column()))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !CheckBoxRect(option).contains(mouse->position().toPoint()))
+            return false;
+        fToggle(index);
+        return true;
     }
 
     QWidget* createEditor(
@@ -140,18 +177,17 @@ public:
             return;
         }
         QStyleOptionButton box;
-        const QStyle* style = option.widget ? option.widget->style() : nullptr;
-        if (!style)
+        box.rect = CheckBoxRect(option);
+        if (box.rect.isNull())
             return;
-        box.rect = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, option.widget);
-        box.rect.moveCenter(option.rect.center());
         box.state
             = QStyle::State_Enabled | (text == QLatin1String("1") ? QStyle::State_On : QStyle::State_Off);
-        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+        option.widget->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
     }
 
 private:
     std::function<QStringList()> fFonts;
+    std::function<void(const QModelIndex&)> fToggle;
 };
 
 } // namespace
@@ -174,7 +210,9 @@ TfLayers::TfLayers(QWidget* parent)
     SBDown->setObjectName(QStringLiteral("SBDown"));
     ckLayerZPos->setObjectName(QStringLiteral("ckLayerZPos"));
     fPopLayer->setObjectName(QStringLiteral("PopLayer"));
-    sgLayers->setItemDelegate(new TLayerDelegate(sgLayers, [this] { return zor::FontNames(fLabel, this); }));
+    sgLayers->setItemDelegate(new TLayerDelegate(
+        sgLayers, [this] { return zor::FontNames(fLabel, this); },
+        [this](const QModelIndex& cell) { CellAction(cell.row(), cell.column()); }));
     sgLayers->verticalHeader()->hide();
     sgLayers->setSelectionMode(QAbstractItemView::SingleSelection);
     sgLayers->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
@@ -203,7 +241,11 @@ TfLayers::TfLayers(QWidget* parent)
     menuExportBackImage->setCheckable(true);
 
     connect(sgLayers, &QTableWidget::itemChanged, this, &TfLayers::CellChanged);
-    connect(sgLayers, &QTableWidget::cellDoubleClicked, this, &TfLayers::CellAction);
+    // A check box took the click before the double click.
+    connect(sgLayers, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (!IsCheckColumn(column))
+            CellAction(row, column);
+    });
     connect(sgLayers, &QTableWidget::currentCellChanged, this, &TfLayers::AdjustUpDown);
     connect(sgLayers, &QWidget::customContextMenuRequested, this, &TfLayers::PopupAt);
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), sgLayers, nullptr, nullptr, Qt::WidgetShortcut);

@@ -24,8 +24,9 @@ class TZORLayer;
 // an update bracket of its own (one step of the label's history).
 //
 // Row r of the grid (0-based) shows layer r + 1; layer 1 is the default layer, which cannot be
-// deleted or moved. Names, fonts and sizes are edited in place; colours, the active layer and
-// the options act on a double click or the space bar.
+// deleted or moved. Names, fonts and sizes are edited in place; the check boxes of the active
+// layer and the options toggle on a click, colours are picked on a double click, and the space
+// bar does either on the current cell.
 class QUINDLE_WIDGETS_EXPORT TfLayers : public QDialog {
     Q_OBJECT
 
@@ -54,7 +55,8 @@ public:
     void butDeleteClick();
     void SBUpClick();
     void SBDownClick();
-    // What a double click does on a cell of the colour, active and option columns.
+    // What a click on a check box, a double click on a colour or the space bar does on a cell of
+    // the colour, active and option columns.
     void CellAction(int row, int column);
     // The pop-up menu's items, on the selected layer.
     void menuApplyValuesClick();

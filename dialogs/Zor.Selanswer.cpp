@@ -30,6 +30,12 @@ bool UserAtHand()
     return qobject_cast<const QApplication*>(app) && QThread::currentThread() == app->thread();
 }
 
+// What the user is asked: the question's text, or its name when it has none.
+QString Asking(const TZRAskField& question)
+{
+    return question.GetQuest().trimmed().isEmpty() ? question.GetName() : question.GetQuest();
+}
+
 } // namespace
 
 std::unique_ptr<IZORPrompter> TZORDialogPrompter::ForLabel(TZORLabelVCL& label)
@@ -74,7 +80,7 @@ void TfSelAnswer::Ini(const TZRAskField& question)
 {
     setWindowTitle(zor::FormCaption(TZORMsg::GetPropValue(QStringLiteral("Answer"))));
     zor::FillOkCancel(*this);
-    labQuestion->setText(question.GetQuest());
+    labQuestion->setText(Asking(question));
     switch (question.GetAnsType()) {
     case TZORAnsType::Integer:
         seNumber->SetMinValue(std::numeric_limits<int32_t>::min());
@@ -130,7 +136,7 @@ bool TZORDialogPrompter::ChooseFromList(TZRValList& list)
 bool TZORDialogPrompter::Answer(TZRAskField& question)
 {
     if (question.GetAnsType() == TZORAnsType::Text) {
-        const std::optional<QString> text = zor::DialogService().Text(nullptr, question.GetQuest(),
+        const std::optional<QString> text = zor::DialogService().Text(nullptr, Asking(question),
             TZORMsg::GetPropValue(QStringLiteral("Answer")) + QLatin1Char(':'), question.GetText());
         if (text)
             question.SetText(*text);

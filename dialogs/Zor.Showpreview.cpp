@@ -228,7 +228,9 @@ void TfPreview::Ini(TZORLabelVCL& label)
             user(sender);
         restore->AfterPrint();
     };
-    setWindowTitle(zor::FormCaption(label.Measure().GetLabelName()));
+    // A label without a name shows what the window is.
+    const QString name = label.Measure().GetLabelName().trimmed();
+    setWindowTitle(zor::FormCaption(name.isEmpty() ? zor::Dialogs("Preview") : name));
     connect(&label, &TZORLabelVCL::ExportDone, this, &TfPreview::ExportDone, Qt::UniqueConnection);
     label.CheckPrintData();
     ckFit->setVisible(!DiffersByPosition(label));

@@ -200,9 +200,8 @@ void TZORRichTextBar::EditMarkup()
 void TZORRichTextBar::ChooseColor()
 {
     const TAlphaColor now = fText.ColorAtSelection();
-    const std::optional<QColor> c
-        = zor::DialogService().Color(this, QColor::fromRgb(uint32_t(now) | 0xFF000000u),
-            TZORMsg::GetDialogsValue(QStringLiteral("Color")), false);
+    const std::optional<QColor> c = zor::DialogService().Color(this,
+        QColor::fromRgb(uint32_t(now) | 0xFF000000u), TZORMsg::GetPropValue(QStringLiteral("Color")), false);
     if (c)
         fText.ApplyColor(TAlphaColor { 0xFF000000u | (c->rgb() & 0xFFFFFFu) });
 }

@@ -549,11 +549,12 @@ void TDesignerWindow::ImportMermaid()
 {
     // What the drawing leaves out is told once, after the import.
     std::vector<TMermaidLeftOut> leftOut;
-    ImportText(tr("Import Mermaid"), QStringLiteral("Mermaid (*.mmd *.mermaid *.txt);;All files (*)"),
-        [&](TZORBaseLabel& label, const QString& text) {
-            return TZORFactory::LoadMermaid(label, text, leftOut);
-        });
-    if (!leftOut.empty())
+    const bool drawn
+        = ImportText(tr("Import Mermaid"), QStringLiteral("Mermaid (*.mmd *.mermaid *.txt);;All files (*)"),
+            [&](TZORBaseLabel& label, const QString& text) {
+                return TZORFactory::LoadMermaid(label, text, leftOut);
+            });
+    if (drawn && !leftOut.empty())
         zor::ShowInfo(this, AppName, TZORFactory::LeftOutMessage(leftOut));
 }
 
@@ -563,16 +564,16 @@ void TDesignerWindow::ImportGantt()
         tr("Import Gantt"), QStringLiteral("Gantt (*.gantt *.txt);;All files (*)"), &TZORFactory::LoadGantt);
 }
 
-void TDesignerWindow::ImportText(const QString& caption, const QString& filter,
+bool TDesignerWindow::ImportText(const QString& caption, const QString& filter,
     const std::function<bool(TZORBaseLabel&, const QString&)>& load)
 {
     const QString fileName = zor::DialogService().OpenFileName(this, caption, StartFolder(), filter);
     if (fileName.isEmpty())
-        return;
+        return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         zor::ShowWarning(this, AppName, file.errorString());
-        return;
+        return false;
     }
     const QString text = QString::fromUtf8(file.readAll());
     // The diagram replaces the open label (one step of its history, which undo takes back) or
@@ -583,12 +584,22 @@ void TDesignerWindow::ImportText(const QString& caption, const QString& filter,
                "brings "
                "them back).\nNo: it goes on a new label."),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
-    if (answer == QMessageBox::Cancel || (answer == QMessageBox::No && !MaySetAside()))
-        return;
-    if (answer == QMessageBox::No)
-        ShowLabel(std::make_unique<TZORLabelVCL>(), {});
-    // The statements an import leaves out are to be shown here once the imports report them.
-    Run([&] { load(*fLabel, text); });
+    if (answer == QMessageBox::Cancel)
+        return false;
+    bool drawn = false;
+    if (answer == QMessageBox::Yes) {
+        Run([&] { drawn = load(*fLabel, text); });
+        return drawn;
+    }
+    // The new label is drawn before the open one is set aside: a text the import refuses leaves
+    // the open label open, and it is offered for saving only when the diagram is there to replace
+    // it.
+    auto label = std::make_unique<TZORLabelVCL>();
+    Run([&] { drawn = load(*label, text); });
+    if (!drawn || !MaySetAside())
+        return false;
+    ShowLabel(std::move(label), {});
+    return true;
 }
 
 void TDesignerWindow::PageSetup()

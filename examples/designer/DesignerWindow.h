@@ -93,7 +93,9 @@ private:
     void SaveAs();
     void ImportMermaid();
     void ImportGantt();
-    void ImportText(const QString& caption, const QString& filter,
+    // Reads a diagram text and draws it in place of the open label or on a new one; false when
+    // nothing was drawn (cancelled, or the import refused the text).
+    bool ImportText(const QString& caption, const QString& filter,
         const std::function<bool(TZORBaseLabel&, const QString&)>& load);
     void PageSetup();
     void Layers();

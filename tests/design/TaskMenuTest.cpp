@@ -74,6 +74,7 @@ int TypeJson(QDialog& d)
 
 int ChooseA5(QDialog& d)
 {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Paper name")); // the catalogue's text, not its key
     auto* papers = d.findChild<QListWidget*>(QStringLiteral("lbPapers"));
     EXPECT_EQ(papers->count(), 27);
     EXPECT_EQ(papers->item(0)->text(), QStringLiteral("A0")); // sorted by name

@@ -211,7 +211,7 @@ protected:
 TEST_F(DimStyles, OpeningAndChoosingWriteNothing)
 {
     Open();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("    Dimension styles"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Dimension styles"));
     ASSERT_EQ(Styles().count(), 2);
     EXPECT_EQ(Styles().currentIndex(), 1);
     EXPECT_EQ(form.idx(), 1);

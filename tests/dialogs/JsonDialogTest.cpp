@@ -115,7 +115,7 @@ TEST(JsonDialog, CaptionsComeFromTheCatalogue)
 {
     TfJsonData dialog;
     dialog.IniDialog({});
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("    JSON"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("JSON"));
     EXPECT_EQ(
         dialog.findChild<QPushButton*>(QStringLiteral("butLoad"))->text(), QStringLiteral("  Load JSON"));
     EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("butFormat"))->text(), QStringLiteral("Format"));
@@ -156,7 +156,7 @@ TEST(MemDialog, APlainTextGetsTheSmallSizeARichTextTheDesignedOne)
     TfMem plain;
     plain.Ini(QStringLiteral("one\ntwo"), false);
     EXPECT_EQ(plain.size(), QSize(440, 340));
-    EXPECT_EQ(plain.windowTitle(), QStringLiteral("    Text"));
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral("Text"));
     EXPECT_EQ(plain.findChild<QPushButton*>(QStringLiteral("butOK"))->text(), QStringLiteral("OK"));
     TfMem rich;
     rich.Ini(QStringLiteral("<b>x</b>"), true);

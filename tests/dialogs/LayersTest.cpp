@@ -86,7 +86,7 @@ TEST_F(Layers, TheGridShowsEachLayer)
     doors->SetOptions(loView | loExport);
     label.SetActiveLayer(3);
     Open();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("    Layers"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Layers"));
     ASSERT_EQ(Grid().rowCount(), 3);
     ASSERT_EQ(Grid().columnCount(), 11);
     EXPECT_EQ(Column(TfLayers::colName), (QStringList { "0", "Walls", "Doors" }));

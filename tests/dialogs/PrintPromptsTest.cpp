@@ -67,7 +67,7 @@ TEST(PrintPrompts, TheListOffersTheHandlersValuesOrItsOwn)
         EXPECT_EQ(dialog.GetText(), QString::fromUtf8(row.shown)) << row.handled << " " << row.current;
         EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("cbListVal"))->count(), row.count);
         EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("labTitle"))->text(), QStringLiteral("size"));
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("    Select a text"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select a text"));
     }
 }
 
@@ -85,7 +85,7 @@ TEST(PrintPrompts, TheAnswerFormFitsItsInputToTheAnswerType)
     question.SetNumber(3.7);
     TfSelAnswer dialog;
     dialog.Ini(question);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("    Answer"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Answer"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("labQuestion"))->text(), QStringLiteral("How much?"));
     EXPECT_EQ(Number(dialog).GetDigits(), 2);
     EXPECT_DOUBLE_EQ(Number(dialog).GetIncrement(), 0.5);

@@ -206,7 +206,7 @@ TEST_F(SettingsDialog, ACancelledColourKeepsTheColour)
 
 TEST_F(SettingsDialog, CaptionsComeFromTheCatalogue)
 {
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("    Settings"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Settings"));
     EXPECT_EQ(Child<QCheckBox>("ckOrtoLines").text(), QStringLiteral("Orthogonal lines (F8)"));
     EXPECT_EQ(Child<QCheckBox>("ckSnap").text(), QStringLiteral("Snap to grid"));
     EXPECT_EQ(Child<QLabel>("labGap").text(), QStringLiteral("Pick distance"));

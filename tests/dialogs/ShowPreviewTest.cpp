@@ -101,7 +101,7 @@ TEST_F(ShowPreview, OnePageHasNowhereToGo)
     MakeRun(single, 1);
     TfPreview window;
     window.Ini(single);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("    Crate"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Crate"));
     ExpectNavigation(window, { false, false, false, false, "1 / 1", true });
 }
 

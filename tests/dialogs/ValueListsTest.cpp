@@ -66,7 +66,7 @@ protected:
 
 TEST_F(ValueLists, OpensOnTheFirstListWithItsCaptions)
 {
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("    Value lists"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Value lists"));
     EXPECT_EQ(Child<QPushButton>(form, "butAdd").text(), QStringLiteral("Add (Ctrl + Ins)"));
     EXPECT_EQ(Child<QPushButton>(form, "butAddVal").text(), QStringLiteral("Add (Ins)"));
     EXPECT_EQ(Child<QPushButton>(form, "butDelete").text(), QStringLiteral("Delete"));
@@ -194,7 +194,7 @@ protected:
 
 TEST_F(Questions, ShowTheFirstQuestionAndTheAnswerTypes)
 {
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("    Questions"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Questions"));
     EXPECT_EQ(Child<QLabel>(form, "labQuestion").text(), QStringLiteral("Question"));
     EXPECT_EQ(Child<QLabel>(form, "labType").text(), QStringLiteral("Answer type"));
     EXPECT_EQ(Child<QPushButton>(form, "butAdd").text(), QStringLiteral("Add (Ins)"));
