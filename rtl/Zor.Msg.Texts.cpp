@@ -456,6 +456,15 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "LibraryMissing", "The symbol library \"%1\" is not in the library folder" },
     { "SymbolMissing", "The symbol library \"%1\" holds no symbol \"%2\"" },
     { "UnknownItemType", "The file holds an element of an unknown kind" },
+    // Elements of a JSON label whose "Type" names no kind: kept, and told once on load with
+    // their Types listed in the parentheses.
+    { "UnknownKind", "1 element of a kind this version does not know (%1) is kept but not shown" },
+    { "UnknownKinds", "%1 elements of kinds this version does not know (%2) are kept but not shown" },
+    // %1 lists the elements, each by UnknownKindNamed ("element 2 (Type 30)").
+    { "UnknownKindBinary",
+        "The label is not saved in the binary form, which has no place for elements of kinds this "
+        "version does not know: %1. The JSON form keeps them" },
+    { "UnknownKindNamed", "element %1" },
     // Files.
     { "FileOpen", "Cannot open the file \"%1\": %2" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },

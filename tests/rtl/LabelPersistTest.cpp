@@ -92,14 +92,17 @@ TEST(LabelPersist, JsonSaveLoadSaveGivesTheSameText)
     EXPECT_EQ(o.A("Items").O(0).I("Type"), 6);
 }
 
-TEST(LabelPersist, JsonElementsOfUnknownKindAreSkipped)
+TEST(LabelPersist, JsonElementsOfUnknownKindAreKeptInTheirPlace)
 {
     TTestLabel label;
     LoadJson(label,
         QStringLiteral(R"({"Items":[{"Type":0},{"Type":6,"Points":[[1,2],[3,4]]},)"
                        R"({"Type":30},{"Type":3},{"Type":6}]})"));
-    ASSERT_EQ(label.GetItemsCount(), 2);
-    EXPECT_EQ(label.GetItem(1)->GetPoint(2), (TZORPto { 3, 4 }));
+    ASSERT_EQ(label.GetItemsCount(), 5);
+    EXPECT_EQ(label.GetItem(2)->GetPoint(2), (TZORPto { 3, 4 }));
+    for (int32_t i : { 1, 3, 4 })
+        EXPECT_EQ(label.GetItem(i)->TypeCode(), TZORItemType::Unknown) << i;
+    EXPECT_EQ(label.GetItem(5)->TypeCode(), TZORItemType::Rectangle);
 }
 
 TEST(LabelPersist, EveryTruncationIsRejectedAndLeavesTheLabelAsItWas)
