@@ -460,11 +460,11 @@ constexpr TZORMsgText ErrorTexts[] = {
     // their Types listed in the parentheses.
     { "UnknownKind", "1 element of a kind this version does not know (%1) is kept but not shown" },
     { "UnknownKinds", "%1 elements of kinds this version does not know (%2) are kept but not shown" },
-    // %1 lists the elements, each by UnknownKindNamed ("element 2 (Type 30)").
+    // %1 lists the elements, each by UnknownKindNamed: its place %1 and its Type %2.
     { "UnknownKindBinary",
-        "The label is not saved in the binary form, which has no place for elements of kinds this "
-        "version does not know: %1. The JSON form keeps them" },
-    { "UnknownKindNamed", "element %1" },
+        "The label is not saved: the binary form has no place for elements of kinds this version does "
+        "not know (%1); the JSON form keeps them" },
+    { "UnknownKindNamed", "element %1 of Type %2" },
     // Files.
     { "FileOpen", "Cannot open the file \"%1\": %2" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },

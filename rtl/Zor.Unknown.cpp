@@ -118,7 +118,8 @@ void zor::CheckBinaryForm(const TZORBaseLabel& label)
     QStringList named;
     for (int32_t i = 1; i <= label.GetItemsCount(); ++i)
         if (const TZORUnknownItem* item = Unknown(label, i))
-            named << TZORMsg::GetErrorValue(QStringLiteral("UnknownKindNamed")).arg(item->Described(i));
+            named
+                << TZORMsg::GetErrorValue(QStringLiteral("UnknownKindNamed")).arg(i).arg(item->StatedType());
     if (!named.isEmpty())
         throw zor::Error(QStringLiteral("UnknownKindBinary"), named.join(QStringLiteral(", ")));
 }

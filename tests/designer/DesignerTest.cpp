@@ -852,7 +852,7 @@ TEST_F(Designer, ALabelWithKindsNotKnownHereSaysSoOnOpeningAndKeepsThem)
     Choose("actSaveAs");
     EXPECT_FALSE(QFileInfo::exists(eti));
     ASSERT_EQ(dialogs.Messages.size(), 1);
-    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("element 2 (Type 30), element 3 (Type 99)")))
+    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("(element 2 of Type 30, element 3 of Type 99)")))
         << dialogs.Messages[0].toStdString();
     EXPECT_TRUE(window->isWindowModified());
 

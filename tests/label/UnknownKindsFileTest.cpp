@@ -124,9 +124,8 @@ TEST_F(UnknownKindsInFiles, TheBinaryFormIsRefusedNamingThemAndWritesNothing)
     const QString eti = Path(QStringLiteral("label.eti"));
     ASSERT_TRUE(WriteFile(eti, "the old file"));
     const QString expected = QStringLiteral(
-        "The label is not saved in the binary form, which has no place for elements of kinds this "
-        "version does not know: element 2 (Type 30), element 4 (Type 99). The JSON form keeps "
-        "them");
+        "The label is not saved: the binary form has no place for elements of kinds this version does not "
+        "know (element 2 of Type 30, element 4 of Type 99); the JSON form keeps them");
     try {
         label.SaveToFile(eti, TZORExt::Binary);
         ADD_FAILURE() << "saved";

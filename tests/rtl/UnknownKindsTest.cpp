@@ -178,10 +178,11 @@ TEST_F(UnknownKinds, TheLabelsOwnStreamKeepsThemAndAFileHasNoPlaceForThem)
     EXPECT_EQ(file.GetItemsCount(), 0);
 
     EXPECT_EQ(ErrorOf([&] { zor::CheckBinaryForm(label); }),
-        QStringLiteral("The label is not saved in the binary form, which has no place for elements of kinds "
-                       "this version does not know: element 2 (Type 30), element 4 (Type 99), element 5 "
-                       "(Type -1), element 6 (Type 0), element 7 (Type 250), element 8 (Type 262), element "
-                       "9 (Type 3). The JSON form keeps them"));
+        QStringLiteral(
+            "The label is not saved: the binary form has no place for elements of kinds this version "
+            "does not know (element 2 of Type 30, element 4 of Type 99, element 5 of Type -1, "
+            "element 6 of Type 0, element 7 of Type 250, element 8 of Type 262, element 9 of Type "
+            "3); the JSON form keeps them"));
     TTestLabel known;
     known.Add(0, 0);
     zor::CheckBinaryForm(known); // raises nothing
