@@ -828,11 +828,16 @@ TEST_F(Designer, ALabelWithKindsNotKnownHereSaysSoOnOpeningAndKeepsThem)
     const QString told
         = QStringLiteral("2 elements of kinds this version does not know (30, 99) are kept but not shown");
     TScriptedDialogs dialogs;
-    dialogs.AnswerFile(file);
-    Choose("actOpen");
-    ASSERT_EQ(window->FileName(), file);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages.isEmpty(); }, 2000));
-    EXPECT_EQ(dialogs.Messages, QStringList { told });
+    // Opens a file through the menu: the message comes once the label shows.
+    const auto open = [&](const QString& name) {
+        dialogs.Messages.clear();
+        dialogs.AnswerFile(name);
+        Choose("actOpen");
+        EXPECT_EQ(window->FileName(), name);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages.isEmpty(); }, 2000));
+        EXPECT_EQ(dialogs.Messages, QStringList { told });
+    };
+    open(file);
     ASSERT_EQ(Label().GetItemsCount(), 3);
 
     ChooseTool(zor::acRectangle);
@@ -860,11 +865,7 @@ TEST_F(Designer, ALabelWithKindsNotKnownHereSaysSoOnOpeningAndKeepsThem)
     dialogs.AnswerFile(saved);
     Choose("actSaveAs");
     EXPECT_FALSE(window->isWindowModified());
-    dialogs.Messages.clear();
-    dialogs.AnswerFile(saved);
-    Choose("actOpen");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages.isEmpty(); }, 2000));
-    EXPECT_EQ(dialogs.Messages, QStringList { told });
+    open(saved);
     ASSERT_EQ(Label().GetItemsCount(), 4);
     const TJsonArray written = TJsonObject::ParseFromFile(saved).A("Items");
     const TJsonArray read = TJsonObject::Parse(later).A("Items");

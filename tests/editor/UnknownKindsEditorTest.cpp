@@ -4,6 +4,7 @@
 
 #include "Pointer.h"
 #include "ShownEditor.h"
+#include "common/ItemTexts.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Json.h"
@@ -40,14 +41,14 @@ QString LabelText(bool withUnknown)
             withUnknown ? QStringLiteral(R"(, { "Zeta": 1, "Type": 99, "Layer": 1 })") : QString());
 }
 
-// The element objects of kinds this version does not know, as compact JSON text.
+// The element objects of kinds this version does not know, as a save writes them.
 QStringList UnknownTexts(const TZORLabelVCL& label)
 {
+    const QStringList all = zor::test::ItemTexts(label.GetJson());
     QStringList texts;
-    const TJsonObject document = label.GetJson();
     for (int32_t i = 1; i <= label.GetItemsCount(); ++i)
         if (dynamic_cast<const TZORUnknownItem*>(label.GetItem(i)))
-            texts << document.A("Items").O(i - 1).ToJSON();
+            texts << all[i - 1];
     return texts;
 }
 

@@ -2,6 +2,8 @@
 // and the host told once, saves and reopens with them in place, refuses the binary form naming
 // them, goes back and forth through undo, and prints and exports as if they were not there.
 
+#include "common/ItemTexts.h"
+#include "common/UndoWalk.h"
 #include "kit/Documents.h"
 #include "kit/LabelStreams.h"
 #include "kit/TempDir.h"
@@ -18,11 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <vector>
-
-using zor::TBinaryWriter;
-using zor::TJsonArray;
 using zor::TJsonObject;
 
 namespace {
@@ -44,24 +41,6 @@ QByteArray LabelText(bool withUnknown)
         + (withUnknown ? type99 : QByteArray())
         + R"({ "Type": 18, "FromID": 7, "ToID": 1, "FromIndex": 1, "ToIndex": 1, "Points": [ [ 0, 0 ], [ 1, 1 ] ] }
   ] })";
-}
-
-// The element objects of a label document, each as compact JSON text.
-QStringList ItemTexts(const TJsonObject& document)
-{
-    QStringList texts;
-    const TJsonArray items = document.A("Items");
-    for (int i = 0; i < items.Count(); ++i)
-        texts << items.O(i).ToJSON();
-    return texts;
-}
-
-QByteArray OwnStream(const TZORLabelVCL& label)
-{
-    QByteArray bytes;
-    TBinaryWriter w(&bytes);
-    label.WriteLabel(w);
-    return bytes;
 }
 
 const QString Told
@@ -149,35 +128,21 @@ TEST_F(UnknownKindsInFiles, UndoAndRedoAcrossEditsReachTheStartAndComeBackByteFo
     TZORLabelVCL label;
     Open(label, QStringLiteral("later.json"));
     const QString start = label.GetJson().ToJSON();
-    std::vector<QByteArray> states { OwnStream(label) };
-    const std::vector<std::function<void()>> edits {
-        [&] { label.AddBaseRectangle(30000, 30000, 5000, 5000); },
-        [&] {
-            label.Select(label.GetItem(1));
-            label.MoveSelection(2.0f, 3.0f, false, false);
+    ExpectUndoAndRedoRetrace(label,
+        {
+            [&] { label.AddBaseRectangle(30000, 30000, 5000, 5000); },
+            [&] {
+                label.Select(label.GetItem(1));
+                label.MoveSelection(2.0f, 3.0f, false, false);
+            },
+            [&] { label.DeleteSelection(); },
+            [&] {
+                label.Select(label.GetItem(2));
+                label.CopySelection();
+                label.PasteSelection();
+            },
         },
-        [&] { label.DeleteSelection(); },
-        [&] {
-            label.Select(label.GetItem(2));
-            label.CopySelection();
-            label.PasteSelection();
-        },
-    };
-    for (const auto& edit : edits) {
-        edit();
-        states.push_back(OwnStream(label));
-        ASSERT_NE(states.back(), states[states.size() - 2]);
-    }
-    for (size_t k = states.size() - 1; k > 0; --k) {
-        ASSERT_TRUE(label.Undo()) << k;
-        EXPECT_EQ(OwnStream(label), states[k - 1]) << "undo to state " << k - 1;
-    }
-    EXPECT_FALSE(label.CanUndo());
-    EXPECT_EQ(label.GetJson().ToJSON(), start);
-    for (size_t k = 1; k < states.size(); ++k) {
-        ASSERT_TRUE(label.Redo()) << k;
-        EXPECT_EQ(OwnStream(label), states[k]) << "redo to state " << k;
-    }
+        [&] { EXPECT_EQ(label.GetJson().ToJSON(), start); });
     EXPECT_EQ(label.Snapshot()->GetJson().ToJSON(), label.GetJson().ToJSON());
     EXPECT_EQ(told, QStringList { Told });
 }

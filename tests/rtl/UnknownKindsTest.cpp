@@ -5,6 +5,8 @@
 
 #include "ErrorOf.h"
 #include "ModelFixture.h"
+#include "common/ItemTexts.h"
+#include "common/UndoWalk.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"
@@ -18,7 +20,6 @@
 #include <vector>
 
 using zor::TBinaryReader;
-using zor::TJsonArray;
 using zor::TJsonObject;
 
 using namespace zor::test;
@@ -46,16 +47,6 @@ constexpr const char* Document = R"({
 constexpr int32_t UnknownPlaces[] = { 2, 4, 5, 6, 7, 8, 9 };
 constexpr int64_t UnknownTypes[] = { 30, 99, -1, 0, 250, 262, 3 };
 
-void LoadJson(TZORBaseLabel& label, const QString& text)
-{
-    label.ReadTransaction([&] {
-        const TJsonObject o = TJsonObject::Parse(text);
-        label.BeginRead(false);
-        label.ReadJsonLabel(o);
-        label.EndRead(true);
-    });
-}
-
 void LoadBinary(TZORBaseLabel& label, const QByteArray& bytes, TZORStreamForm form)
 {
     label.ReadTransaction([&] {
@@ -66,16 +57,6 @@ void LoadBinary(TZORBaseLabel& label, const QByteArray& bytes, TZORStreamForm fo
     });
 }
 
-// The element objects of a label document, each as compact JSON text.
-QStringList ItemTexts(const TJsonObject& document)
-{
-    QStringList texts;
-    const TJsonArray items = document.A("Items");
-    for (int i = 0; i < items.Count(); ++i)
-        texts << items.O(i).ToJSON();
-    return texts;
-}
-
 const TZORUnknownItem* Unknown(const TZORBaseLabel& label, int32_t i)
 {
     return dynamic_cast<const TZORUnknownItem*>(label.GetItem(i));
@@ -83,7 +64,7 @@ const TZORUnknownItem* Unknown(const TZORBaseLabel& label, int32_t i)
 
 class UnknownKinds : public ::testing::Test {
 protected:
-    void SetUp() override { LoadJson(label, QString::fromUtf8(Document)); }
+    void SetUp() override { LoadDocument(label, QString::fromUtf8(Document)); }
 
     TTestLabel label;
 };
@@ -110,7 +91,7 @@ TEST_F(UnknownKinds, ObjectsOfNoKindAreKeptInTheirPlaceAndWrittenBackAsTheyStood
 
     // And again from what was written: the document reads back to itself.
     TTestLabel again;
-    LoadJson(again, SaveJson(label));
+    LoadDocument(again, SaveJson(label));
     EXPECT_EQ(SaveJson(again), SaveJson(label));
 }
 
@@ -134,7 +115,7 @@ TEST_F(UnknownKinds, AnElementThatIsNotAnObjectWithAWholeTypeStillFailsTheRead)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);
         const QString message = ErrorOf(
-            [&] { LoadJson(label, QStringLiteral(R"({"Items":%1})").arg(QLatin1String(c.items))); });
+            [&] { LoadDocument(label, QStringLiteral(R"({"Items":%1})").arg(QLatin1String(c.items))); });
         EXPECT_TRUE(message.contains(QLatin1String(c.says))) << message.toStdString();
         EXPECT_EQ(SaveBinary(label), before);
     }
@@ -247,47 +228,33 @@ TEST_F(UnknownKinds, ALayerTheyNameFollowsTheLayerEdits)
         EXPECT_EQ(after[place - 1], before[place - 1]) << "element " << place;
 
     TTestLabel again;
-    LoadJson(again, SaveJson(label));
+    LoadDocument(again, SaveJson(label));
     EXPECT_EQ(again.GetItem(2)->GetLayerIndex(), 1);
 }
 
 TEST_F(UnknownKinds, UndoAndRedoAcrossEditsReachTheStartAndComeBackByteForByte)
 {
-    std::vector<QByteArray> states { SaveBinary(label) };
-    const std::vector<std::function<void()>> edits {
-        [&] {
-            label.BeginUpdate(true);
-            label.Add(50000, 50000);
-            label.EndUpdate();
+    ExpectUndoAndRedoRetrace(label,
+        {
+            [&] {
+                label.BeginUpdate(true);
+                label.Add(50000, 50000);
+                label.EndUpdate();
+            },
+            [&] {
+                label.Select(label.GetItem(1));
+                label.MoveSelection(2.0f, 3.0f, false, false);
+            },
+            [&] { label.DeleteSelection(); },
+            [&] {
+                label.BeginUpdate(true);
+                label.DeleteLayer(3);
+                label.EndUpdate();
+            },
         },
         [&] {
-            label.Select(label.GetItem(1));
-            label.MoveSelection(2.0f, 3.0f, false, false);
-        },
-        [&] { label.DeleteSelection(); },
-        [&] {
-            label.BeginUpdate(true);
-            label.DeleteLayer(3);
-            label.EndUpdate();
-        },
-    };
-    for (const auto& edit : edits) {
-        edit();
-        states.push_back(SaveBinary(label));
-        ASSERT_NE(states.back(), states[states.size() - 2]);
-    }
-    for (size_t k = states.size() - 1; k > 0; --k) {
-        ASSERT_TRUE(label.Undo()) << k;
-        EXPECT_EQ(SaveBinary(label), states[k - 1]) << "undo to state " << k - 1;
-    }
-    EXPECT_FALSE(label.CanUndo());
-    EXPECT_EQ(SaveJson(label), [] {
-        TTestLabel fresh;
-        LoadJson(fresh, QString::fromUtf8(Document));
-        return SaveJson(fresh);
-    }());
-    for (size_t k = 1; k < states.size(); ++k) {
-        ASSERT_TRUE(label.Redo()) << k;
-        EXPECT_EQ(SaveBinary(label), states[k]) << "redo to state " << k;
-    }
+            TTestLabel fresh;
+            LoadDocument(fresh, QString::fromUtf8(Document));
+            EXPECT_EQ(SaveJson(label), SaveJson(fresh));
+        });
 }
