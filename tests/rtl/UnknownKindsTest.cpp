@@ -169,6 +169,26 @@ TEST_F(UnknownKinds, TheLabelsOwnStreamKeepsThemAndAFileHasNoPlaceForThem)
     zor::CheckBinaryForm(known); // raises nothing
 }
 
+// A binary record has no length: a code of no kind in a file cannot be skipped, and the file is
+// refused, the label's own code of a kept element (255) included.
+TEST(UnknownKindsBinary, ARecordOfNoKindInAFileIsRefused)
+{
+    TTestLabel none;
+    const qsizetype code = SaveBinary(none).size(); // the item count is the last int32
+    TTestLabel one;
+    one.Add(0, 0);
+    for (const int32_t type : { -1, 0, 30, 99, 250, 255 }) {
+        SCOPED_TRACE(type);
+        QByteArray bytes = SaveBinary(one);
+        for (int b = 0; b < 4; ++b)
+            bytes[code + b] = char(uint32_t(type) >> (8 * b));
+        TTestLabel label;
+        EXPECT_EQ(ErrorOf([&] { LoadBinary(label, bytes, TZORStreamForm::File); }),
+            TZORMsg::GetErrorValue(QStringLiteral("UnknownItemType")));
+        EXPECT_EQ(label.GetItemsCount(), 0);
+    }
+}
+
 TEST_F(UnknownKinds, TheHostIsToldHowManyOfWhichKinds)
 {
     EXPECT_EQ(zor::UnknownKindsMessage(label),
