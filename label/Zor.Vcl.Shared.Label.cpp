@@ -3,6 +3,7 @@
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Unknown.h"
 
 using zor::TBinaryReader;
 using zor::TBinaryWriter;
@@ -35,6 +36,7 @@ template <class Read> void CheckReadBack(const TZORBaseLabel& saving, Read read)
 
 QByteArray TZORSharedVCL::LabelStream() const
 {
+    zor::CheckBinaryForm(*this);
     QByteArray bytes;
     {
         TBinaryWriter w(&bytes);
@@ -42,7 +44,7 @@ QByteArray TZORSharedVCL::LabelStream() const
     }
     CheckReadBack(*this, [&bytes](TZORBaseLabel& label) {
         TBinaryReader r(bytes);
-        label.ReadLabel(r);
+        label.ReadLabel(r, TZORStreamForm::File);
     });
     return bytes;
 }

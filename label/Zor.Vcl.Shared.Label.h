@@ -24,9 +24,12 @@ public:
     // binary or JSON writes nothing. The file is written through a temporary and renamed, so a
     // failed save leaves the old file whole and the label still modified. What the label holds
     // is read back before it is written: a label that would not read back raises EZORError
-    // naming the element and the value, and writes nothing.
+    // naming the element and the value, and writes nothing. The binary form has no place for
+    // elements of kinds this version does not know (TZORUnknownItem): with any, a binary save
+    // raises naming them and writes nothing, while the JSON form writes them back as read.
     void SaveToFile(const QString& fileName, TZORExt kind);
-    // Writes the binary label stream at the device's position, read back first as SaveToFile.
+    // Writes the binary label stream at the device's position, read back first and refused as
+    // SaveToFile.
     void SaveToStream(QIODevice* stream) const;
 
     // The element creators in base units (micrometres), as the drawing tools and the diagram

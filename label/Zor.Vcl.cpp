@@ -6,6 +6,7 @@
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Unknown.h"
 #include "rtl/Zor.Version.h"
 
 #include <QFile>
@@ -92,11 +93,15 @@ void TZORLabelVCL::BindFileData(const QString& folder)
 
 void TZORLabelVCL::LoadFromJson(const TJsonObject& document)
 {
+    const int32_t before = GetItemsCount();
     ReadTransaction([&] {
         BeginRead(false);
         ReadJsonLabel(document);
         EndRead(true);
     });
+    // Kept without being shown: the host hears of them once, here.
+    if (const QString kept = zor::UnknownKindsMessage(*this, before + 1); !kept.isEmpty() && OnInfoMsg)
+        OnInfoMsg(*this, kept);
 }
 
 void TZORLabelVCL::LoadFromStream(QIODevice* stream)
@@ -104,7 +109,7 @@ void TZORLabelVCL::LoadFromStream(QIODevice* stream)
     ReadTransaction([&] {
         TBinaryReader reader(stream);
         BeginRead(false);
-        ReadLabel(reader);
+        ReadLabel(reader, TZORStreamForm::File);
         EndRead(true);
     });
 }

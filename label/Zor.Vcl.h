@@ -67,7 +67,8 @@ public:
     // chosen the CSV's records drive the run. A CSV file that cannot be read does not stop the
     // load: CheckPrintData names the problem.
     void LoadFromFile(const QString& fileName);
-    // Reads a label document of the JSON form.
+    // Reads a label document of the JSON form. Its elements of kinds this version does not know
+    // are kept (TZORUnknownItem), and OnInfoMsg is told of them once, when the load has ended.
     void LoadFromJson(const zor::TJsonObject& document);
     // Reads a binary label stream from the device's position.
     void LoadFromStream(QIODevice* stream);

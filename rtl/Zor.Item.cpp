@@ -38,12 +38,6 @@ TZORPto ReadPoint(int64_t x, int64_t y, TZORUnits units)
     return p;
 }
 
-QString KindText(TZORItemType type)
-{
-    const std::string_view kind = zor::ItemTypeName(type);
-    return QString::fromLatin1(kind.data(), qsizetype(kind.size()));
-}
-
 // A coordinate a host or an edit gives, kept where a file may have it.
 int64_t Coordinate(int64_t v)
 {
@@ -307,6 +301,12 @@ void TZORBaseItem::SetPenWidth(float w)
     Invalidate();
 }
 
+QString TZORBaseItem::KindName() const
+{
+    const std::string_view kind = zor::ItemTypeName(TypeCode());
+    return QString::fromLatin1(kind.data(), qsizetype(kind.size()));
+}
+
 int32_t TZORBaseItem::Number() const
 {
     return fOwner ? fOwner->IndexOfItem(this) : 0;
@@ -316,7 +316,7 @@ QString TZORBaseItem::Described(int32_t number) const
 {
     if (number == 0)
         number = Number();
-    QString what = KindText(TypeCode());
+    QString what = KindName();
     if (!fName.isEmpty())
         what += QStringLiteral(" \"%1\"").arg(fName);
     return number > 0 ? QStringLiteral("%1 (%2)").arg(number).arg(what) : QStringLiteral("(%1)").arg(what);
@@ -334,8 +334,7 @@ EZORError TZORBaseItem::NoPoint(int32_t i) const
 
 EZORError TZORBaseItem::TooFewPoints() const
 {
-    return ItemError(
-        TZORMsg::GetErrorValue(QStringLiteral("ItemPoints")).arg(KindText(TypeCode())).arg(FixedPoints()));
+    return ItemError(TZORMsg::GetErrorValue(QStringLiteral("ItemPoints")).arg(KindName()).arg(FixedPoints()));
 }
 
 void TZORBaseItem::SetPointsCount(int32_t n)
@@ -368,7 +367,7 @@ void TZORBaseItem::AfterRead()
 {
     // The reader tells which element of the file this is.
     if (GetPointsCount() < FixedPoints())
-        throw zor::Error(QStringLiteral("ItemPoints"), KindText(TypeCode()), QString::number(FixedPoints()));
+        throw zor::Error(QStringLiteral("ItemPoints"), KindName(), QString::number(FixedPoints()));
     Update();
 }
 

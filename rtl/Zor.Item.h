@@ -66,6 +66,8 @@ public:
 
     // The element type code (1 to 29) that leads its record and names its kind in JSON.
     virtual TZORItemType TypeCode() const = 0;
+    // The kind as messages name it: "Rectangle".
+    virtual QString KindName() const;
     // The declarative fields of this kind, in record order.
     virtual const TZORFields<TZORBaseItem>& GetFields() const;
 

@@ -2,6 +2,7 @@
 #include "Zor.Label.h"
 #include "Zor.Msg.h"
 #include "Zor.Stream.h"
+#include "Zor.Unknown.h"
 #include "Zor.Version.h"
 
 using zor::Field;
@@ -161,7 +162,7 @@ void TZORBaseLabel::WriteLabel(TBinaryWriter& w) const
         item->Write(w);
 }
 
-void TZORBaseLabel::ReadLabel(TBinaryReader& r)
+void TZORBaseLabel::ReadLabel(TBinaryReader& r, TZORStreamForm form)
 {
     ReadBaseData(r);
     ReadData(r);
@@ -169,11 +170,20 @@ void TZORBaseLabel::ReadLabel(TBinaryReader& r)
     for (int32_t i = 0; i < symbols; ++i)
         AddSymbol(TZORLibSymbol::Read(r), false);
     const int32_t items = r.ReadCount(INT32_MAX, MinItemBytes);
-    for (int32_t i = 0; i < items; ++i)
+    for (int32_t i = 0; i < items; ++i) {
+        const int32_t code = r.ReadInt32();
+        // The elements of unknown kinds a JSON file gave are kept in the label's own stream,
+        // never in a file.
+        std::unique_ptr<TZORBaseItem> item
+            = form == TZORStreamForm::Own && code == zor::Ord(TZORItemType::Unknown)
+            ? std::make_unique<TZORUnknownItem>(this)
+            : NewItem(code & 0xFF, false);
         // Records carry no length: an element of a kind this label cannot build cannot be
         // skipped, and reading on would take its data for the next record.
-        if (!ReadItem(r, fFileVersion, TZORReadType::Load))
+        if (!item)
             throw zor::Error(QStringLiteral("UnknownItemType"));
+        AddRead(std::move(item), fFileVersion, r, TZORReadType::Load);
+    }
 }
 
 TZORBaseItem* TZORBaseLabel::ReadItem(TBinaryReader& r, int32_t version, TZORReadType readType)
@@ -294,18 +304,17 @@ void TZORBaseLabel::ReadJsonLabel(const TJsonObject& o)
         return;
     const TJsonArray items = o.A("Items");
     for (int i = 0; i < items.Count(); ++i)
-        // An object of no known kind is skipped: unlike a binary record it has clear bounds.
         ReadJsonItem(items.O(i), fFileVersion);
 }
 
 TZORBaseItem* TZORBaseLabel::ReadJsonItem(const TJsonObject& o, int32_t version)
 {
     const int64_t code = o.L("Type");
-    if (!zor::IsItemType(code))
-        return nullptr;
-    std::unique_ptr<TZORBaseItem> item = NewItem(int32_t(code), false);
+    std::unique_ptr<TZORBaseItem> item = zor::IsItemType(code) ? NewItem(int32_t(code), false) : nullptr;
+    // An object of no kind this label builds is kept as it stands: unlike a binary record it has
+    // clear bounds, and a save gives it back.
     if (!item)
-        return nullptr;
+        item = std::make_unique<TZORUnknownItem>(this);
     return AddReadJson(std::move(item), version, o);
 }
 

@@ -342,7 +342,8 @@ void NotifySelection(TZORBaseLabel& label)
 
 void TZORBaseLabel::Select(TZORBaseItem* item, bool aAdd)
 {
-    if (!item || IndexOfItem(item) == 0)
+    // An element of a kind this version does not know takes part in no edit.
+    if (!item || item->TypeCode() == TZORItemType::Unknown || IndexOfItem(item) == 0)
         return;
     if (!aAdd)
         UnSelectAll();

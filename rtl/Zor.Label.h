@@ -57,6 +57,9 @@ enum class TZORClear : uint8_t {
     SheetCopies = 10, // the per-label copies made for printing a sheet
 };
 
+// Where a binary label stream comes from: the label's own (WriteLabel), or a file.
+enum class TZORStreamForm : uint8_t { Own, File };
+
 // Label states (AddState / RemoveState).
 enum class TZORLabelState : uint8_t {
     Printing = 9,
@@ -502,9 +505,11 @@ public:
     void ReadBaseData(zor::TBinaryReader& r);
     void WriteData(zor::TBinaryWriter& w) const;
     void ReadData(zor::TBinaryReader& r);
-    // The whole label stream: header, data, symbols, elements.
+    // The whole label stream: header, data, symbols, elements. The label's own stream (its undo
+    // states, its snapshots) holds the elements of kinds this version does not know
+    // (TZORUnknownItem); a file has no place for them, and reading one as a file refuses them.
     void WriteLabel(zor::TBinaryWriter& w) const;
-    void ReadLabel(zor::TBinaryReader& r);
+    void ReadLabel(zor::TBinaryReader& r, TZORStreamForm form = TZORStreamForm::Own);
     // One element record (type code, then data) read into the label; null for a type code this
     // label cannot build, of which only the code has been consumed.
     TZORBaseItem* ReadItem(zor::TBinaryReader& r, int32_t version, TZORReadType readType);
@@ -514,7 +519,8 @@ public:
     void ReadJson(const zor::TJsonObject& o);
     // Reads a whole label document: settings, symbols and the elements of "Items".
     void ReadJsonLabel(const zor::TJsonObject& o);
-    // One element object read into the label; null when its "Type" is not a kind this label builds.
+    // One element object read into the label; one whose "Type" is not a kind this label builds
+    // is kept as it stands (TZORUnknownItem).
     TZORBaseItem* ReadJsonItem(const zor::TJsonObject& o, int32_t version);
     // Fills a new element from its record data (after the type code) or its JSON object, then
     // enters it; a failing read frees it and the label stays as it was.

@@ -138,7 +138,12 @@ enum class TZORItemType : uint8_t {
     Dim,
     Sector,
     Package,
-    RichText
+    RichText,
+    // An element of a kind this version does not know, kept as its file gave it
+    // (TZORUnknownItem). Never a file's code: it leads the element's record in the label's own
+    // stream alone (its undo states and snapshots), and its low byte names no kind, so that
+    // every reader of files and of the copy buffer refuses it.
+    Unknown = 255
 };
 
 namespace zor {

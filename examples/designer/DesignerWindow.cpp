@@ -440,12 +440,23 @@ void TDesignerWindow::closeEvent(QCloseEvent* event)
 std::unique_ptr<TZORLabelVCL> TDesignerWindow::ReadLabel(const QString& fileName)
 {
     auto label = std::make_unique<TZORLabelVCL>();
+    // What the load tells (elements of kinds this version does not know, kept but not shown) is
+    // shown once the label is, in place of the one before.
+    QStringList told;
+    label->OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) {
+        if (!message.isEmpty())
+            told << message;
+    };
     try {
         label->LoadFromFile(fileName);
     } catch (const EZORError& e) {
         zor::ShowWarning(this, AppName, e.Message());
         return nullptr;
     }
+    label->OnInfoMsg = nullptr;
+    if (!told.isEmpty())
+        QTimer::singleShot(
+            0, this, [this, text = told.join(QLatin1Char('\n'))] { zor::ShowInfo(this, AppName, text); });
     label->SetModified(false);
     // Names in a label (its CSV file, its images) count from the label's folder.
     QDir::setCurrent(QFileInfo(fileName).absolutePath());

@@ -620,6 +620,9 @@ QString ReferencePage()
            "| Type | kind |\n|---:|---|\n";
     for (int32_t code = 1; code <= KindCount(); ++code)
         out << "| " << code << " | " << KindName(code) << " |\n";
+    out << "\nAn element whose `Type` is another whole number (a kind of a later version, say) is kept\n"
+           "as it is written and saved back in its place, but not drawn, and the label is not saved in\n"
+           "the binary form (the tool warns and exits with 3).\n";
     PointsSection(out);
     out << "\n## The sheet (`Measure`)\n\n"
            "Paper and label lengths lie from 1 to "

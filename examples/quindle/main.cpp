@@ -7,6 +7,7 @@
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Error.h"
+#include "rtl/Zor.Unknown.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -135,8 +136,9 @@ private:
 };
 
 // What the label tells while it is read, drawn and printed (a picture or a library symbol that
-// cannot be drawn), each message once: the files are written all the same, and the tool names
-// what they lack and exits with ExitWarned.
+// cannot be drawn, elements of kinds this version does not know, which it keeps but cannot
+// draw), each message once: the files are written all the same, and the tool names what they
+// lack and exits with ExitWarned.
 class TWarnings {
 public:
     static constexpr int ExitWarned = 3;
@@ -532,14 +534,19 @@ void KindsUsed(const QString& fileName, QTextStream& out)
 {
     TZORLabelVCL label;
     label.LoadFromFile(fileName);
-    std::map<int32_t, int32_t> counts;
-    for (int32_t i = 1; i <= label.GetItemsCount(); ++i)
-        ++counts[int32_t(label.GetItem(i)->TypeCode())];
+    std::map<int64_t, int32_t> counts;
+    for (int32_t i = 1; i <= label.GetItemsCount(); ++i) {
+        // An element of a kind this version does not know counts by the "Type" its file gives.
+        const TZORBaseItem* item = label.GetItem(i);
+        const auto* unknown = dynamic_cast<const TZORUnknownItem*>(item);
+        ++counts[unknown ? unknown->StatedType() : zor::Ord(item->TypeCode())];
+    }
     const QStringList names = zor::tool::KindNames();
     out << "Type  kind  (elements in " << QFileInfo(fileName).fileName() << ")\n";
     for (const auto& [code, count] : counts)
         out << qSetFieldWidth(4) << Qt::right << code << qSetFieldWidth(0) << Qt::left << "  "
-            << names.value(code - 1) << " (" << count << ")\n";
+            << (zor::IsItemType(code) ? names.value(qsizetype(code - 1)) : QStringLiteral("not known here"))
+            << " (" << count << ")\n";
     if (counts.empty())
         out << "(no elements)\n";
 }
@@ -633,7 +640,8 @@ int main(int argc, char** argv)
         "Without a command: the library's version and the files it reads.\n"
         "Exit status: 0 done, 1 the work failed (a file, the data, the printer; data that makes no labels),\n"
         "2 a usage error (also an option that the command or the output's format does not use), 3 done,\n"
-        "but something could not be drawn (a picture, a library symbol: each named on standard error)."));
+        "but something could not be drawn (a picture, a library symbol, an element of a kind this version\n"
+        "does not know: each named on standard error)."));
     p.addHelpOption();
     p.addVersionOption();
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export, print, printers or fields."));

@@ -815,3 +815,60 @@ TEST_F(Designer, CtrlShiftSSavesAs)
     EXPECT_EQ(window->FileName(), copy);
     EXPECT_TRUE(QFileInfo::exists(copy));
 }
+
+// A label with elements of kinds this version does not know opens with a word about them; drawn
+// on, undone and saved, it keeps them in the JSON form and is refused in the binary one, and it
+// reopens with them as the file first gave them.
+TEST_F(Designer, ALabelWithKindsNotKnownHereSaysSoOnOpeningAndKeepsThem)
+{
+    const QByteArray later = R"({"Items": [{"Type": 6, "Points": [[5000, 5000], [20000, 12000]]},
+        {"Type": 30, "ID": 7, "Later": {"z": [1, 2.5], "a": null}}, {"Zeta": true, "Type": 99}]})";
+    const QString file = Path(QStringLiteral("later.json"));
+    ASSERT_TRUE(zor::test::WriteFile(file, later));
+    const QString told
+        = QStringLiteral("2 elements of kinds this version does not know (30, 99) are kept but not shown");
+    TScriptedDialogs dialogs;
+    // Opens a file through the menu: the message comes once the label shows.
+    const auto open = [&](const QString& name) {
+        dialogs.Messages.clear();
+        dialogs.AnswerFile(name);
+        Choose("actOpen");
+        EXPECT_EQ(window->FileName(), name);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages.isEmpty(); }, 2000));
+        EXPECT_EQ(dialogs.Messages, QStringList { told });
+    };
+    open(file);
+    ASSERT_EQ(Label().GetItemsCount(), 3);
+
+    ChooseTool(zor::acRectangle);
+    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(30, 5));
+    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(45, 15));
+    ASSERT_EQ(Label().GetItemsCount(), 4);
+    QTest::keyClick(&Surface(), Qt::Key_Escape);
+    Choose("actUndo");
+    EXPECT_EQ(Label().GetItemsCount(), 3);
+    Choose("actRedo");
+    ASSERT_EQ(Label().GetItemsCount(), 4);
+    zor::test::SaveForInspection(FromScreen(*window), QStringLiteral("unknown-kinds"));
+
+    dialogs.Messages.clear();
+    const QString eti = Path(QStringLiteral("later.eti"));
+    dialogs.AnswerFile(eti);
+    Choose("actSaveAs");
+    EXPECT_FALSE(QFileInfo::exists(eti));
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("(element 2 of Type 30, element 3 of Type 99)")))
+        << dialogs.Messages[0].toStdString();
+    EXPECT_TRUE(window->isWindowModified());
+
+    const QString saved = Path(QStringLiteral("saved.json"));
+    dialogs.AnswerFile(saved);
+    Choose("actSaveAs");
+    EXPECT_FALSE(window->isWindowModified());
+    open(saved);
+    ASSERT_EQ(Label().GetItemsCount(), 4);
+    const TJsonArray written = TJsonObject::ParseFromFile(saved).A("Items");
+    const TJsonArray read = TJsonObject::Parse(later).A("Items");
+    EXPECT_EQ(written.O(1).ToJSON(), read.O(1).ToJSON());
+    EXPECT_EQ(written.O(2).ToJSON(), read.O(2).ToJSON());
+}

@@ -557,6 +557,33 @@ TEST_F(ExportTool, APolyTextWhoseCodeDoesNotEncodeIsNamed)
 // An element at the farthest place an element may lie makes a cropped page far larger than any
 // paper: refused with what is too large, nothing written, where the image's bytes wrapped through
 // zero and ended the tool with a division by zero.
+// Elements of kinds this version does not know are kept but not drawn: the file is written, the
+// tool says what it leaves out, and the exit status says that something is missing. The fields
+// command lists them by the Type their file gives.
+TEST_F(ExportTool, ElementsOfKindsNotKnownHereAreNamedAndTheExitSaysSo)
+{
+    const QString label = Path(QStringLiteral("later.json"));
+    ASSERT_TRUE(WriteFile(label,
+        R"({"Measure": {"PaperWidth": 50000, "PaperHeight": 50000, "Width": 50000, "Height": 50000},
+        "Items": [{"Type": 99, "Text": "later"}, {"Type": 6, "Points": [[1000, 1000], [20000, 20000]]},
+        {"Type": 30}, {"Type": 99}]})"));
+    for (const char* extension : { "png", "pdf" }) {
+        const QString out = Path(QStringLiteral("later.") + QLatin1String(extension));
+        const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
+        EXPECT_EQ(run.exitCode, 3) << extension;
+        EXPECT_EQ(run.err,
+            QStringLiteral(
+                "quindle: warning: 3 elements of kinds this version does not know (30, 99) are kept "
+                "but not shown\n"));
+        EXPECT_TRUE(QFileInfo(out).size() > 0);
+    }
+    const TRun fields = Run({ QStringLiteral("fields"), label });
+    EXPECT_EQ(fields.exitCode, 0) << fields.err.toStdString();
+    EXPECT_TRUE(fields.out.endsWith(QStringLiteral("   6  Rectangle (1)\n  30  not known here (1)\n"
+                                                   "  99  not known here (2)\n")))
+        << fields.out.toStdString();
+}
+
 TEST_F(ExportTool, ACroppedPageLargerThanAnyPaperIsRefused)
 {
     const QString label = Path(QStringLiteral("far.json"));

@@ -163,7 +163,7 @@ TEST_F(LabelFiles, LoadErrorsNameTheFileAndWhatIsWrong)
     }
 }
 
-TEST_F(LabelFiles, JsonItemsOfNoKindAreSkipped)
+TEST_F(LabelFiles, JsonItemsOfNoKindAreKept)
 {
     const QString path = Path(QStringLiteral("items.json"));
     ASSERT_TRUE(WriteFile(path,
@@ -172,9 +172,11 @@ TEST_F(LabelFiles, JsonItemsOfNoKindAreSkipped)
         R"({"Type":262},{"Type":2,"Points":[[0,0],[5,5]]}]})"));
     TZORLabelVCL label;
     label.LoadFromFile(path);
-    ASSERT_EQ(label.GetItemsCount(), 2);
-    EXPECT_EQ(label.GetItem(1)->TypeCode(), TZORItemType::Rectangle);
-    EXPECT_EQ(label.GetItem(2)->TypeCode(), TZORItemType::Line);
+    ASSERT_EQ(label.GetItemsCount(), 5);
+    EXPECT_EQ(label.GetItem(2)->TypeCode(), TZORItemType::Rectangle);
+    EXPECT_EQ(label.GetItem(5)->TypeCode(), TZORItemType::Line);
+    for (int32_t i : { 1, 3, 4 })
+        EXPECT_EQ(label.GetItem(i)->TypeCode(), TZORItemType::Unknown) << i;
 }
 
 // Reading writes nothing: a label file its user may not write (a read-only medium, a shared

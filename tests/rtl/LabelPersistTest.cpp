@@ -27,16 +27,6 @@ void LoadBinary(TZORBaseLabel& label, const QByteArray& bytes)
     });
 }
 
-void LoadJson(TZORBaseLabel& label, const QString& text)
-{
-    label.ReadTransaction([&] {
-        const TJsonObject o = TJsonObject::Parse(text);
-        label.BeginRead(false);
-        label.ReadJsonLabel(o);
-        label.EndRead(true);
-    });
-}
-
 // A label that already holds something, so that "left as it was" means more than empty.
 void FillBefore(TTestLabel& label)
 {
@@ -83,7 +73,7 @@ TEST(LabelPersist, JsonSaveLoadSaveGivesTheSameText)
     const QString first = SaveJson(original);
 
     TTestLabel copy;
-    LoadJson(copy, first);
+    LoadDocument(copy, first);
     EXPECT_EQ(SaveJson(copy), first);
     EXPECT_EQ(SaveBinary(copy), SaveBinary(original));
 
@@ -92,14 +82,17 @@ TEST(LabelPersist, JsonSaveLoadSaveGivesTheSameText)
     EXPECT_EQ(o.A("Items").O(0).I("Type"), 6);
 }
 
-TEST(LabelPersist, JsonElementsOfUnknownKindAreSkipped)
+TEST(LabelPersist, JsonElementsOfUnknownKindAreKeptInTheirPlace)
 {
     TTestLabel label;
-    LoadJson(label,
+    LoadDocument(label,
         QStringLiteral(R"({"Items":[{"Type":0},{"Type":6,"Points":[[1,2],[3,4]]},)"
                        R"({"Type":30},{"Type":3},{"Type":6}]})"));
-    ASSERT_EQ(label.GetItemsCount(), 2);
-    EXPECT_EQ(label.GetItem(1)->GetPoint(2), (TZORPto { 3, 4 }));
+    ASSERT_EQ(label.GetItemsCount(), 5);
+    EXPECT_EQ(label.GetItem(2)->GetPoint(2), (TZORPto { 3, 4 }));
+    for (int32_t i : { 1, 3, 4 })
+        EXPECT_EQ(label.GetItem(i)->TypeCode(), TZORItemType::Unknown) << i;
+    EXPECT_EQ(label.GetItem(5)->TypeCode(), TZORItemType::Rectangle);
 }
 
 TEST(LabelPersist, EveryTruncationIsRejectedAndLeavesTheLabelAsItWas)
@@ -198,7 +191,7 @@ TEST(LabelPersist, JsonWithWrongTypesIsRejectedNamingTheMember)
         TTestLabel label;
         FillBefore(label);
         const QString before = SaveJson(label);
-        const QString message = ErrorOf([&] { LoadJson(label, QString::fromUtf8(c.json)); });
+        const QString message = ErrorOf([&] { LoadDocument(label, QString::fromUtf8(c.json)); });
         if (c.key) {
             EXPECT_TRUE(message.contains(QLatin1String(c.key))) << message.toStdString();
         }

@@ -98,4 +98,14 @@ QString SaveJson(const TZORBaseLabel& label)
     return label.GetJson().ToJSON(false);
 }
 
+void LoadDocument(TZORBaseLabel& label, const QString& text)
+{
+    label.ReadTransaction([&] {
+        const TJsonObject o = TJsonObject::Parse(text);
+        label.BeginRead(false);
+        label.ReadJsonLabel(o);
+        label.EndRead(true);
+    });
+}
+
 } // namespace zor::test

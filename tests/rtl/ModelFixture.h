@@ -44,5 +44,8 @@ public:
 void FillSample(TTestLabel& label);
 QByteArray SaveBinary(const TZORBaseLabel& label);
 QString SaveJson(const TZORBaseLabel& label);
+// Loads a label document into label as the label component loads a file: one read, rolled back
+// when it fails.
+void LoadDocument(TZORBaseLabel& label, const QString& text);
 
 } // namespace zor::test

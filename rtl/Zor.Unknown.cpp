@@ -1,0 +1,125 @@
+#include "Zor.Unknown.h"
+
+#include "Zor.Label.h"
+#include "Zor.Msg.h"
+#include "Zor.Stream.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+using zor::TBinaryReader;
+using zor::TBinaryWriter;
+using zor::TJsonDataType;
+using zor::TJsonObject;
+
+namespace {
+
+// A member holding a whole number that int32 holds; 0 for anything else (missing, another JSON
+// type, out of range): the object is kept as it is whatever it holds.
+int32_t WholeMember(const TJsonObject& o, const char* key)
+{
+    const TJsonDataType type = o.Types(key);
+    if (type != TJsonDataType::jdtInt && type != TJsonDataType::jdtLong)
+        return 0;
+    const int64_t v = o.L(key);
+    const bool fits = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+    return fits ? int32_t(v) : 0;
+}
+
+const TZORUnknownItem* Unknown(const TZORBaseLabel& label, int32_t i)
+{
+    return dynamic_cast<const TZORUnknownItem*>(label.GetItem(i));
+}
+
+} // namespace
+
+TZORUnknownItem::TZORUnknownItem(TZORBaseLabel* aOwner)
+    : TZORBaseItem(aOwner, false)
+{
+    fOptions = 0;
+}
+
+const TZORFields<TZORBaseItem>& TZORUnknownItem::GetFields() const
+{
+    static const TZORFields<TZORBaseItem> none;
+    return none;
+}
+
+QString TZORUnknownItem::KindName() const
+{
+    return QStringLiteral("Type %1").arg(fStatedType);
+}
+
+TJsonObject TZORUnknownItem::WriteJson() const
+{
+    TJsonObject o = fObject.Clone();
+    if (fObjectLayer != 0 && fLayer != fObjectLayer)
+        o.SetI("Layer", fLayer);
+    return o;
+}
+
+void TZORUnknownItem::ReadJson(int32_t, const TJsonObject& o)
+{
+    Keep(o);
+    fID = WholeMember(o, "ID");
+    const int32_t layer = WholeMember(o, "Layer");
+    fObjectLayer = fOwner && layer >= 1 && layer <= fOwner->GetLayersCount() ? layer : 0;
+    fLayer = fObjectLayer;
+}
+
+void TZORUnknownItem::WriteData(TBinaryWriter& w) const
+{
+    w.WriteInt32(fID);
+    w.WriteInt32(fLayer);
+    w.WriteInt32(fObjectLayer);
+    w.WriteBytes(fObject.ToUtf8JSON());
+}
+
+void TZORUnknownItem::ReadData(int32_t, TBinaryReader& r, TZORReadType)
+{
+    fID = r.ReadInt32();
+    fLayer = r.ReadInt32();
+    // As the object was read: the layer it named may be gone by now, and is then written anew.
+    fObjectLayer = std::max(r.ReadInt32(), 0);
+    Keep(TJsonObject::Parse(r.ReadBytes()));
+}
+
+void TZORUnknownItem::Keep(const TJsonObject& o)
+{
+    fStatedType = o.L("Type");
+    fObject = o.Clone();
+}
+
+QString zor::UnknownKindsMessage(const TZORBaseLabel& label, int32_t from)
+{
+    int32_t count = 0;
+    std::set<int64_t> kinds;
+    for (int32_t i = std::max(from, 1); i <= label.GetItemsCount(); ++i)
+        if (const TZORUnknownItem* item = Unknown(label, i)) {
+            ++count;
+            kinds.insert(item->StatedType());
+        }
+    if (count == 0)
+        return {};
+    QStringList codes;
+    for (int64_t kind : kinds)
+        codes << QString::number(kind);
+    const QString listed = codes.join(QStringLiteral(", "));
+    if (count == 1)
+        return TZORMsg::GetErrorValue(QStringLiteral("UnknownKind")).arg(listed);
+    return TZORMsg::GetErrorValue(QStringLiteral("UnknownKinds")).arg(count).arg(listed);
+}
+
+void zor::CheckBinaryForm(const TZORBaseLabel& label)
+{
+    QStringList named;
+    for (int32_t i = 1; i <= label.GetItemsCount(); ++i)
+        if (const TZORUnknownItem* item = Unknown(label, i))
+            named
+                << TZORMsg::GetErrorValue(QStringLiteral("UnknownKindNamed")).arg(i).arg(item->StatedType());
+    if (!named.isEmpty())
+        throw zor::Error(QStringLiteral("UnknownKindBinary"), named.join(QStringLiteral(", ")));
+}
