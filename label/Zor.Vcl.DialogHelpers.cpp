@@ -2,6 +2,7 @@
 
 #include "rtl/Zor.Base.h"
 #include "rtl/Zor.Data.h"
+#include "rtl/Zor.Label.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
 
@@ -27,6 +28,13 @@ std::optional<QString> InImageFolder(const QString& folder, const QString& path)
         || relative.startsWith(QLatin1String("../")))
         return std::nullopt;
     return relative;
+}
+
+std::optional<QString> InImageFolder(const TZORBaseLabel& label, const QString& path)
+{
+    if (label.GetImageFolder().trimmed().isEmpty())
+        return std::nullopt;
+    return InImageFolder(label.PathOf(label.GetImageFolder()), path);
 }
 
 int32_t MapPixels(int64_t length, int32_t scale)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class TZORBaseLabel;
 class TZORData;
 
 // Helpers of the label's operations that open dialogs, and of the dialogs themselves.
@@ -20,6 +21,10 @@ QUINDLE_VCL_EXPORT QString PictureFilter();
 // The name of a picture relative to the image folder, or nothing when it lies outside it (or
 // there is no folder).
 QUINDLE_VCL_EXPORT std::optional<QString> InImageFolder(const QString& folder, const QString& path);
+// The same for the image folder of a label, which counts from the label's folder when it is
+// relative: nothing when the label has no image folder (a picture chosen then travels with the
+// label) or the picture lies outside it.
+QUINDLE_VCL_EXPORT std::optional<QString> InImageFolder(const TZORBaseLabel& label, const QString& path);
 // Pixels at 96 dpi of a length of the label on paper (a model length over the drawing scale),
 // halves to even.
 QUINDLE_VCL_EXPORT int32_t MapPixels(int64_t length, int32_t scale);

@@ -140,12 +140,12 @@ TZORImage* TZORLabelVCL::AddBaseImage(int64_t x, int64_t y, int64_t w, int64_t h
     }
     if (!dialogs.PictureFile)
         return nullptr;
-    const QString path = dialogs.PictureFile(GetOpenImgFolder(), zor::PictureFilter());
+    const QString path = dialogs.PictureFile(OpenImgPath(), zor::PictureFilter());
     if (path.isEmpty())
         return nullptr;
     // Images find their file inside the image folder only: a picture from elsewhere travels
     // with the label instead.
-    if (const std::optional<QString> name = zor::InImageFolder(GetImageFolder(), path))
+    if (const std::optional<QString> name = zor::InImageFolder(*this, path))
         return TZORFactory::AddBaseImage(*this, x, y, w, h, *name);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

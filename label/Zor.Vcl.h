@@ -62,10 +62,11 @@ public:
     // last dot in any case; any other name raises EZORError. A load adds to what the label
     // holds; one that fails raises, naming the file and what is wrong (a file that is not a
     // label, a size beyond TZORMeasure's ranges), and leaves the label as it was.
-    // The label's data is bound as the file names it: a relative CSV file counts from the label
-    // file's folder (Data().GetFolder()), the CSV's header gives the fields, and with no data set
-    // chosen the CSV's records drive the run. A CSV file that cannot be read does not stop the
-    // load: CheckPrintData names the problem.
+    // The file becomes the label's (GetFileName): the names it keeps relative to a folder count
+    // from the file's. The label's data is bound as the file names it: a relative CSV file counts
+    // from the label file's folder (Data().GetFolder()), the CSV's header gives the fields, and
+    // with no data set chosen the CSV's records drive the run. A CSV file that cannot be read
+    // does not stop the load: CheckPrintData names the problem.
     void LoadFromFile(const QString& fileName);
     // Reads a label document of the JSON form.
     void LoadFromJson(const zor::TJsonObject& document);
@@ -215,8 +216,8 @@ private:
     TZOREditorMode GetEditorModeKind() const { return TZOREditorMode(GetEditorMode()); }
     void SetEditorModeKind(TZOREditorMode m) { SetEditorMode(zor::Ord(m)); }
 
-    // Binds the data of a label read from a file in folder.
-    void BindFileData(const QString& folder);
+    // Binds the data of a label read from its file (GetFileName).
+    void BindFileData();
     IZORJsonEditor* JsonEditor() const;
     void EndMapJob(const QString& fileName, const QString& error, const QStringList& tileErrors);
 
