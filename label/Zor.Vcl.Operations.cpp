@@ -86,12 +86,17 @@ void TZORLabelVCL::EditProperties()
     const zor::TLabelDialogs& dialogs = zor::LabelDialogs();
     std::optional<TZORLabelSetup> sheet;
     std::optional<TZORDrawingSetup> drawing;
+    // What the set-up changes while it is open (counters, data) and what it confirms are one
+    // step; a cancel puts the label back as it was.
+    TZORUndoStep step(*this);
     if (GetEditorMode() == 0 && dialogs.LabelSetup)
         sheet = dialogs.LabelSetup(*this);
     else if ((GetEditorMode() == 1 || GetEditorMode() == 2) && dialogs.DrawingSetup)
         drawing = dialogs.DrawingSetup(*this);
-    if (!sheet && !drawing)
+    if (!sheet && !drawing) {
+        step.Abandon();
         return;
+    }
     const TZORUpdate update(*this);
     if (sheet)
         WriteLabelSetup(*this, *sheet);

@@ -155,8 +155,9 @@ public:
     // Each opens its dialog through zor::LabelDialogs(); with none in place it ends quietly.
     // Values are written back in one update bracket, so that the views learn them once.
     // The set-up of a sheet of labels (EditorMode 0) or of a drawing (EditorMode 1 and 2); after
-    // OK the values go into the measure, the print information and the data. Any other mode and
-    // a cancel change nothing.
+    // OK the values go into the measure, the print information and the data, in one undo step
+    // with what the dialog changed while open (counters, data). Any other mode changes nothing;
+    // a cancel puts back what the dialog changed, modified flag and history included.
     void EditProperties();
     // The layers dialog, which changes the layers itself; the views are refreshed afterwards.
     void EditLayers();

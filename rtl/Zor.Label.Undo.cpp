@@ -51,10 +51,11 @@ void TZORBaseLabel::AbandonUndoStep() noexcept
 void TZORBaseLabel::RollBack(const TZORUndoState& state, bool modified) noexcept
 {
     try {
-        if (UndoState().bytes != state.bytes) {
+        const TZORUndoState now = UndoState();
+        if (now.bytes != state.bytes) {
             PutUndoState(state);
-        } else {
-            // Only the selection may differ: the elements are those of the state.
+        } else if (now.selection != state.selection) {
+            // Only the selection differs: the elements are those of the state.
             Clear({ TZORClear::Selection }, true);
             for (int32_t id : state.selection)
                 Select(SearchItem(id), true);

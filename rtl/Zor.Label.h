@@ -709,10 +709,20 @@ public:
     // Ending a step records the label's state, which may raise when the scope ends normally.
     ~TZORUndoStep() noexcept(false)
     {
+        if (fAbandoned)
+            return;
         if (std::uncaught_exceptions() > fExceptions)
             fLabel.AbandonUndoStep();
         else
             fLabel.EndUndoStep();
+    }
+    // Ends the step now, abandoned: the label goes back as the step found it, modified flag
+    // included, and the history stays as it was (a dialog that changed the label while open is
+    // cancelled).
+    void Abandon() noexcept
+    {
+        if (!std::exchange(fAbandoned, true))
+            fLabel.AbandonUndoStep();
     }
     TZORUndoStep(const TZORUndoStep&) = delete;
     TZORUndoStep& operator=(const TZORUndoStep&) = delete;
@@ -720,6 +730,7 @@ public:
 private:
     TZORBaseLabel& fLabel;
     int fExceptions;
+    bool fAbandoned = false;
 };
 
 // An update bracket for the life of the scope. When the scope ends by an exception the bracket
