@@ -259,8 +259,7 @@ void TZORLabelVCL::CheckPrintData()
                 TBinaryReader r(record);
                 TZORBaseItem* copy = CreateFromStream(r, ZORFileVersion, TZORReadType::SheetCopy);
                 if (copy)
-                    copy->PreviewPos(
-                        int16_t(p % PrintRun().columns + 1), int16_t(p / PrintRun().columns + 1));
+                    copy->PreviewPos(int16_t(p % PrintRun().columns + 1), int16_t(p / PrintRun().columns + 1));
             }
         }
     });
