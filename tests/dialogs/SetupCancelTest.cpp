@@ -1,6 +1,7 @@
 // The label set-up changes the label's data while it is open, so that its pages show it: a cancel
 // puts the label back as it was, and OK keeps all of it as one step to undo. A CSV file name
 // typed on its data page counts from the label's folder.
+#include "common/WorkingElsewhere.h"
 #include "dialogs/Zor.Labelling.h"
 #include "kit/Dialogs.h"
 #include "kit/LabelStreams.h"
@@ -25,15 +26,12 @@ using zor::test::TScriptedDialogs;
 
 // A label in "labels/shelf.json" whose text prints the field "ean" of "labels/products.csv",
 // opened from a working folder that holds neither.
-class SetupCancel : public zor::test::TempDirTest {
+class SetupCancel : public zor::test::WorkingElsewhere {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        fBefore = QDir::currentPath();
-        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("elsewhere"))));
+        WorkingElsewhere::SetUp();
         ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("labels"))));
-        QDir::setCurrent(Path(QStringLiteral("elsewhere")));
         ASSERT_TRUE(zor::test::WriteFile(
             Path(QStringLiteral("labels/products.csv")), "name;ean\nTea;4006381333931\n"));
         ASSERT_TRUE(
@@ -46,7 +44,6 @@ protected:
         label.CheckPrintData();
         fSaved = zor::test::SaveBinary(label);
     }
-    void TearDown() override { QDir::setCurrent(fBefore); }
 
     // In the set-up, types "other.csv" on the data page and reads it, changes a field's type,
     // then leaves with the button given.
@@ -72,9 +69,6 @@ protected:
 
     TZORLabelVCL label;
     QByteArray fSaved;
-
-private:
-    QString fBefore;
 };
 
 } // namespace

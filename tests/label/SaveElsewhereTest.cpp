@@ -1,6 +1,7 @@
 // A label saved under another name or into another folder keeps every link it had: the names it
 // keeps relative to its folder (its CSV file, its folders, its pictures) lead to the same files
 // from the new place, for the library, the tool, and the label's history alike.
+#include "common/WorkingElsewhere.h"
 #include "kit/Documents.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Export.h"
@@ -47,23 +48,8 @@ bool Picture(const QString& file, Qt::GlobalColor colour)
 }
 
 // A test that runs in a working folder of its own, which holds no label, no data and no picture.
-class SaveElsewhere : public zor::test::TempDirTest {
+class SaveElsewhere : public zor::test::WorkingElsewhere {
 protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        // The source file's name is relative to the working folder the test starts in.
-        fSamples = QFileInfo(QStringLiteral(__FILE__))
-                       .dir()
-                       .absoluteFilePath(QStringLiteral("../../examples/sample"));
-        fBefore = QDir::currentPath();
-        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("elsewhere"))));
-        QDir::setCurrent(Path(QStringLiteral("elsewhere")));
-    }
-    void TearDown() override { QDir::setCurrent(fBefore); }
-
-    QString Sample(const char* name) const { return QDir(fSamples).filePath(QString::fromLatin1(name)); }
-
     // Two labels of 30 x 20 mm side by side in "labels/pictures.json": a background over the
     // whole label (yellow), a picture of its own at (2, 2)-(12, 18) (green), and at
     // (16, 2)-(28, 18) the picture its record of "labels/pics.csv" names (red, then blue). The
@@ -127,10 +113,6 @@ protected:
         for (const auto& p : probes)
             EXPECT_EQ(sheet.pixelColor(p.at), p.colour) << p.at.x() << ", " << p.at.y();
     }
-
-private:
-    QString fSamples;
-    QString fBefore;
 };
 
 } // namespace
