@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using zor::test::ReadFile;
@@ -36,6 +38,18 @@ bool Picture(const QString& file, Qt::GlobalColor colour)
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(colour);
     return QDir().mkpath(QFileInfo(file).absolutePath()) && image.save(file);
+}
+
+// The command-line tool's export of a label file to output, from the working folder: its exit
+// status (0: written, nothing left out) and what it said.
+std::pair<int, QString> ToolExport(const QString& label, const QString& output)
+{
+    QProcess tool;
+    tool.start(
+        QStringLiteral(QUINDLE_TOOL), { QStringLiteral("export"), label, QStringLiteral("-o"), output });
+    if (!tool.waitForFinished(60000))
+        return { -1, QStringLiteral("the tool did not end") };
+    return { tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()) };
 }
 
 // The same file, however it is named.
@@ -147,22 +161,19 @@ TEST_F(SaveElsewhere, TheSampleSavedIntoAnotherFolderExportsItsFortyLabelsFromTh
         EXPECT_EQ(zor::test::PdfPageCount(o.fileName), 2);
         EXPECT_TRUE(zor::test::PdfText(o.fileName, 2).contains(QStringLiteral("Lentils #40")));
 
-        QProcess tool;
         const QString pdf = Path(QStringLiteral("tool.pdf"));
-        tool.start(
-            QStringLiteral(QUINDLE_TOOL), { QStringLiteral("export"), copy, QStringLiteral("-o"), pdf });
-        ASSERT_TRUE(tool.waitForFinished(60000));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        EXPECT_TRUE(tool.readAllStandardOutput().contains("40 labels"));
+        const auto [status, said] = ToolExport(copy, pdf);
+        EXPECT_EQ(status, 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("40 labels"))) << said.toStdString();
         EXPECT_EQ(zor::test::PdfPageCount(pdf), 2);
     }
 }
 
 // Saved into another folder, a label with an image folder (relative or absolute), or with its
-// pictures beside it, draws the same background, picture and record pictures from there, and
-// names every folder so that it leads to the same place: relative names climb to it, absolute
-// ones stay. Without an image folder the copy takes the original folder as its image folder: a
-// picture's name may not lead out of its folder.
+// pictures beside it, draws the same background, picture and record pictures from there, in the
+// library and in the tool, and names every folder so that it leads to the same place: relative
+// names climb to it, absolute ones stay. Without an image folder the copy takes the original
+// folder as its image folder: a picture's name may not lead out of its folder.
 TEST_F(SaveElsewhere, ALabelWithPicturesDrawsTheSameFromTheFolderItIsSavedTo)
 {
     const QString absolute = Path(QStringLiteral("labels/absolute"));
@@ -198,6 +209,10 @@ TEST_F(SaveElsewhere, ALabelWithPicturesDrawsTheSameFromTheFolderItIsSavedTo)
             EXPECT_EQ(again.GetImageFolder(), c.savedImageFolder);
             EXPECT_EQ(Sheet(again, told), before) << "the copy read again";
             EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+            const QString png = Path(QStringLiteral("tool.png"));
+            const auto [status, said] = ToolExport(copy, png);
+            EXPECT_EQ(status, 0) << said.toStdString();
+            EXPECT_EQ(QImage(png), before) << "the copy exported by the tool";
         }
     }
 }
