@@ -302,8 +302,11 @@ void TZORDataPage::cbDataChange()
 
 void TZORDataPage::butEdCsvFileClick()
 {
+    // A name typed counts from the label's folder, where the dialog starts without one.
+    const QString typed = edCsvFile->text().trimmed();
+    const QString start = fLabel ? (typed.isEmpty() ? fLabel->BaseFolder() : fLabel->PathOf(typed)) : typed;
     const QString name = zor::DialogService().OpenFileName(
-        this, zor::Dialogs("FileCsv"), edCsvFile->text(), QStringLiteral("CSV Files (*.csv)"));
+        this, zor::Dialogs("FileCsv"), start, QStringLiteral("CSV Files (*.csv)"));
     if (!name.isEmpty())
         edCsvFile->setText(name);
 }

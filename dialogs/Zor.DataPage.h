@@ -19,7 +19,10 @@ class TZORData;
 // link and save-JSON flags (all four written by the opener after OK), and what changes the
 // label's data at once: the JSON data, the CSV file with its separator, quote and header, the
 // type of each CSV field, the value lists and the questions. JSON data put in turns saving it
-// with the label on at once too. The first records of the CSV file show under its fields.
+// with the label on at once too. The first records of the CSV file show under its fields. A
+// relative CSV file name counts from the label's folder, as the label file's own does. The opener
+// keeps the page inside one undo step of the label (TZORUndoStep), abandoned when the dialog is
+// cancelled, so that a cancel leaves the label as it was.
 class QUINDLE_WIDGETS_EXPORT TZORDataPage : public QWidget {
     Q_OBJECT
 

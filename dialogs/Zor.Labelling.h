@@ -25,8 +25,9 @@ struct TZORSheet;
 // The set-up of a sheet of labels: label name and size, gaps, margins, rows and columns, the
 // paper, continuous paper, the first label to print (also chosen on the sheet's picture), the
 // number of labels and their repetition, the label's counters and, on the third page, its data
-// (TZORDataPage). Counters and data change the label at once, each change one step to undo;
-// everything else is read by the opener after OK (GetValues).
+// (TZORDataPage). Counters and data change the label at once, so that the pages show them;
+// everything else is read by the opener after OK (GetValues). The opener keeps the dialog inside
+// one undo step of the label, abandoned on a cancel (TZORLabelVCL::EditProperties).
 class QUINDLE_WIDGETS_EXPORT TfLabelling : public QDialog {
     Q_OBJECT
 

@@ -522,12 +522,12 @@ void TfLayers::menuBackImageClick()
     if (!layer)
         return;
     const QString path = zor::DialogService().OpenFileName(
-        this, zor::Dialogs("BackImage"), fLabel->GetOpenImgFolder(), zor::PictureFilter());
+        this, zor::Dialogs("BackImage"), fLabel->OpenImgPath(), zor::PictureFilter());
     if (path.isEmpty())
         return;
     // The layer names a picture inside the image folder; one from elsewhere travels with the
     // label.
-    const std::optional<QString> name = zor::InImageFolder(fLabel->GetImageFolder(), path);
+    const std::optional<QString> name = zor::InImageFolder(*fLabel, path);
     QByteArray bytes;
     if (!name) {
         QFile file(path);

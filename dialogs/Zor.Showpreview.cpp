@@ -370,7 +370,7 @@ void TfPreview::SaveAs(TZORExport kind)
     const TSaveRow& row = SaveRowOf(kind);
     QString fileName
         = zor::DialogService().SaveFileName(this, TZORMsg::GetDialogsValue(QStringLiteral("Save")),
-            fLabel->GetImageFolder(), QString::fromLatin1(row.filter));
+            fLabel->PictureFolder(), QString::fromLatin1(row.filter));
     if (fileName.isEmpty())
         return;
     if (QFileInfo(fileName).suffix().isEmpty())

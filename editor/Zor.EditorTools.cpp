@@ -72,7 +72,7 @@ bool TZORBaseEditor::SelectSymbol()
     QString lastCat;
     {
         TfSelSymbol picker(this);
-        picker.Ini(*fBaseLab, fBaseLab->GetLibraryFolder(), fLastCat);
+        picker.Ini(*fBaseLab, fBaseLab->PathOf(fBaseLab->GetLibraryFolder()), fLastCat);
         if (zor::DialogService().Exec(picker) == QDialog::Accepted) {
             chosen = picker.GetSelection();
             lastCat = picker.LastCat();

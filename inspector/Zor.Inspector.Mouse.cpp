@@ -260,7 +260,7 @@ void TZORBaseInspector::ChoosePicture(int row, int slot)
     if (!fBaseLab->GetEditable())
         return;
     const QString path = zor::DialogService().OpenFileName(this,
-        TZORMsg::GetDialogsValue(QStringLiteral("OpenPicture")), fBaseLab->GetImageFolder(), zor::PictureFilter());
+        TZORMsg::GetDialogsValue(QStringLiteral("OpenPicture")), fBaseLab->OpenImgPath(), zor::PictureFilter());
     if (path.isEmpty())
         return;
     // The selected images take the picture as a new image takes it from the picture dialog; the

@@ -51,7 +51,7 @@ QByteArray Png(const QImage& image)
 QImage TZORLabelVCL::BackPicture(TZORLayer& layer) const
 {
     const std::lock_guard lock(fBackMutex);
-    return LImage.Get(layer, GetImageFolder(), TakeImageChanged());
+    return LImage.Get(layer, PictureFolder(), TakeImageChanged());
 }
 
 bool TZORLabelVCL::DrawBackImage(const std::shared_ptr<TSkCanvas>& canvas, TZORDraw& D) const
@@ -87,7 +87,7 @@ void TZORLabelVCL::ComposeImage(
     QMetaObject::invokeMethod(
         this,
         [this, tiles = map.Tiles(), w = map.GetWidth(), h = map.GetHeight(), centre = map.GetShowCenter(),
-            http = zor::HttpOptions(map), folder = GetImageFolder(),
+            http = zor::HttpOptions(map), folder = PathOf(GetImageFolder()),
             name = TZORMapping::FileNameFor(latitude, longitude, map.GetZoom())] {
             QStringList tileErrors;
             QString error;

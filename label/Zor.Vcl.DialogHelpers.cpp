@@ -31,9 +31,16 @@ std::optional<QString> InImageFolder(const QString& folder, const QString& path)
     return relative;
 }
 
+std::optional<QString> InImageFolder(const TZORBaseLabel& label, const QString& path)
+{
+    if (label.GetImageFolder().trimmed().isEmpty())
+        return std::nullopt;
+    return InImageFolder(label.PathOf(label.GetImageFolder()), path);
+}
+
 TPictureSource ChosenPicture(const TZORBaseLabel& label, const QString& path)
 {
-    if (std::optional<QString> name = InImageFolder(label.GetImageFolder(), path))
+    if (std::optional<QString> name = InImageFolder(label, path))
         return { std::move(*name), {} };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

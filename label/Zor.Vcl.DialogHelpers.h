@@ -22,6 +22,10 @@ QUINDLE_VCL_EXPORT QString PictureFilter();
 // The name of a picture relative to the image folder, or nothing when it lies outside it (or
 // there is no folder).
 QUINDLE_VCL_EXPORT std::optional<QString> InImageFolder(const QString& folder, const QString& path);
+// The same for the image folder of a label, which counts from the label's folder when it is
+// relative: nothing when the label has no image folder (a picture chosen then travels with the
+// label) or the picture lies outside it.
+QUINDLE_VCL_EXPORT std::optional<QString> InImageFolder(const TZORBaseLabel& label, const QString& path);
 // How an image of the label takes the picture file a user chose (zor::SetPicture): one inside
 // the image folder by its name there; one outside it, which images never read, by its bytes, read
 // at once. A file that cannot be read, or is empty, raises "FileOpen".

@@ -71,7 +71,8 @@ struct QUINDLE_VCL_EXPORT TLabelDialogs {
     IZORJsonEditor* JsonEditor = nullptr;
     // The set-up of a sheet of labels (EditorMode 0) and of a drawing (1 and 2): each shows the
     // label's values and answers the confirmed ones, or nothing when the user cancels. The label
-    // writes them back itself; the dialog changes nothing.
+    // writes them back itself; what the dialog changes while open (counters, data) lies in the
+    // same undo step, which a cancel abandons.
     std::function<std::optional<TZORLabelSetup>(TZORLabelVCL& label)> LabelSetup;
     std::function<std::optional<TZORDrawingSetup>(TZORLabelVCL& label)> DrawingSetup;
     // The layers and the dimension styles: the dialog changes the label itself while it is open

@@ -82,12 +82,17 @@ void TZORLabelVCL::EditProperties()
     const zor::TLabelDialogs& dialogs = zor::LabelDialogs();
     std::optional<TZORLabelSetup> sheet;
     std::optional<TZORDrawingSetup> drawing;
+    // What the set-up changes while it is open (counters, data) and what it confirms are one
+    // step; a cancel puts the label back as it was.
+    TZORUndoStep step(*this);
     if (GetEditorMode() == 0 && dialogs.LabelSetup)
         sheet = dialogs.LabelSetup(*this);
     else if ((GetEditorMode() == 1 || GetEditorMode() == 2) && dialogs.DrawingSetup)
         drawing = dialogs.DrawingSetup(*this);
-    if (!sheet && !drawing)
+    if (!sheet && !drawing) {
+        step.Abandon();
         return;
+    }
     const TZORUpdate update(*this);
     if (sheet)
         WriteLabelSetup(*this, *sheet);
@@ -136,7 +141,7 @@ TZORImage* TZORLabelVCL::AddBaseImage(int64_t x, int64_t y, int64_t w, int64_t h
     }
     if (!dialogs.PictureFile)
         return nullptr;
-    const QString path = dialogs.PictureFile(GetOpenImgFolder(), zor::PictureFilter());
+    const QString path = dialogs.PictureFile(OpenImgPath(), zor::PictureFilter());
     if (path.isEmpty())
         return nullptr;
     // Images find their file inside the image folder only: a picture from elsewhere travels

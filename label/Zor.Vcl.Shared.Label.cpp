@@ -53,18 +53,18 @@ void TZORSharedVCL::SaveToFile(const QString& fileName, TZORExt kind)
 {
     switch (kind) {
     case TZORExt::Binary:
-        zor::SaveFileBytes(fileName, LabelStream());
+        SaveTransaction(fileName, [&] { zor::SaveFileBytes(fileName, LabelStream()); });
         break;
-    case TZORExt::Json: {
-        const TJsonObject document = GetJson();
-        CheckReadBack(*this, [&document](TZORBaseLabel& label) { label.ReadJsonLabel(document); });
-        document.SaveToFile(fileName);
+    case TZORExt::Json:
+        SaveTransaction(fileName, [&] {
+            const TJsonObject document = GetJson();
+            CheckReadBack(*this, [&document](TZORBaseLabel& label) { label.ReadJsonLabel(document); });
+            document.SaveToFile(fileName);
+        });
         break;
-    }
     default:
         return;
     }
-    SetModified(false);
 }
 
 void TZORSharedVCL::SaveToStream(QIODevice* stream) const

@@ -24,7 +24,10 @@ public:
     // binary or JSON writes nothing. The file is written through a temporary and renamed, so a
     // failed save leaves the old file whole and the label still modified. What the label holds
     // is read back before it is written: a label that would not read back raises EZORError
-    // naming the element and the value, and writes nothing. The binary form has no place for
+    // naming the element and the value, and writes nothing. The label moves to the file
+    // (TZORBaseLabel::SaveTransaction): the names it keeps relative to its folder (its CSV file,
+    // folders, pictures) are rewritten to lead to the same files from the file's folder, so that
+    // a copy saved elsewhere keeps its data and pictures. The binary form has no place for
     // elements of kinds this version does not know (TZORUnknownItem): with any, a binary save
     // raises naming them and writes nothing, while the JSON form writes them back as read.
     void SaveToFile(const QString& fileName, TZORExt kind);

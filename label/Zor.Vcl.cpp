@@ -10,7 +10,6 @@
 #include "rtl/Zor.Version.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 using zor::TBinaryReader;
 using zor::TBinaryWriter;
@@ -75,13 +74,15 @@ void TZORLabelVCL::LoadFromFile(const QString& fileName)
             throw;
         throw zor::Error(QStringLiteral("LabelFileRead"), fileName, e.Message());
     }
-    BindFileData(QFileInfo(fileName).absolutePath());
+    SetFileName(fileName);
+    BindFileData();
+    // The binding is part of the load: the history starts from the label bound.
+    ClearUndo();
 }
 
-void TZORLabelVCL::BindFileData(const QString& folder)
+void TZORLabelVCL::BindFileData()
 {
     TZORData& data = Data();
-    data.SetFolder(folder);
     if (data.GetCsvFile().isEmpty())
         return;
     // A file that cannot be read now keeps the fields the label lists; the run says what is
@@ -161,6 +162,8 @@ std::unique_ptr<TZORLabelVCL> TZORLabelVCL::Snapshot() const
     auto copy = std::make_unique<TZORLabelVCL>();
     TBinaryReader r(bytes);
     copy->ReadLabel(r);
+    // Its names count from where the label's do.
+    copy->SetFileName(GetFileName());
     copy->Data() = Data();
     copy->PrintRun() = PrintRun();
     copy->SetDPI(fDPIX, fDPIY);

@@ -62,10 +62,11 @@ public:
     // last dot in any case; any other name raises EZORError. A load adds to what the label
     // holds; one that fails raises, naming the file and what is wrong (a file that is not a
     // label, a size beyond TZORMeasure's ranges), and leaves the label as it was.
-    // The label's data is bound as the file names it: a relative CSV file counts from the label
-    // file's folder (Data().GetFolder()), the CSV's header gives the fields, and with no data set
-    // chosen the CSV's records drive the run. A CSV file that cannot be read does not stop the
-    // load: CheckPrintData names the problem.
+    // The file becomes the label's (GetFileName): the names it keeps relative to a folder count
+    // from the file's. The label's data is bound as the file names it: a relative CSV file counts
+    // from the label file's folder (Data().GetFolder()), the CSV's header gives the fields, and
+    // with no data set chosen the CSV's records drive the run. A CSV file that cannot be read
+    // does not stop the load: CheckPrintData names the problem.
     void LoadFromFile(const QString& fileName);
     // Reads a label document of the JSON form. Its elements of kinds this version does not know
     // are kept (TZORUnknownItem), and OnInfoMsg is told of them once, when the load has ended.
@@ -155,8 +156,9 @@ public:
     // Each opens its dialog through zor::LabelDialogs(); with none in place it ends quietly.
     // Values are written back in one update bracket, so that the views learn them once.
     // The set-up of a sheet of labels (EditorMode 0) or of a drawing (EditorMode 1 and 2); after
-    // OK the values go into the measure, the print information and the data. Any other mode and
-    // a cancel change nothing.
+    // OK the values go into the measure, the print information and the data, in one undo step
+    // with what the dialog changed while open (counters, data). Any other mode changes nothing;
+    // a cancel puts back what the dialog changed, modified flag and history included.
     void EditProperties();
     // The layers dialog, which changes the layers itself; the views are refreshed afterwards.
     void EditLayers();
@@ -216,8 +218,8 @@ private:
     TZOREditorMode GetEditorModeKind() const { return TZOREditorMode(GetEditorMode()); }
     void SetEditorModeKind(TZOREditorMode m) { SetEditorMode(zor::Ord(m)); }
 
-    // Binds the data of a label read from a file in folder.
-    void BindFileData(const QString& folder);
+    // Binds the data of a label read from its file (GetFileName).
+    void BindFileData();
     IZORJsonEditor* JsonEditor() const;
     void EndMapJob(const QString& fileName, const QString& error, const QStringList& tileErrors);
 

@@ -20,13 +20,6 @@ constexpr int64_t MaxImageBytes = 64 * 1024 * 1024;
 // A run counts at most this many labels: a record prints fewer than 2^62.
 constexpr int64_t MaxRunLabels = std::numeric_limits<int64_t>::max() / 2;
 
-// A file name of the data: a relative one counts from folder (none: the working folder).
-QString PathIn(const QString& folder, const QString& name)
-{
-    return folder.isEmpty() || name.isEmpty() || QDir::isAbsolutePath(name) ? name
-                                                                            : QDir(folder).filePath(name);
-}
-
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -605,6 +598,36 @@ void TZORData::AttachDataset(const QString& name, std::shared_ptr<const IZORData
         fDataSel = name;
 }
 
+// --- Folders ---
+
+QString zor::PathIn(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() || name.isEmpty() || QDir::isAbsolutePath(name) ? name
+                                                                            : QDir(folder).filePath(name);
+}
+
+QString zor::RebasedName(const QString& name, const QString& from, const QString& to)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name))
+        return name;
+    const QString target = QDir::cleanPath(QDir(from).absoluteFilePath(name));
+    const QString relative = QDir::cleanPath(QDir(to).relativeFilePath(target));
+    if (relative.isEmpty())
+        return QStringLiteral(".");
+    if (QDir::isAbsolutePath(relative))
+        return target;
+    // A way that climbs as many folders as `to` lies deep passes through the root: the two places
+    // share nothing but the disk, and moving either breaks it where the full name does not.
+    const qsizetype depth = QDir::cleanPath(QDir(to).absolutePath()).split(u'/', Qt::SkipEmptyParts).size();
+    qsizetype climbs = 0;
+    for (const QStringView part : QStringView(relative).split(u'/')) {
+        if (part != u"..")
+            break;
+        ++climbs;
+    }
+    return climbs > 0 && climbs >= depth ? target : relative;
+}
+
 // --- CSV ---
 
 void TZORData::SetFolder(const QString& folder)
@@ -614,9 +637,15 @@ void TZORData::SetFolder(const QString& folder)
         fCsvSet = MakeCsvSet(std::move(fCsvSet->fFields));
 }
 
+void TZORData::Rebase(const QString& from, const QString& to)
+{
+    fCsvFile = zor::RebasedName(fCsvFile, from, to);
+    SetFolder(to);
+}
+
 QString TZORData::CsvPath() const
 {
-    return PathIn(fFolder, fCsvFile);
+    return zor::PathIn(fFolder, fCsvFile);
 }
 
 TZORDataset TZORData::MakeCsvSet(TZORDataFields fields) const
@@ -641,7 +670,7 @@ bool TZORData::SetCsvData(
             throw zor::Error(QStringLiteral("FieldRange"), QStringLiteral("Separator"),
                 QString::number(std::max(separator, quote)));
         fields = TZORCsvDataSet::Scan(
-            { PathIn(fFolder, fileName), header, TZORCsvSeparator(separator), TZORCsvQuote(quote) });
+            { zor::PathIn(fFolder, fileName), header, TZORCsvSeparator(separator), TZORCsvQuote(quote) });
     } catch (const EZORError& e) {
         if (errorText)
             *errorText = e.Message();

@@ -86,6 +86,14 @@ QUINDLE_RTL_EXPORT TZORFieldType WholeNumberType(int64_t v);
 inline constexpr size_t MaxDataFields = 100000;
 // A field or data-set name as names compare (without regard to case): a key for a hash.
 QUINDLE_RTL_EXPORT QString FoldedName(const QString& name);
+// A file or folder name that counts from folder (none: the working folder), as a path: a relative
+// name is joined to the folder; an empty or absolute one stays as it is.
+QUINDLE_RTL_EXPORT QString PathIn(const QString& folder, const QString& name);
+// A relative name that counts from folder `from`, rewritten to lead to the same place from folder
+// `to` (both absolute): relative while the two folders share a folder below the root, absolute
+// when the way between them climbs to the root (or, on Windows, crosses drives). An empty or
+// absolute name stays as it is; a name of the folder `from` itself comes out as "." or a path.
+QUINDLE_RTL_EXPORT QString RebasedName(const QString& name, const QString& from, const QString& to);
 } // namespace zor
 
 // A forward cursor over the records of a data set.
@@ -362,10 +370,15 @@ public:
     // --- CSV ---
     // The CSV file as the label names it; a relative name counts from GetFolder().
     const QString& GetCsvFile() const { return fCsvFile; }
-    // The folder a relative CSV file name counts from: the label file's once the label is read
-    // from a file; empty, the working folder. Setting it makes the CSV data set read from there.
+    // The folder a relative CSV file name counts from: the folder of the label's file (the label
+    // sets it with its file); empty, the working folder. Setting it makes the CSV data set read
+    // from there.
     const QString& GetFolder() const { return fFolder; }
     void SetFolder(const QString& folder);
+    // The data counted from folder `to` instead of `from` (its label moved to another folder): a
+    // relative CSV file name is rewritten to lead to the same file (zor::RebasedName), and `to`
+    // becomes the folder. The fields stay as they are: the file is the same.
+    void Rebase(const QString& from, const QString& to);
     // The file the CSV data set reads: the CSV file's name counted from the folder.
     QString CsvPath() const;
     bool GetHeader() const { return fHeader; }

@@ -691,5 +691,5 @@ QString TZORBaseImage::PicturePath() const
     const QString name = QDir::cleanPath(fFileName);
     if (name == QLatin1String("..") || name.startsWith(QLatin1String("../")))
         return {};
-    return QDir(fOwner ? fOwner->GetImageFolder() : QString()).filePath(name);
+    return QDir(fOwner ? fOwner->PictureFolder() : QString()).filePath(name);
 }

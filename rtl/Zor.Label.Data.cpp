@@ -1,7 +1,5 @@
 #include "Zor.Label.h"
 
-#include <QDir>
-
 #include <algorithm>
 
 // The label's side of data binding: the values bound elements print, and the run that print
@@ -12,23 +10,10 @@ QString TZORBaseLabel::DataValue(const QString& name, const QString& format, uin
     return fData.Value(name, format, fillType);
 }
 
-namespace {
-
-// Pictures a data field names are found as the data's own file is: in the image folder, or
-// when the label has none, in the data's folder (the label file's; none: the working folder).
-QString PictureFolder(const QString& imageFolder, const TZORData& data)
-{
-    if (!imageFolder.trimmed().isEmpty())
-        return imageFolder;
-    return data.GetFolder().isEmpty() ? QDir::currentPath() : data.GetFolder();
-}
-
-} // namespace
-
 QByteArray TZORBaseLabel::DataGraphic(const QString& name) const
 {
     QByteArray bytes;
-    return fData.Graphic(name, PictureFolder(fImageFolder, fData), bytes) ? bytes : QByteArray();
+    return fData.Graphic(name, PictureFolder(), bytes) ? bytes : QByteArray();
 }
 
 QString TZORBaseLabel::DataValue(
@@ -40,7 +25,7 @@ QString TZORBaseLabel::DataValue(
 QByteArray TZORBaseLabel::DataGraphic(const QString& name, const TZORRecord& record, QString* why) const
 {
     QByteArray bytes;
-    return fData.Graphic(name, PictureFolder(fImageFolder, fData), bytes, record, why) ? bytes : QByteArray();
+    return fData.Graphic(name, PictureFolder(), bytes, record, why) ? bytes : QByteArray();
 }
 
 void TZORBaseLabel::CheckPrintData()

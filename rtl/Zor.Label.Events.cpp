@@ -70,7 +70,7 @@ bool TZORBaseLabel::ReadSymFile(const QString& fileName)
 
 bool TZORBaseLabel::LoadSymbolByName(const QString& library, const QString& name)
 {
-    const QString fileName = LibraryFile(fLibraryFolder, library);
+    const QString fileName = LibraryFile(PathOf(fLibraryFolder), library);
     if (fileName.isEmpty()) {
         InfoMsg(TZORMsg::GetErrorValue(QStringLiteral("LibraryName")).arg(library));
         return false;

@@ -1,6 +1,8 @@
 #include "Zor.Label.h"
 #include "Zor.Stream.h"
 
+#include <QDir>
+
 #include <utility>
 
 using zor::TBinaryReader;
@@ -49,10 +51,11 @@ void TZORBaseLabel::AbandonUndoStep() noexcept
 void TZORBaseLabel::RollBack(const TZORUndoState& state, bool modified) noexcept
 {
     try {
-        if (UndoState().bytes != state.bytes) {
+        const TZORUndoState now = UndoState();
+        if (now.bytes != state.bytes) {
             PutUndoState(state);
-        } else {
-            // Only the selection may differ: the elements are those of the state.
+        } else if (now.selection != state.selection) {
+            // Only the selection differs: the elements are those of the state.
             Clear({ TZORClear::Selection }, true);
             for (int32_t id : state.selection)
                 Select(SearchItem(id), true);
@@ -122,7 +125,10 @@ bool TZORBaseLabel::PutStep(bool back)
         return false;
     }
     try {
-        PutUndoState(*state);
+        // A state of the label before it moved comes back moved: the history holds it so, or the
+        // next step would take the move for an edit.
+        if (PutUndoState(*state))
+            fUndo.ReplaceCurrent(UndoState());
     } catch (...) {
         fUndo = history;
         FireUndoRedo();
@@ -159,10 +165,11 @@ TZORUndoState TZORBaseLabel::UndoState() const
     state.nextID = fNextID;
     if (!fData.GetSaveJson())
         state.json = fData.GetJson();
+    state.folder = GetFolder();
     return state;
 }
 
-void TZORBaseLabel::PutUndoState(const TZORUndoState& state)
+bool TZORBaseLabel::PutUndoState(const TZORUndoState& state)
 {
     // The state is read into the label with its elements and symbols set aside, which come back
     // when the read fails; the views learn the label anew once, as after a load, and no step is
@@ -172,12 +179,17 @@ void TZORBaseLabel::PutUndoState(const TZORUndoState& state)
     auto byID = std::exchange(fByID, {});
     auto selection = std::exchange(fSelection, {});
     auto symbols = std::exchange(fSymbols, {});
+    bool moved = false;
     BeginUpdate(false);
     try {
         TBinaryReader r(state.bytes);
         ReadLabel(r);
         if (!state.json.isEmpty())
             fData.SetJson(state.json);
+        const QString from = state.folder.isEmpty() ? QDir::currentPath() : state.folder;
+        moved = from != BaseFolder();
+        if (moved)
+            RebaseNames(from, BaseFolder());
     } catch (...) {
         fSelection = std::move(selection);
         fItems = std::move(items);
@@ -200,4 +212,5 @@ void TZORBaseLabel::PutUndoState(const TZORUndoState& state)
     fPending.try_emplace(TZRChange::Redraw);
     fPending.try_emplace(TZRChange::Selection);
     EndUpdate();
+    return moved;
 }

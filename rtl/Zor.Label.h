@@ -447,6 +447,40 @@ public:
     const QString& GetLibraryFolder() const { return fLibraryFolder; }
     void SetLibraryFolder(const QString& f) { fLibraryFolder = f; }
 
+    // --- The label's file (Zor.Label.Files.cpp) ---
+    // The file the label was read from or last saved to, as an absolute path; empty for a label
+    // that has none (a new one, one made in code). The names a label keeps relative to a folder
+    // count from this file's folder: its CSV file, its image, open-image and library folders, and
+    // without an image folder its pictures, its backgrounds and the pictures its data names. A
+    // label without a file counts them from the working folder.
+    const QString& GetFileName() const { return fFileName; }
+    // The folder of the label's file; empty without one.
+    QString GetFolder() const;
+    // The folder relative names count from: the label file's, else the working folder.
+    QString BaseFolder() const;
+    // A folder or file name the label keeps, as a path: a relative one counts from BaseFolder();
+    // an empty or absolute one stays as it is.
+    QString PathOf(const QString& name) const;
+    // Where pictures are found: the image folder (PathOf), or without one the label's folder.
+    QString PictureFolder() const;
+    // Where a dialog choosing a picture starts: the open-image folder, or without one the
+    // picture folder.
+    QString OpenImgPath() const;
+    // Names the label's file without reading or writing it: the names the label keeps, and those
+    // of the states of its history, count from its folder from now on (a host that read the label
+    // from a stream of that file). An empty name leaves the label without a file.
+    void SetFileName(const QString& fileName);
+    // Saves the label as fileName through write, which writes the label as it then stands. The
+    // label moves to the file's folder first: every name it keeps relative to its folder is
+    // rewritten to lead to the same file or folder from the new one (zor::RebasedName); without an
+    // image folder, a label whose pictures or backgrounds count from its old folder takes that
+    // folder as its image folder, since a picture's name may not lead out of its folder. When
+    // write raises, the names come back as they were and the error goes on. When it succeeds, the
+    // label's file is fileName and the label is marked saved; the history takes the moved label as
+    // its current state without a step, and a state taken before the move is moved alike when an
+    // undo or redo puts it back, so that it leads to the same files.
+    void SaveTransaction(const QString& fileName, const std::function<void()>& write);
+
     // --- Data ---
     // The data sets, counters, value lists and questions, and the record cursor of a run.
     TZORData& Data() { return fData; }
@@ -456,8 +490,7 @@ public:
     virtual QString DataValue(const QString& name, const QString& format, uint8_t fillType) const;
     // The encoded picture in field name of the current data record, for an image bound to it;
     // empty when the label has no such data. A text field names an image file inside the
-    // image folder, or, when the label has none, inside the data's folder (the label file's;
-    // none: the working folder), as the data's own file is found.
+    // picture folder (PictureFolder: the image folder, or without one the label's folder).
     virtual QByteArray DataGraphic(const QString& name) const;
     // The same for a record of the run instead of the cursor's; when there is no picture, `why`
     // (when given) says why not, or stays empty when the record names none.
@@ -586,8 +619,15 @@ private:
     void RemoveItemsFrom(int32_t count);
     TZORUndoState UndoState() const;
     // Reads the state into the label; a state that cannot be read raises, with the label as it
-    // was.
-    void PutUndoState(const TZORUndoState& state);
+    // was. A state taken in another folder than the label's now is moved to it (RebaseNames):
+    // true then, and the label's stream is no longer the state's.
+    bool PutUndoState(const TZORUndoState& state);
+    // Rewrites the names counted from folder `from` to lead to the same places from folder `to`
+    // (see SaveTransaction); nothing for the same folder.
+    void RebaseNames(const QString& from, const QString& to);
+    // Whether an element or a layer names a picture that counts from the picture folder: a
+    // picture or a background file, or an image bound to the label's data.
+    bool HasFolderPictures() const;
     // Undo (back) or Redo.
     bool PutStep(bool back);
     // Makes the changes since the history's current state (made outside any step) a step.
@@ -656,6 +696,7 @@ private:
     QString fImageFolder;
     QString fOpenImgFolder;
     QString fLibraryFolder;
+    QString fFileName; // the label's file, absolute; empty: none
     TZORData fData;
     TZORPrintRun fPrintRun;
     IZORPrompter* fPrompter = nullptr;
@@ -674,10 +715,20 @@ public:
     // Ending a step records the label's state, which may raise when the scope ends normally.
     ~TZORUndoStep() noexcept(false)
     {
+        if (fAbandoned)
+            return;
         if (std::uncaught_exceptions() > fExceptions)
             fLabel.AbandonUndoStep();
         else
             fLabel.EndUndoStep();
+    }
+    // Ends the step now, abandoned: the label goes back as the step found it, modified flag
+    // included, and the history stays as it was (a dialog that changed the label while open is
+    // cancelled).
+    void Abandon() noexcept
+    {
+        if (!std::exchange(fAbandoned, true))
+            fLabel.AbandonUndoStep();
     }
     TZORUndoStep(const TZORUndoStep&) = delete;
     TZORUndoStep& operator=(const TZORUndoStep&) = delete;
@@ -685,6 +736,7 @@ public:
 private:
     TZORBaseLabel& fLabel;
     int fExceptions;
+    bool fAbandoned = false;
 };
 
 // An update bracket for the life of the scope. When the scope ends by an exception the bracket

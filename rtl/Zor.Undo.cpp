@@ -36,6 +36,27 @@ const TZORUndoState& TZORUndo::Current() const
     return fPos == 0 ? fBase : fSteps[size_t(fPos - 1)].after;
 }
 
+void TZORUndo::ReplaceCurrent(const TZORUndoState& state)
+{
+    fRun.clear();
+    if (fPos == 0)
+        fBase = state;
+    else
+        fSteps[size_t(fPos - 1)].after = state;
+    if (fPos < int32_t(fSteps.size()))
+        fSteps[size_t(fPos)].before = state;
+    Trim();
+}
+
+void TZORUndo::SetFolder(const QString& folder)
+{
+    fBase.folder = folder;
+    for (TStep& step : fSteps) {
+        step.before.folder = folder;
+        step.after.folder = folder;
+    }
+}
+
 bool TZORUndo::Push(TZORUndoState before, TZORUndoState after, const QString& run)
 {
     if (!run.isEmpty() && run == fRun && fPos > 0 && fPos == int32_t(fSteps.size()) && fSaved != fPos

@@ -18,6 +18,9 @@ struct QUINDLE_RTL_EXPORT TZORUndoState {
     int32_t currentSymbol = 0;
     int64_t nextID = 1; // the label's next fresh ID (past the int32 range once a file took the last)
     QString json; // the data's JSON text where the stream leaves it out (not saved with the label)
+    // The folder the stream's relative names count from (its label's file's folder; empty: the
+    // working folder). A state put back in a label that has moved since is moved with it.
+    QString folder;
 };
 
 // The undo history of one label: a line of steps, each the state before and after one edit, and
@@ -51,6 +54,11 @@ public:
     bool Push(TZORUndoState before, TZORUndoState after, const QString& run = {});
     // Ends the run of the newest step: the next edit is a step of its own.
     void Seal() { fRun.clear(); }
+    // Puts state in place of the current one (the label moved to another folder, its names
+    // rewritten): no step, and the step undone next and the one redone next start from it.
+    void ReplaceCurrent(const TZORUndoState& state);
+    // Every state counts its names from folder (the label was given another file).
+    void SetFolder(const QString& folder);
 
     bool CanUndo() const { return fPos > 0; }
     bool CanRedo() const { return fPos < int32_t(fSteps.size()); }

@@ -458,8 +458,6 @@ std::unique_ptr<TZORLabelVCL> TDesignerWindow::ReadLabel(const QString& fileName
         QTimer::singleShot(
             0, this, [this, text = told.join(QLatin1Char('\n'))] { zor::ShowInfo(this, AppName, text); });
     label->SetModified(false);
-    // Names in a label (its CSV file, its images) count from the label's folder.
-    QDir::setCurrent(QFileInfo(fileName).absolutePath());
     return label;
 }
 
@@ -477,15 +475,8 @@ bool TDesignerWindow::OpenCopy(const QString& fileName)
     std::unique_ptr<TZORLabelVCL> label = ReadLabel(fileName);
     if (!label)
         return false;
-    // The copy is saved elsewhere: its CSV file is named from where it is.
-    TZORData& data = label->Data();
-    if (!data.GetCsvFile().isEmpty() && QFileInfo(data.GetCsvFile()).isRelative()) {
-        const QString csv = QFileInfo(fileName).dir().absoluteFilePath(data.GetCsvFile());
-        QString why;
-        if (!data.SetCsvData(csv, data.GetHeader(), data.GetSeparator(), data.GetQuote(), &why))
-            zor::ShowWarning(this, AppName, why);
-        label->SetModified(false);
-    }
+    // The label's names count from the file it was read from; saved elsewhere, the copy names
+    // them from there (TZORSharedVCL::SaveToFile). The window holds no file: saving asks where.
     ShowLabel(std::move(label), {});
     return true;
 }
@@ -637,7 +628,9 @@ void TDesignerWindow::DimStyles()
 void TDesignerWindow::DataSources()
 {
     // The data page of the set-up on its own: JSON, CSV, lists and questions change the label at
-    // once; the run's data set, repeat field and flags are taken after OK.
+    // once, so that the page shows them; the run's data set, repeat field and flags are taken
+    // after OK, in the same step. Cancel puts the label back as it was.
+    TZORUndoStep step(*fLabel);
     QDialog form(this);
     form.setObjectName(QStringLiteral("fDataSources"));
     form.setWindowTitle(zor::FormCaption(tr("Data sources")));
@@ -650,8 +643,11 @@ void TDesignerWindow::DataSources()
     connect(buttons, &QDialogButtonBox::accepted, &form, &QDialog::accept);
     layout->addWidget(buttons);
     zor::FillOkCancel(form);
-    if (zor::DialogService().Exec(form) != QDialog::Accepted)
+    if (zor::DialogService().Exec(form) != QDialog::Accepted) {
+        step.Abandon();
+        UpdateTitle();
         return;
+    }
     Run([&] {
         zor::ChangeLabel(*fLabel, [&] {
             TZORData& data = fLabel->Data();

@@ -485,8 +485,8 @@ constexpr TMemberRow LabelMembers[] = {
     { "LayerZOrder", "true/false", "" },
     { "Orientation", "whole number", "code: 0 0°, 1 90°, 2 180°, 3 270°" },
     { "LanguageFileName", "text", "the language file of the texts" },
-    { "ImageFolder", "text", "folder of the images named by elements" },
-    { "OpenImgFolder", "text", "folder the image dialog opens" },
+    { "ImageFolder", "text", "folder of the pictures named by elements, layers and data" },
+    { "OpenImgFolder", "text", "folder the picture dialogs open" },
     { "LibraryFolder", "text", "folder of the symbol libraries" },
     { "ActiveLayer", "whole number", "layer (from 1)" },
     { "ActiveDimStyle", "whole number", "dimension style (from 1)" },
@@ -616,6 +616,15 @@ QString ReferencePage()
            "  the inspector offers them.\n\n"
            "## The label's own members\n\n";
     LabelMembersTable(out);
+    out << "\nA relative `ImageFolder`, `OpenImgFolder`, `LibraryFolder` or `CsvFile` (of `Data`) counts\n"
+           "from the label file's folder. Pictures (an image's `FileName`, a layer's `FileImg`, the\n"
+           "pictures a data field names) count from `ImageFolder`, or, when the label has none, from the\n"
+           "label file's folder, and a picture's name never leads out of that folder. A label saved\n"
+           "under another name or into another folder names each of them so that it leads to the same\n"
+           "file from there: relative where a path that does not pass through the root leads there,\n"
+           "else absolute; a label without an `ImageFolder` that names pictures takes the folder it\n"
+           "leaves as its `ImageFolder`. `LanguageFileName` is the program's: it is read when a\n"
+           "program names it (counted from the working folder), not when a label is read.\n";
     out << "\n## Element kinds (`Type`)\n\n"
            "| Type | kind |\n|---:|---|\n";
     for (int32_t code = 1; code <= KindCount(); ++code)

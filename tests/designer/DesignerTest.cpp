@@ -1,8 +1,10 @@
 #include "DesignerWindow.h"
 #include "editor/Zor.Vcl.Editor.h"
+#include "elements/text/Zor.Vcl.Image.h"
 #include "inspector/Zor.Inspector.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
+#include "kit/LabelStreams.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Print.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -32,6 +35,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -472,15 +476,17 @@ TEST_F(Designer, TheSampleOpensUntitledAndSaveAsStartsOutsideTheSources)
     }
     EXPECT_EQ(QFileInfo(dialogs.Dirs[0]).fileName(), QStringLiteral("Untitled.json"));
 
-    // Saved elsewhere, the copy keeps its data: the CSV is named where it is.
+    // Saved elsewhere, the copy keeps its data: the CSV is named so that it leads to the sample's.
     dialogs.AnswerFile(Path(QStringLiteral("mine.json")));
     Choose("actSaveAs");
     EXPECT_EQ(window->FileName(), Path(QStringLiteral("mine.json")));
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("mine.json")));
     TZORLabelVCL reread;
     reread.LoadFromFile(Path(QStringLiteral("mine.json")));
-    EXPECT_EQ(reread.Data().GetCsvFile(),
-        QFileInfo(QStringLiteral(QUINDLE_SAMPLE_DIR "/products.csv")).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(reread.Data().CsvPath()).canonicalFilePath(),
+        QFileInfo(QStringLiteral(QUINDLE_SAMPLE_DIR "/products.csv")).canonicalFilePath());
+    reread.CheckPrintData();
+    EXPECT_EQ(reread.PrintRun().labelCount, 40);
     // The file dialogs now start in the label's folder.
     dialogs.AnswerFile({});
     Choose("actSaveAs");
@@ -871,4 +877,121 @@ TEST_F(Designer, ALabelWithKindsNotKnownHereSaysSoOnOpeningAndKeepsThem)
     const TJsonArray read = TJsonObject::Parse(later).A("Items");
     EXPECT_EQ(written.O(1).ToJSON(), read.O(1).ToJSON());
     EXPECT_EQ(written.O(2).ToJSON(), read.O(2).ToJSON());
+}
+
+// Saved into another folder, the label keeps its data: the export runs its 40 records from there,
+// and the title shows it saved with nothing to undo.
+TEST_F(Designer, SavedIntoAnotherFolderTheLabelKeepsItsData)
+{
+    TScriptedDialogs dialogs;
+    const QString copy = Path(QStringLiteral("copies/one/copy.json"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    dialogs.AnswerFile(copy);
+    Choose("actSaveAs");
+    EXPECT_EQ(window->FileName(), copy);
+    EXPECT_EQ(Label().Data().GetCsvFile(), QStringLiteral("../../products.csv"));
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(Label().CanUndo());
+
+    const QString pdf = Path(QStringLiteral("copies/copy.pdf"));
+    dialogs.AnswerFile(pdf);
+    dialogs.AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
+    Choose("actExport");
+    ASSERT_EQ(zor::test::PdfPageCount(pdf), 2) << dialogs.Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(zor::test::PdfText(pdf, 2).contains(QStringLiteral("Lentils #40")));
+}
+
+// After the untitled sample, a new label saved elsewhere counts from its own file: a CSV name
+// typed in "Data sources" is read from beside it, and the pictures its records name beside it
+// show in the preview and the export, without a word of a missing picture.
+TEST_F(Designer, ANewLabelSavedElsewhereFindsItsDataAndPicturesBesideIt)
+{
+    ASSERT_TRUE(window->OpenCopy(QStringLiteral(QUINDLE_SAMPLE_DIR "/products.json")));
+    const QString shelf = Path(QStringLiteral("shelf"));
+    ASSERT_TRUE(QDir().mkpath(shelf));
+    const auto picture = [&shelf](const char* name, Qt::GlobalColor colour) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        return image.save(QDir(shelf).filePath(QString::fromLatin1(name)));
+    };
+    ASSERT_TRUE(picture("pic1.png", Qt::red) && picture("pic2.png", Qt::blue));
+    ASSERT_TRUE(zor::test::WriteFile(
+        shelf + QStringLiteral("/prodpics.csv"), "name;image\nTea;pic1.png\nCoffee;pic2.png\n"));
+
+    TScriptedDialogs dialogs;
+    Choose("actNew");
+    dialogs.AnswerFile(shelf + QStringLiteral("/shelf.json"));
+    Choose("actSaveAs");
+    dialogs.AnswerDialog([](QDialog& form) {
+        auto* file = form.findChild<QLineEdit*>(QStringLiteral("edCsvFile"));
+        file->setFocus();
+        QTest::keyClicks(file, QStringLiteral("prodpics.csv"));
+        form.findChild<QPushButton*>(QStringLiteral("butCheckCsv"))->click();
+        EXPECT_EQ(form.findChild<QTableWidget*>(QStringLiteral("sgFields"))->rowCount(), 2);
+        auto* data = form.findChild<QComboBox*>(QStringLiteral("cbData"));
+        data->setCurrentIndex(data->findText(QStringLiteral("CSV file")));
+        return TScriptedDialogs::Press(form, QDialogButtonBox::Ok);
+    });
+    Choose("actDataSources");
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(Label().Data().GetCsvFile(), QStringLiteral("prodpics.csv"));
+    {
+        const TZORUpdate add(Label());
+        TZORImage* image = TZORFactory::AddBaseImage(Label(), 2000, 2000, 20000, 20000, QString());
+        image->SetFillType(uint8_t(TZORFillType::Field));
+        image->SetFillName(QStringLiteral("image"));
+    }
+
+    QImage preview;
+    dialogs.AnswerDialog(ShowAndCancel(preview));
+    Choose("actPreview");
+    EXPECT_GT(zor::test::InkCount(preview, { Qt::red, 60 }), 100) << "the first record's picture";
+    zor::test::SaveForInspection(preview, QStringLiteral("bound-picture-preview"));
+
+    const QString png = Path(QStringLiteral("run.png"));
+    dialogs.AnswerFile(png);
+    dialogs.AnswerDialog([](QDialog& dialog) {
+        dialog.findChild<QDoubleSpinBox*>(QStringLiteral("edDpi"))->setValue(96);
+        return int(QDialog::Accepted);
+    });
+    Choose("actExport");
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_FALSE(dialogs.Messages[0].contains(QStringLiteral("could not be drawn")))
+        << dialogs.Messages[0].toStdString();
+    EXPECT_EQ(QImage(Path(QStringLiteral("run-1.png"))).pixelColor(45, 45), QColor(Qt::red));
+    EXPECT_EQ(QImage(Path(QStringLiteral("run-2.png"))).pixelColor(45, 45), QColor(Qt::blue));
+}
+
+// Cancel in "Data sources" after a file was read leaves the label as it was: its data, the title
+// without the modified mark, nothing to undo, and the preview prints the label's own fields.
+TEST_F(Designer, CancelInDataSourcesLeavesTheLabelAsItWas)
+{
+    ASSERT_TRUE(zor::test::WriteFile(Path(QStringLiteral("other.csv")), "title\nCup\n"));
+    const QByteArray before = zor::test::SaveBinary(Label());
+    TScriptedDialogs dialogs;
+    QImage shot;
+    dialogs.AnswerDialog([&shot](QDialog& form) {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* file = form.findChild<QLineEdit*>(QStringLiteral("edCsvFile"));
+        file->selectAll();
+        QTest::keyClicks(file, QStringLiteral("other.csv"));
+        form.findChild<QPushButton*>(QStringLiteral("butCheckCsv"))->click();
+        EXPECT_EQ(form.findChild<QTableWidget*>(QStringLiteral("sgFields"))->rowCount(), 1);
+        shot = FromScreen(form);
+        form.hide();
+        return TScriptedDialogs::Press(form, QDialogButtonBox::Cancel);
+    });
+    Choose("actDataSources");
+    EXPECT_TRUE(Drawn(shot));
+    zor::test::SaveForInspection(shot, QStringLiteral("data-sources"));
+    EXPECT_EQ(zor::test::SaveBinary(Label()), before);
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(Label().CanUndo());
+
+    QImage preview;
+    dialogs.AnswerDialog(ShowAndCancel(preview));
+    Choose("actPreview");
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Drawn(preview));
 }

@@ -59,7 +59,7 @@ protected:
 };
 
 // JSON typed in exists nowhere else: saving it with the label turns on at once, in the page and
-// in the label, so that it is saved also when the set-up is cancelled afterwards.
+// in the label, in the same step as the data.
 TEST_F(DataPage, JsonTypedInIsSavedWithTheLabel)
 {
     page.FillLanguage();

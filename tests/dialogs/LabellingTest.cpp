@@ -475,7 +475,8 @@ TEST_F(LabellingCounters, EditsAreSavedAtOnceOrAskedForWhenLeaving)
     EXPECT_EQ(label.GetCounterCount(), 1);
     EXPECT_EQ(Get<QLineEdit>("edCounterName").text(), QStringLiteral("One"));
 
-    // The counters changed at once: a cancelled dialog keeps them.
+    // The counters changed at once: a cancel of the dialog alone keeps them (EditProperties, its
+    // opener, puts them back).
     dialog.reject();
     EXPECT_EQ(label.GetCounterCount(), 1);
 }
@@ -532,7 +533,8 @@ TEST_F(LabellingData, ACsvFileChosenListsItsFieldsWithTheirTypes)
     ASSERT_EQ(repeat.count(), 2);
     EXPECT_EQ(repeat.itemText(1), QStringLiteral("qty"));
 
-    // A type chosen is written at once and survives a cancel; a new Integer field is offered.
+    // A type chosen is written at once (a cancel of the dialog alone keeps it; EditProperties puts
+    // it back, SetupCancelTest); a new Integer field is offered.
     auto* codeType = qobject_cast<QComboBox*>(Get<QTableWidget>("sgFields").cellWidget(3, 1));
     codeType->setCurrentIndex(2);
     emit codeType->activated(2);

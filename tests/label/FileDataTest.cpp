@@ -1,5 +1,6 @@
 // The data of a label file, bound as the file names it when the library loads it: the CSV file
 // counted from the label file's folder, the fields from its header, its records run.
+#include "common/WorkingElsewhere.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.h"
@@ -22,23 +23,8 @@ using zor::test::ReadFile;
 using zor::test::WriteFile;
 
 // A test that runs in a working folder of its own, which holds no label and no data.
-class FileData : public zor::test::TempDirTest {
+class FileData : public zor::test::WorkingElsewhere {
 protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        // The source file's name is relative to the working folder the test starts in.
-        fSamples = QFileInfo(QStringLiteral(__FILE__))
-                       .dir()
-                       .absoluteFilePath(QStringLiteral("../../examples/sample"));
-        fBefore = QDir::currentPath();
-        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("elsewhere"))));
-        QDir::setCurrent(Path(QStringLiteral("elsewhere")));
-    }
-    void TearDown() override { QDir::setCurrent(fBefore); }
-
-    QString Sample(const char* name) const { return QDir(fSamples).filePath(QString::fromLatin1(name)); }
-
     // Copies a bundled sample and its CSV into the folder "labels" of the test.
     QString CopySample(const char* name)
     {
@@ -48,10 +34,6 @@ protected:
             QFile::copy(Sample(file), QDir(folder).filePath(QString::fromLatin1(file)));
         return QDir(folder).filePath(QString::fromLatin1(name));
     }
-
-private:
-    QString fSamples;
-    QString fBefore;
 };
 
 } // namespace

@@ -532,13 +532,13 @@ TEST_F(DataRun, ImagesComeFromBase64BytesOrFilesInsideTheImageFolder)
     EXPECT_EQ(
         why("pic"), QStringLiteral("there is no image folder \"%1\"").arg(Path(QStringLiteral("none"))));
 
-    // Without an image folder, pictures are found as the data's file is: in the data's folder
-    // (a label file's own), else in the working folder.
+    // Without an image folder, pictures are found as the data's file is: in the folder of the
+    // label's file, else in the working folder.
     label.SetImageFolder(QString());
     label.GoToPage(1, true);
-    label.Data().SetFolder(Path(QStringLiteral("images")));
+    label.SetFileName(Path(QStringLiteral("images/label.json")));
     EXPECT_EQ(image("pic"), png);
-    label.Data().SetFolder(QString());
+    label.SetFileName(QString());
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Path(QStringLiteral("images"))));
     EXPECT_EQ(image("pic"), png);
