@@ -108,171 +108,122 @@ struct TSetter {
     std::function<bool(TZORBaseItem&, TDraws&)> set; // false: not a setter of this kind
 };
 
-template <class K> bool As(TZORBaseItem& item, const std::function<void(K&)>& set)
+// A setter of kind K and the kinds derived from it.
+template <class K> TSetter On(const char* name, void (*set)(K&, TDraws&))
 {
-    K* k = dynamic_cast<K*>(&item);
-    if (k)
-        set(*k);
-    return k != nullptr;
+    return { name, [set](TZORBaseItem& item, TDraws& d) {
+                K* k = dynamic_cast<K*>(&item);
+                if (k)
+                    set(*k, d);
+                return k != nullptr;
+            } };
 }
 
 const std::vector<TSetter>& Setters()
 {
+    using D = TDraws;
     static const std::vector<TSetter> setters {
-        { "colour",
-            [](TZORBaseItem& i, TDraws& d) {
-                i.SetColor(zor::TAlphaColor(uint32_t(d.Int(0, 0xFFFFFFFF))));
-                return true;
-            } },
-        { "pen width",
-            [](TZORBaseItem& i, TDraws& d) {
-                i.SetPenWidth(d.Value(0.0f, 2.0f));
-                return true;
-            } },
-        { "line type",
-            [](TZORBaseItem& i, TDraws& d) {
-                i.SetLineType(TZORineType(d.Int(0, 255)));
-                return true;
-            } },
-        { "fill",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZOR2DItem>(i, [&](TZOR2DItem& k) {
-                    k.SetFilled(d.Chance(50));
-                    k.SetBackColor(zor::TAlphaColor(uint32_t(d.Int(0, 0xFFFFFFFF))));
-                });
-            } },
-        { "box width and height",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBoxItem>(i, [&](TZORBoxItem& k) {
-                    k.SetWidth(d.Value(0.0f, 80.0f));
-                    k.SetHeight(d.Value(0.0f, 80.0f));
-                });
-            } },
-        { "box centre",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBoxItem>(i, [&](TZORBoxItem& k) {
-                    k.SetCenterX(d.Value(-20.0f, 120.0f));
-                    k.SetCenterY(d.Value(-20.0f, 120.0f));
-                });
-            } },
-        { "radius",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORRoundItem>(i, [&](TZORRoundItem& k) { k.SetRadio(d.Value(0.0f, 40.0f)); });
-            } },
-        { "ellipse radii",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseEllipse>(i, [&](TZORBaseEllipse& k) {
-                    k.SetRadioX(d.Value(0.0f, 40.0f));
-                    k.SetRadioY(d.Value(0.0f, 40.0f));
-                });
-            } },
-        { "corner radius",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseRectangle>(
-                    i, [&](TZORBaseRectangle& k) { k.SetRadio(d.Value(0.0f, 10.0f)); });
-            } },
-        { "sector angles",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseSector>(i, [&](TZORBaseSector& k) {
-                    k.SetAngleStart(d.Value(-400.0f, 400.0f));
-                    k.SetAngleGap(d.Value(-400.0f, 400.0f));
-                });
-            } },
-        { "arc angles",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseArc>(
-                    i, [&](TZORBaseArc& k) { k.SetAngles(d.Value(-7.0f, 7.0f), d.Value(-7.0f, 7.0f)); });
-            } },
-        { "arc point",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseArc>(i, [&](TZORBaseArc& k) {
-                    const int32_t p = int32_t(d.Int(1, 3));
-                    k.SetPX(p, d.Value(-20.0f, 120.0f));
-                    k.SetPY(p, d.Value(-20.0f, 120.0f));
-                });
-            } },
-        { "text",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseText>(i, [&](TZORBaseText& k) {
-                    k.SetText(d.Text());
-                    k.SetScale(d.Value(0.0f, 3.0f));
-                    k.SetWidthLimit(d.Value(0.0f, 50.0f));
-                });
-            } },
-        { "paragraph",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBasePara>(i, [&](TZORBasePara& k) {
-                    k.SetText(d.Text());
-                    k.SetScaleX(d.Value(0.0f, 3.0f));
-                    k.SetGrow(d.Chance(50));
-                });
-            } },
-        { "arrow line caption",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseArrowLine>(i, [&](TZORBaseArrowLine& k) {
-                    k.SetText(d.Text());
-                    k.SetTextPos(TZORTextPos(d.Int(0, 9)));
-                });
-            } },
-        { "flow node",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseFlow>(i, [&](TZORBaseFlow& k) {
-                    k.SetText(d.Text());
-                    k.SetShadowDX(d.Value(-5.0f, 5.0f));
-                });
-            } },
-        { "table rows and columns",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseTable>(i, [&](TZORBaseTable& k) {
-                    k.SetColumns(int32_t(d.Int(-1, 6)));
-                    k.SetRows(int32_t(d.Int(-1, 6)));
-                });
-            } },
-        { "rating",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseRank>(i, [&](TZORBaseRank& k) {
-                    k.SetMaximum(uint16_t(d.Int(0, 20)));
-                    k.SetPosition(uint16_t(d.Int(0, 20)));
-                });
-            } },
-        { "level",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseLevel>(i, [&](TZORBaseLevel& k) {
-                    k.SetValue(d.Value(0.0f, 100.0f));
-                    k.SetMaxValue(d.Value(0.0f, 100.0f));
-                    k.SetAngleGap(d.Value(0.0f, 360.0f));
-                });
-            } },
-        { "package sizes",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBasePackage>(i, [&](TZORBasePackage& k) {
-                    k.SetSizeWidth(d.Value(0.0f, 500.0f));
-                    k.SetSizeHeight(d.Value(0.0f, 500.0f));
-                    k.SetFontHeightBox(d.Value(0.0f, 10.0f));
-                });
-            } },
-        { "image",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseImage>(i, [&](TZORBaseImage& k) {
-                    k.SetRadio(d.Value(0.0f, 5.0f));
-                    k.SetPadding(d.Value(0.0f, 5.0f));
-                    k.SetImageAlign(uint8_t(d.Int(0, 255)));
-                });
-            } },
-        { "barcode",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseBarcode>(i, [&](TZORBaseBarcode& k) {
-                    k.SetCode(d.Text().toLatin1());
-                    k.SetFactor(d.Value(0.0f, 4.0f));
-                });
-            } },
-        { "symbol",
-            [](TZORBaseItem& i, TDraws& d) {
-                return As<TZORBaseSymbol>(i, [&](TZORBaseSymbol& k) {
-                    k.SetScale(d.Value(0.0f, 4.0f));
-                    k.SetAngleDeg(d.Value(-400.0f, 400.0f));
-                });
-            } },
+        On<TZORBaseItem>("colour",
+            [](TZORBaseItem& k, D& d) { k.SetColor(zor::TAlphaColor(uint32_t(d.Int(0, 0xFFFFFFFF)))); }),
+        On<TZORBaseItem>("pen width", [](TZORBaseItem& k, D& d) { k.SetPenWidth(d.Value(0.0f, 2.0f)); }),
+        On<TZORBaseItem>(
+            "line type", [](TZORBaseItem& k, D& d) { k.SetLineType(TZORineType(d.Int(0, 255))); }),
+        On<TZOR2DItem>("fill",
+            [](TZOR2DItem& k, D& d) {
+                k.SetFilled(d.Chance(50));
+                k.SetBackColor(zor::TAlphaColor(uint32_t(d.Int(0, 0xFFFFFFFF))));
+            }),
+        On<TZORBoxItem>("box width and height",
+            [](TZORBoxItem& k, D& d) {
+                k.SetWidth(d.Value(0.0f, 80.0f));
+                k.SetHeight(d.Value(0.0f, 80.0f));
+            }),
+        On<TZORBoxItem>("box centre",
+            [](TZORBoxItem& k, D& d) {
+                k.SetCenterX(d.Value(-20.0f, 120.0f));
+                k.SetCenterY(d.Value(-20.0f, 120.0f));
+            }),
+        On<TZORRoundItem>("radius", [](TZORRoundItem& k, D& d) { k.SetRadio(d.Value(0.0f, 40.0f)); }),
+        On<TZORBaseEllipse>("ellipse radii",
+            [](TZORBaseEllipse& k, D& d) {
+                k.SetRadioX(d.Value(0.0f, 40.0f));
+                k.SetRadioY(d.Value(0.0f, 40.0f));
+            }),
+        On<TZORBaseRectangle>(
+            "corner radius", [](TZORBaseRectangle& k, D& d) { k.SetRadio(d.Value(0.0f, 10.0f)); }),
+        On<TZORBaseSector>("sector angles",
+            [](TZORBaseSector& k, D& d) {
+                k.SetAngleStart(d.Value(-400.0f, 400.0f));
+                k.SetAngleGap(d.Value(-400.0f, 400.0f));
+            }),
+        On<TZORBaseArc>("arc angles",
+            [](TZORBaseArc& k, D& d) { k.SetAngles(d.Value(-7.0f, 7.0f), d.Value(-7.0f, 7.0f)); }),
+        On<TZORBaseArc>("arc point",
+            [](TZORBaseArc& k, D& d) {
+                const int32_t p = int32_t(d.Int(1, 3));
+                k.SetPX(p, d.Value(-20.0f, 120.0f));
+                k.SetPY(p, d.Value(-20.0f, 120.0f));
+            }),
+        On<TZORBaseText>("text",
+            [](TZORBaseText& k, D& d) {
+                k.SetText(d.Text());
+                k.SetScale(d.Value(0.0f, 3.0f));
+                k.SetWidthLimit(d.Value(0.0f, 50.0f));
+            }),
+        On<TZORBasePara>("paragraph",
+            [](TZORBasePara& k, D& d) {
+                k.SetText(d.Text());
+                k.SetScaleX(d.Value(0.0f, 3.0f));
+                k.SetGrow(d.Chance(50));
+            }),
+        On<TZORBaseArrowLine>("arrow line caption",
+            [](TZORBaseArrowLine& k, D& d) {
+                k.SetText(d.Text());
+                k.SetTextPos(TZORTextPos(d.Int(0, 9)));
+            }),
+        On<TZORBaseFlow>("flow node",
+            [](TZORBaseFlow& k, D& d) {
+                k.SetText(d.Text());
+                k.SetShadowDX(d.Value(-5.0f, 5.0f));
+            }),
+        On<TZORBaseTable>("table rows and columns",
+            [](TZORBaseTable& k, D& d) {
+                k.SetColumns(int32_t(d.Int(-1, 6)));
+                k.SetRows(int32_t(d.Int(-1, 6)));
+            }),
+        On<TZORBaseRank>("rating",
+            [](TZORBaseRank& k, D& d) {
+                k.SetMaximum(uint16_t(d.Int(0, 20)));
+                k.SetPosition(uint16_t(d.Int(0, 20)));
+            }),
+        On<TZORBaseLevel>("level",
+            [](TZORBaseLevel& k, D& d) {
+                k.SetValue(d.Value(0.0f, 100.0f));
+                k.SetMaxValue(d.Value(0.0f, 100.0f));
+                k.SetAngleGap(d.Value(0.0f, 360.0f));
+            }),
+        On<TZORBasePackage>("package sizes",
+            [](TZORBasePackage& k, D& d) {
+                k.SetSizeWidth(d.Value(0.0f, 500.0f));
+                k.SetSizeHeight(d.Value(0.0f, 500.0f));
+                k.SetFontHeightBox(d.Value(0.0f, 10.0f));
+            }),
+        On<TZORBaseImage>("image",
+            [](TZORBaseImage& k, D& d) {
+                k.SetRadio(d.Value(0.0f, 5.0f));
+                k.SetPadding(d.Value(0.0f, 5.0f));
+                k.SetImageAlign(uint8_t(d.Int(0, 255)));
+            }),
+        On<TZORBaseBarcode>("barcode",
+            [](TZORBaseBarcode& k, D& d) {
+                k.SetCode(d.Text().toLatin1());
+                k.SetFactor(d.Value(0.0f, 4.0f));
+            }),
+        On<TZORBaseSymbol>("symbol",
+            [](TZORBaseSymbol& k, D& d) {
+                k.SetScale(d.Value(0.0f, 4.0f));
+                k.SetAngleDeg(d.Value(-400.0f, 400.0f));
+            }),
     };
     return setters;
 }
@@ -280,8 +231,9 @@ const std::vector<TSetter>& Setters()
 // A host's change of one element.
 enum class TChange { SetBase, Move, Turn, Setter };
 
-// Applies a change of that sort to item; false when it does not apply to the kind.
-bool Change(TZORBaseItem& item, TChange change, TDraws& d)
+// Applies a change of that sort to item, telling what it did; false when it does not apply to
+// the kind.
+bool Change(TZORBaseItem& item, TChange change, TDraws& d, std::string& what)
 {
     switch (change) {
     case TChange::SetBase: {
@@ -289,17 +241,22 @@ bool Change(TZORBaseItem& item, TChange change, TDraws& d)
         const int32_t last = item.GetPointsCount() + (item.FixedPoints() == 0 ? 1 : 0);
         if (last < 1)
             return false;
-        item.SetBase(int32_t(d.Int(1, last)), d.Coordinate(), d.Coordinate());
+        const int32_t i = int32_t(d.Int(1, last));
+        what += ", point " + std::to_string(i) + " put";
+        item.SetBase(i, d.Coordinate(), d.Coordinate());
         return true;
     }
     case TChange::Move:
+        what += ", moved";
         item.Move(double(d.Int(-30'000, 30'000)), double(d.Int(-30'000, 30'000)));
         return true;
     case TChange::Turn:
+        what += ", turned";
         d.Chance(50) ? item.RotateLeft() : item.RotateRight();
         return true;
     case TChange::Setter: {
         const TSetter& setter = d.Pick(Setters());
+        what += std::string(", ") + setter.name;
         return setter.set(item, d);
     }
     }
@@ -325,16 +282,16 @@ TEST(UndoChain, EveryKindHoldsWhatReadingGivesAfterEachChange)
                 TZORLabelVCL label;
                 TZORBaseItem* item = AddKind(label, code, 5'000);
                 bool applied = false;
+                std::string what = "kind " + std::to_string(code) + ", seed " + std::to_string(seed);
                 try {
                     const TZORUpdate update(label);
-                    applied = Change(*item, change, d);
+                    applied = Change(*item, change, d, what);
                 } catch (const EZORError&) {
                     // A change the element refuses leaves it as it was.
                 }
                 if (!applied)
                     continue;
-                EXPECT_EQ(ReadBackDifference(Stream(label)), "")
-                    << "kind " << code << ", change " << int(change) << ", seed " << seed;
+                EXPECT_EQ(ReadBackDifference(Stream(label)), "") << what;
             }
 }
 
@@ -347,6 +304,52 @@ struct TChain {
     std::vector<std::string> steps; // what made each state
 };
 
+// One host call of the sort drawn, telling what it did: an element added or deleted, a drag of
+// three point moves in one step, or one change of an element, inside a bracket or (loose)
+// outside any.
+void HostCall(TZORLabelVCL& label, TDraws& d, int64_t sort, bool loose, std::string& what)
+{
+    const auto element = [&]() -> TZORBaseItem* {
+        TZORBaseItem* item = label.GetItem(int32_t(d.Int(1, label.GetItemsCount())));
+        what += "element " + std::to_string(item->Number()) + " of kind "
+            + std::to_string(int(item->TypeCode()));
+        return item;
+    };
+    if (sort < 15 || label.GetItemsCount() == 0) {
+        const int32_t code = int32_t(d.Int(FirstKindCode, LastKindCode));
+        what += "add kind " + std::to_string(code);
+        AddKind(label, code, d.Coordinate());
+        return;
+    }
+    if (sort < 22) {
+        const TZORUpdate update(label);
+        label.DeleteItem(element());
+        what += " deleted";
+        return;
+    }
+    if (sort < 28) {
+        what += "drag of ";
+        TZORBaseItem* item = element();
+        const TZORUndoStep undoStep(label);
+        for (int i = 0; i < 3; ++i) {
+            const TZORUpdate update(label);
+            Change(*item, TChange::SetBase, d, what);
+        }
+        return;
+    }
+    TZORBaseItem* item = element();
+    const TChange change = sort < 55 ? TChange::SetBase
+        : sort < 65                  ? TChange::Move
+        : sort < 70                  ? TChange::Turn
+                                     : TChange::Setter;
+    if (loose) {
+        Change(*item, change, d, what);
+        return;
+    }
+    const TZORUpdate update(label);
+    Change(*item, change, d, what);
+}
+
 TChain RunChain(TZORLabelVCL& label, uint32_t seed, int32_t steps)
 {
     TDraws d(seed);
@@ -358,46 +361,10 @@ TChain RunChain(TZORLabelVCL& label, uint32_t seed, int32_t steps)
         // the loose changes right before it.
         const bool loose = sort >= 90 && label.GetItemsCount() > 0;
         std::string what = "step " + std::to_string(step) + (loose ? " outside any bracket: " : ": ");
-        const auto element = [&]() -> TZORBaseItem* {
-            TZORBaseItem* item = label.GetItem(int32_t(d.Int(1, label.GetItemsCount())));
-            what += "element " + std::to_string(item->Number()) + " of kind "
-                + std::to_string(int(item->TypeCode()));
-            return item;
-        };
         try {
-            if (sort < 15 || label.GetItemsCount() == 0) {
-                const int32_t code = int32_t(d.Int(FirstKindCode, LastKindCode));
-                what += "add kind " + std::to_string(code);
-                AddKind(label, code, d.Coordinate());
-            } else if (sort < 22) {
-                const TZORUpdate update(label);
-                label.DeleteItem(element());
-                what += " deleted";
-            } else if (sort < 28) {
-                what += "drag of ";
-                // A drag: a step of several brackets.
-                TZORBaseItem* item = element();
-                const TZORUndoStep undoStep(label);
-                for (int i = 0; i < 3; ++i) {
-                    const TZORUpdate update(label);
-                    Change(*item, TChange::SetBase, d);
-                }
-            } else {
-                TZORBaseItem* item = element();
-                const TChange change = sort < 55 ? TChange::SetBase
-                    : sort < 65                  ? TChange::Move
-                    : sort < 70                  ? TChange::Turn
-                                                 : TChange::Setter;
-                what += ", change " + std::to_string(int(change));
-                if (loose) {
-                    Change(*item, change, d);
-                } else {
-                    const TZORUpdate update(label);
-                    Change(*item, change, d);
-                }
-            }
+            HostCall(label, d, sort, loose, what);
         } catch (const EZORError&) {
-            // A step the model refuses leaves the label as it was.
+            // A call the model refuses leaves the label as it was.
         }
         QByteArray now = Stream(label);
         if (loose && looseBefore) {
