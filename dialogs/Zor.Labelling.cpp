@@ -12,6 +12,7 @@
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Measure.h"
 #include "rtl/Zor.Msg.h"
+#include "rtl/Zor.PrintInfo.h"
 #include "rtl/Zor.Utils.h"
 
 #include <QCheckBox>
@@ -190,8 +191,10 @@ QWidget* TfLabelling::BuildPrintingPage()
     grid->addWidget(first, 0, 0);
     QGroupBox* number = box("NumLabsToPrint");
     auto* numberLayout = new QGridLayout(number);
-    edNumLabs = WholeEdit(number, "edNumLabs", 1, MaxCount);
-    edRepetition = WholeEdit(number, "edRepetition", 1, MaxCount);
+    using P = TZORPrintInfo;
+    edNumLabs = WholeEdit(number, "edNumLabs", double(P::LabsRange.low), double(P::LabsRange.high));
+    edRepetition
+        = WholeEdit(number, "edRepetition", double(P::RepetitionRange.low), double(P::RepetitionRange.high));
     captioned(numberLayout, 0, "NumLabs", edNumLabs);
     captioned(numberLayout, 1, "Repetition", edRepetition);
     grid->addWidget(number, 0, 1);

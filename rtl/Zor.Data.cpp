@@ -169,6 +169,14 @@ QString DecodeImage(QByteArray text, QByteArray& bytes)
     return {};
 }
 
+// True when path names something inside the canonical folder root (not root itself). The root
+// folder "/" already ends in the separator that every other folder is followed by.
+bool Within(const QString& root, const QString& path)
+{
+    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+    return path.size() > prefix.size() && path.startsWith(prefix);
+}
+
 // A file named by a relative path inside folder, never outside it (a ".." or a link out of it).
 // Why it cannot be read; empty when it was read, or when no file is named.
 QString ReadInside(const QString& folder, const QString& name, QByteArray& bytes)
@@ -180,13 +188,13 @@ QString ReadInside(const QString& folder, const QString& name, QByteArray& bytes
         return PictureText("PictureFolder").arg(folder);
     // Climbing out is refused before the file is looked for, and a link out of the folder after.
     const QString named = QDir::cleanPath(QDir(root).filePath(name));
-    if (QFileInfo(name).isAbsolute() || !named.startsWith(root + u'/'))
+    if (QFileInfo(name).isAbsolute() || !Within(root, named))
         return PictureText("PictureOutside").arg(name, root);
     const QFileInfo file(named);
     const QString path = file.canonicalFilePath();
     if (path.isEmpty())
         return PictureText("PictureNotFound").arg(named);
-    if (!path.startsWith(root + u'/'))
+    if (!Within(root, path))
         return PictureText("PictureOutside").arg(name, root);
     if (file.size() > MaxImageBytes)
         return PictureText("PictureTooLarge").arg(path, QString::number(MaxImageBytes / (1024 * 1024)));

@@ -128,14 +128,14 @@ int64_t TZORBoxItem::GetBaseCenterY() const
 void TZORBoxItem::SetCenterX(float x)
 {
     Invalidate();
-    const int64_t shift = FromUnits(x) - GetBaseCenterX();
+    const int64_t shift = KeptCoordinate(FromUnits(x)) - GetBaseCenterX();
     SetBox(GetPoint(1).X + shift, GetPoint(1).Y, GetPoint(2).X + shift, GetPoint(2).Y);
 }
 
 void TZORBoxItem::SetCenterY(float y)
 {
     Invalidate();
-    const int64_t shift = FromUnits(y) - GetBaseCenterY();
+    const int64_t shift = KeptCoordinate(FromUnits(y)) - GetBaseCenterY();
     SetBox(GetPoint(1).X, GetPoint(1).Y + shift, GetPoint(2).X, GetPoint(2).Y + shift);
 }
 
@@ -164,10 +164,9 @@ void TZORBoxItem::UpdatePoints()
 
 void TZORBoxItem::SetBox(int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
-    Invalidate();
-    fPoints = { { left, top }, { right, bottom } };
-    UpdatePoints();
-    UpdateBounds();
+    // The corners stop at the largest coordinates, as every point a host gives does.
+    const TZORPto corners[] = { { left, top }, { right, bottom } };
+    AssignPoints(corners);
 }
 
 void TZORRoundItem::SetRadio(float r)
@@ -372,6 +371,14 @@ void TZORBaseBezier::UpdatePoints()
 {
     if (fPoints.size() >= 4)
         fPoints.resize(fPoints.size() - (fPoints.size() - 1) % 3);
+}
+
+void TZORBaseBezier::AfterRead()
+{
+    std::vector<TZORPto> read = fPoints;
+    TZORRunItem::AfterRead();
+    fPoints = std::move(read);
+    UpdateBounds();
 }
 
 // --- Sector ---

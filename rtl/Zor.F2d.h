@@ -265,6 +265,11 @@ public:
     // Keeps 3k + 1 points: those after the last whole segment are dropped. Fewer than four
     // points are kept as they are (they make no curve).
     void UpdatePoints() override;
+
+protected:
+    // Keeps every point read, as SetBase keeps the points a host adds one by one: those after
+    // the last whole segment draw nothing, and a curve reads back as it was written.
+    void AfterRead() override;
 };
 
 // A slice of a circle between two radii (type code 27). Angles in degrees, clockwise on screen:

@@ -38,12 +38,6 @@ TZORPto ReadPoint(int64_t x, int64_t y, TZORUnits units)
     return p;
 }
 
-// A coordinate a host or an edit gives, kept where a file may have it.
-int64_t Coordinate(int64_t v)
-{
-    return std::clamp(v, -MaxCoordinate, MaxCoordinate);
-}
-
 } // namespace
 
 TZORBaseItem::TZORBaseItem(TZORBaseLabel* aOwner, bool aPreview)
@@ -252,9 +246,9 @@ void TZORBaseItem::Move(double dx, double dy)
 {
     // A move of any size keeps the points where a file may have them (the label's moves stop
     // the selection whole at that edge, keeping its shape).
-    const int64_t mx = Coordinate(zor::Round(dx)), my = Coordinate(zor::Round(dy));
+    const int64_t mx = KeptCoordinate(zor::Round(dx)), my = KeptCoordinate(zor::Round(dy));
     for (TZORPto& p : fPoints)
-        p.DefineBase(Coordinate(p.X + mx), Coordinate(p.Y + my));
+        p.DefineBase(KeptCoordinate(p.X + mx), KeptCoordinate(p.Y + my));
     Update();
 }
 
@@ -277,7 +271,7 @@ void TZORBaseItem::AssignPoints(std::span<const TZORPto> points)
         throw TooFewPoints();
     fPoints.resize(points.size());
     for (size_t i = 0; i < points.size(); ++i)
-        fPoints[i].DefineBase(Coordinate(points[i].X), Coordinate(points[i].Y));
+        fPoints[i].DefineBase(KeptCoordinate(points[i].X), KeptCoordinate(points[i].Y));
     Update();
 }
 
@@ -288,7 +282,12 @@ void TZORBaseItem::SetBase(int32_t i, int64_t x, int64_t y)
         throw NoPoint(i);
     if (i > GetPointsCount())
         fPoints.resize(size_t(i));
-    fPoints[size_t(i - 1)].DefineBase(Coordinate(x), Coordinate(y));
+    fPoints[size_t(i - 1)].DefineBase(KeptCoordinate(x), KeptCoordinate(y));
+    // A kind of a fixed number of points keeps its rules at once, as reading keeps them: a box
+    // in order, a circle square, an arc through its points. A run grows point by point, and its
+    // rules (a Bézier curve's whole segments) wait for Update.
+    if (FixedPoints() > 0)
+        UpdatePoints();
     UpdateBounds();
     Invalidate();
 }

@@ -50,6 +50,11 @@ public:
     // any label, and far enough from the 64-bit limits that sums of coordinates never overflow.
     static constexpr int64_t MaxCoordinate = 1'000'000'000'000;
     static constexpr int32_t MaxPoints = 1 << 20; // the points SetBase may add to a run
+    // A coordinate a host or an edit gives, kept where a file may have it.
+    static constexpr int64_t KeptCoordinate(int64_t v)
+    {
+        return v < -MaxCoordinate ? -MaxCoordinate : v > MaxCoordinate ? MaxCoordinate : v;
+    }
 
     TZORBaseItem(TZORBaseLabel* aOwner, bool aPreview);
     virtual ~TZORBaseItem();
@@ -144,6 +149,9 @@ public:
     const TZORPto& GetPoint(int32_t i) const;
     int32_t GetPointsCount() const { return int32_t(fPoints.size()); }
     void AssignPoints(std::span<const TZORPto> points);
+    // Puts point i (adding points up to it). A kind of a fixed number of points keeps its rules
+    // at once, as reading does (a box in order, a circle square, an arc through its points); a
+    // run's rules wait for Update.
     void SetBase(int32_t i, int64_t x, int64_t y);
     const TZORRect& GetBounds() const { return fBounds; }
 

@@ -349,7 +349,8 @@ void TZORBaseLabel::OffsetPress(int64_t x, int64_t y, int32_t tol)
     if (auto* arc = dynamic_cast<TZORBaseArc*>(item)) {
         RoundOf(*arc, cx, cy, r);
         const double nr = std::hypot(double(x) - cx, double(y) - cy) < r ? r - d : r + d;
-        if (nr > 0.0)
+        // A copy whose circle would reach beyond the largest coordinates is not made.
+        if (nr > 0.0 && TZORBaseArc::Fits(Round(cx), Round(cy), Round(nr)))
             if (auto* copy = dynamic_cast<TZORBaseArc*>(CopyOf(*arc, {})))
                 copy->SetArc(Round(cx), Round(cy), Round(nr), arc->GetAngleStart(), arc->GetAngleSweep());
     } else if (RoundOf(*item, cx, cy, r)) {

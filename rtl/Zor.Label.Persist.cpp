@@ -132,6 +132,7 @@ void TZORBaseLabel::ReadData(TBinaryReader& r)
     zor::ReadFields(r, fMeasure, TZORMeasure::Fields());
     fMeasure.CheckSizes(fUnits);
     zor::ReadFields(r, fPrintInfo, TZORPrintInfo::Fields());
+    fPrintInfo.CheckCounts();
     zor::ReadFields(r, fSettings, TZORSettings::Fields());
     auto layers = ReadList<TZORLayer>(r, MinLayerBytes, NewLayer);
     const int32_t activeLayer = r.ReadInt32();
@@ -263,8 +264,10 @@ void TZORBaseLabel::ReadJson(const TJsonObject& o)
         zor::FieldsFromJson(o.O("Measure"), fMeasure, TZORMeasure::Fields());
         fMeasure.CheckSizes(fUnits);
     }
-    if (o.Contains("PrintInfo"))
+    if (o.Contains("PrintInfo")) {
         zor::FieldsFromJson(o.O("PrintInfo"), fPrintInfo, TZORPrintInfo::Fields());
+        fPrintInfo.CheckCounts();
+    }
     if (o.Contains("Settings"))
         zor::FieldsFromJson(o.O("Settings"), fSettings, TZORSettings::Fields());
     if (o.Contains("Layers")) {

@@ -314,15 +314,14 @@ TZORBaseItem* TZORBaseLabel::CreateFromTool(std::span<const TZORPto> p)
     case acEllipse:
         points = Square(p[0].X, p[0].Y, std::abs(p[1].X - p[0].X), std::abs(p[2].Y - p[0].Y));
         break;
-    case acArc3P: {
-        TDraw2DArc arc;
-        if (!TDraw2D::ArcThreePoints(double(p[0].X), double(p[0].Y), double(p[1].X), double(p[1].Y),
-                double(p[2].X), double(p[2].Y), arc))
+    case acArc3P:
+        // Points on one line, or so nearly that their circle lies beyond the largest coordinates,
+        // make no arc.
+        if (TZORBaseArc::Through(p[0], p[1], p[2]) != TZORBaseArc::TThrough::Circle)
             points.clear();
         else
             points = { p[0], p[0], p[0], p[1], p[2] };
         break;
-    }
     case acBezier:
         points = BezierThrough(p);
         break;

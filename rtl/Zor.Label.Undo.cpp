@@ -134,6 +134,7 @@ bool TZORBaseLabel::PutStep(bool back)
         FireUndoRedo();
         throw;
     }
+    fUndo.Settle(UndoState().bytes);
     fModified = !fUndo.AtSaved();
     FireUndoRedo();
     return true;

@@ -18,15 +18,8 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr double HalfPi = Pi / 2.0;
 constexpr double TwoPi = 2.0 * Pi;
-// Arcs keep their centre and radius within this, so that no corner of their square overflows.
-constexpr int64_t MaxCoordinate = int64_t(1) << 50;
 // The angular dimension's text stands off its arc by this share of the text height.
 constexpr double AngularTextOffset = 0.6;
-
-int64_t ClampCoordinate(int64_t v)
-{
-    return std::clamp(v, -MaxCoordinate, MaxCoordinate);
-}
 
 TZORPto Pto(double x, double y)
 {
@@ -200,9 +193,7 @@ TZORBaseArc::TZORBaseArc(
     TZORBaseLabel* aOwner, int64_t cx, int64_t cy, int64_t r, float angStart, float angEnd, bool aPreview)
     : TZORBaseArc(aOwner, aPreview)
 {
-    fCx = ClampCoordinate(cx);
-    fCy = ClampCoordinate(cy);
-    fRadius = std::clamp<int64_t>(r, 0, MaxCoordinate);
+    SetCircle(cx, cy, r);
     SetAngles(angStart, angEnd);
 }
 
@@ -210,9 +201,67 @@ TZORBaseArc::TZORBaseArc(TZORBaseLabel* aOwner, int64_t x1, int64_t y1, int64_t 
     int64_t y3, bool aPreview)
     : TZORBaseArc(aOwner, aPreview)
 {
-    if (!FromDefiningPoints({ x1, y1 }, { x2, y2 }, { x3, y3 }))
+    switch (FromDefiningPoints({ x1, y1 }, { x2, y2 }, { x3, y3 })) {
+    case TThrough::Circle:
+        break;
+    case TThrough::Line:
         throw zor::Error(QStringLiteral("ArcPoints"));
+    case TThrough::Flat:
+        throw zor::Error(QStringLiteral("ArcFlat"), zor::LengthText(MaxCoordinate, Units()));
+    }
     Regenerate();
+}
+
+namespace {
+
+// The arc's circle and angles from three points, in whole base units.
+struct TArcThrough {
+    TZORBaseArc::TThrough through = TZORBaseArc::TThrough::Line;
+    int64_t cx = 0, cy = 0, r = 0;
+    double start = 0.0, sweep = 0.0;
+};
+
+TArcThrough ArcThrough(const TZORPto& a, const TZORPto& b, const TZORPto& c)
+{
+    using T = TZORBaseArc::TThrough;
+    TDraw2DArc arc;
+    if (!TDraw2D::ArcThreePoints(
+            double(a.X), double(a.Y), double(b.X), double(b.Y), double(c.X), double(c.Y), arc))
+        return {};
+    // A circle far beyond the largest coordinates is refused before it is rounded to whole units,
+    // which could not hold it.
+    const double far = 2.0 * double(TZORBaseItem::MaxCoordinate);
+    if (!(std::abs(arc.Cx) <= far && std::abs(arc.Cy) <= far && arc.R <= far))
+        return { T::Flat };
+    const TArcThrough made { T::Circle, zor::Round(arc.Cx), zor::Round(arc.Cy), zor::Round(arc.R), arc.Start,
+        arc.Sweep };
+    return TZORBaseArc::Fits(made.cx, made.cy, made.r) ? made : TArcThrough { T::Flat };
+}
+
+} // namespace
+
+TZORBaseArc::TThrough TZORBaseArc::Through(const TZORPto& a, const TZORPto& b, const TZORPto& c)
+{
+    return ArcThrough(a, b, c).through;
+}
+
+bool TZORBaseArc::Fits(int64_t cx, int64_t cy, int64_t r)
+{
+    constexpr int64_t m = MaxCoordinate;
+    return r >= 0 && r <= m && cx >= r - m && cx <= m - r && cy >= r - m && cy <= m - r;
+}
+
+void TZORBaseArc::SetCircle(int64_t cx, int64_t cy, int64_t r)
+{
+    r = std::max<int64_t>(r, 0);
+    if (!Fits(cx, cy, r)) {
+        const TZORUnits units = Units();
+        throw zor::Error(QStringLiteral("ArcRange"), zor::LengthText(cx, units), zor::LengthText(cy, units),
+            zor::LengthText(r, units), zor::LengthText(MaxCoordinate, units));
+    }
+    fCx = cx;
+    fCy = cy;
+    fRadius = r;
 }
 
 const TZORFields<TZORBaseItem>& TZORBaseArc::GetFields() const
@@ -240,10 +289,7 @@ void TZORBaseArc::SetAngles(double start, double sweep)
 
 void TZORBaseArc::SetArc(int64_t cx, int64_t cy, int64_t r, double start, double sweep)
 {
-    Invalidate();
-    fCx = ClampCoordinate(cx);
-    fCy = ClampCoordinate(cy);
-    fRadius = std::clamp<int64_t>(r, 0, MaxCoordinate);
+    SetCircle(cx, cy, r);
     SetAngles(start, sweep);
 }
 
@@ -280,7 +326,7 @@ void TZORBaseArc::MoveDefining(int32_t i, int64_t x, int64_t y)
 {
     std::array<TZORPto, 3> p = { GetPto(1), GetPto(2), GetPto(3) };
     p[size_t(i - 1)] = { x, y };
-    if (FromDefiningPoints(p[0], p[1], p[2]))
+    if (FromDefiningPoints(p[0], p[1], p[2]) == TThrough::Circle)
         Regenerate();
 }
 
@@ -317,8 +363,13 @@ void TZORBaseArc::UpdateBounds()
 
 void TZORBaseArc::Move(double dx, double dy)
 {
-    fCx = ClampCoordinate(fCx + zor::Round(dx));
-    fCy = ClampCoordinate(fCy + zor::Round(dy));
+    // A move of any size keeps the square round the circle where a file may have it.
+    constexpr int64_t m = MaxCoordinate;
+    const auto moved = [this](int64_t v, double d) {
+        return std::clamp(v + std::clamp(zor::Round(d), -2 * m, 2 * m), fRadius - m, m - fRadius);
+    };
+    fCx = moved(fCx, dx);
+    fCy = moved(fCy, dy);
     Regenerate();
 }
 
@@ -335,24 +386,21 @@ void TZORBaseArc::RotateRight()
 void TZORBaseArc::AfterRead()
 {
     ClampEnds();
-    fCx = ClampCoordinate(fCx);
-    fCy = ClampCoordinate(fCy);
-    fRadius = std::clamp<int64_t>(fRadius, 0, MaxCoordinate);
+    SetCircle(fCx, fCy, fRadius);
     SetAngles(fStart, fSweep);
 }
 
-bool TZORBaseArc::FromDefiningPoints(const TZORPto& a, const TZORPto& b, const TZORPto& c)
+TZORBaseArc::TThrough TZORBaseArc::FromDefiningPoints(const TZORPto& a, const TZORPto& b, const TZORPto& c)
 {
-    TDraw2DArc arc;
-    if (!TDraw2D::ArcThreePoints(
-            double(a.X), double(a.Y), double(b.X), double(b.Y), double(c.X), double(c.Y), arc))
-        return false;
-    fCx = ClampCoordinate(zor::Round(arc.Cx));
-    fCy = ClampCoordinate(zor::Round(arc.Cy));
-    fRadius = std::clamp<int64_t>(zor::Round(arc.R), 0, MaxCoordinate);
-    fStart = arc.Start;
-    fSweep = arc.Sweep;
-    return true;
+    const TArcThrough arc = ArcThrough(a, b, c);
+    if (arc.through == TThrough::Circle) {
+        fCx = arc.cx;
+        fCy = arc.cy;
+        fRadius = arc.r;
+        fStart = arc.start;
+        fSweep = arc.sweep;
+    }
+    return arc.through;
 }
 
 void TZORBaseArc::Regenerate()

@@ -419,16 +419,31 @@ public:
 // (radians, clockwise on screen; the sweep runs from the start, clockwise when positive) are the
 // arc; its points follow from them: points 1 and 2 are the corners of the square round the
 // circle, points 3 to 5 (GetPto 1 to 3) the start, the middle and the end of the arc.
+//
+// The square round the circle lies within the largest coordinates (TZORBaseItem::MaxCoordinate)
+// either way, so that every point of the arc saves and reads back: a circle beyond them is
+// refused wherever it is given (raising where the whole arc is given, keeping the arc as it was
+// where one of its points moves), and a move stops the circle at their edge.
 class QUINDLE_RTL_EXPORT TZORBaseArc : public TZORLineEnds<TZORBaseItem> {
 public:
     TZORBaseArc(TZORBaseLabel* aOwner, bool aPreview);
     TZORBaseArc(TZORBaseLabel* aOwner, TZORLayer* aLayer, bool aPreview);
-    // angEnd is the sweep, in radians like angStart. A negative radius counts as 0.
+    // angEnd is the sweep, in radians like angStart. A negative radius counts as 0; a circle
+    // beyond the largest coordinates raises "ArcRange".
     TZORBaseArc(TZORBaseLabel* aOwner, int64_t cx, int64_t cy, int64_t r, float angStart, float angEnd,
         bool aPreview);
-    // The arc from (x1, y1) through (x2, y2) to (x3, y3); points on one line raise.
+    // The arc from (x1, y1) through (x2, y2) to (x3, y3); points on one line raise "ArcPoints",
+    // points so nearly on one line that their circle lies beyond the largest coordinates raise
+    // "ArcFlat".
     TZORBaseArc(TZORBaseLabel* aOwner, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3,
         bool aPreview);
+
+    // How three points make an arc: on a circle within the largest coordinates, on one line, or
+    // so nearly on one line that their circle lies beyond them.
+    enum class TThrough : uint8_t { Circle, Line, Flat };
+    static TThrough Through(const TZORPto& a, const TZORPto& b, const TZORPto& c);
+    // True when the square round the circle lies within the largest coordinates.
+    static bool Fits(int64_t cx, int64_t cy, int64_t r);
 
     TZORItemType TypeCode() const override { return TZORItemType::Arc; }
     const TZORFields<TZORBaseItem>& GetFields() const override;
@@ -443,7 +458,8 @@ public:
     void SetAngles(double start, double sweep);
     // The direction flag: the arc runs clockwise on screen.
     bool GetClock() const { return fSweep >= 0.0; }
-    // The whole arc anew: its circle and its angles (as SetAngles takes them).
+    // The whole arc anew: its circle and its angles (as SetAngles takes them). A negative radius
+    // counts as 0; a circle beyond the largest coordinates raises "ArcRange" and changes nothing.
     void SetArc(int64_t cx, int64_t cy, int64_t r, double start, double sweep);
 
     // Properties: start and end angle in radians; setting the end keeps the start.
@@ -455,7 +471,8 @@ public:
     // Defining point i (1 start, 2 middle, 3 end).
     const TZORPto& GetPto(int32_t i) const;
     // Defining point i in the label's unit. Moving one makes the arc through the three points
-    // anew; a move that would put them on one line is refused.
+    // anew; a move that would put them on one line, or so nearly that their circle lies beyond
+    // the largest coordinates, is refused: the arc stays as it was.
     float GetPX(int32_t i) const;
     float GetPY(int32_t i) const;
     void SetPX(int32_t i, float v);
@@ -466,22 +483,27 @@ public:
     double EndDirection(bool aLast) const;
 
     TZORPto CenterPoint() const override;
-    // Makes the arc through the defining points (when they give a circle) and its points anew.
+    // Makes the arc through the defining points (when they give a circle within the largest
+    // coordinates) and its points anew.
     void UpdatePoints() override;
     // The box of the arc itself, not of its whole circle.
     void UpdateBounds() override;
+    // Stops the circle at the edge of the largest coordinates.
     void Move(double dx, double dy) override;
     void RotateLeft() override;
     void RotateRight() override;
 
 protected:
     int32_t FixedPoints() const override { return 5; }
-    // The circle and the angles read win over the points read.
+    // The circle and the angles read win over the points read; a circle beyond the largest
+    // coordinates raises "ArcRange".
     void AfterRead() override;
 
 private:
     void MoveDefining(int32_t i, int64_t x, int64_t y);
-    bool FromDefiningPoints(const TZORPto& a, const TZORPto& b, const TZORPto& c);
+    TThrough FromDefiningPoints(const TZORPto& a, const TZORPto& b, const TZORPto& c);
+    // Sets the circle, radius below 0 counting as 0; raises "ArcRange" when it does not fit.
+    void SetCircle(int64_t cx, int64_t cy, int64_t r);
     void Regenerate();
     void Turn(double radians);
     TZORPto OnArc(double angle) const;

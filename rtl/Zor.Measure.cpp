@@ -13,12 +13,7 @@ constexpr int64_t MM = 1000;
 using M = TZORMeasure;
 
 // The range of each size, by its field.
-struct TSizeRange {
-    const char* key;
-    M::TRange range;
-    bool length; // a length, told in the label's unit; else a count
-};
-constexpr TSizeRange SizeRanges[] = {
+constexpr zor::TFieldRange SizeRanges[] = {
     { "PaperWidth", M::LengthRange, true },
     { "PaperHeight", M::LengthRange, true },
     { "Width", M::LengthRange, true },
@@ -101,18 +96,17 @@ const TZORFields<TZORMeasure>& TZORMeasure::Fields()
 
 void TZORMeasure::CheckSizes(TZORUnits units) const
 {
-    for (const auto& field : Fields())
-        for (const TSizeRange& size : SizeRanges) {
-            if (qstrcmp(field.key, size.key) != 0)
-                continue;
-            const int64_t v = std::get<int64_t>(field.get(*this));
-            if (v >= size.range.low && v <= size.range.high)
-                continue;
-            const auto text
-                = [&](int64_t n) { return size.length ? zor::LengthText(n, units) : QString::number(n); };
-            throw zor::Error(QStringLiteral("SizeRange"), QString::fromLatin1(size.key), text(v),
-                text(size.range.low), text(size.range.high));
-        }
+    zor::CheckRanges(*this, Fields(), SizeRanges, units);
+}
+
+void zor::CheckRange(int64_t v, const TFieldRange& field, TZORUnits units)
+{
+    if (v >= field.range.low && v <= field.range.high)
+        return;
+    const auto text
+        = [&](int64_t n) { return field.length ? zor::LengthText(n, units) : QString::number(n); };
+    throw zor::Error(QStringLiteral("SizeRange"), QString::fromLatin1(field.key), text(v),
+        text(field.range.low), text(field.range.high));
 }
 
 int64_t TZORMeasure::GetSize(TZORSizeKind kind) const

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 // A standard paper: name and size in micrometres.
 struct QUINDLE_RTL_EXPORT TZORPaper {
@@ -113,3 +114,30 @@ private:
     QString fLabelName;
     QString fPaperName = QStringLiteral("A4");
 };
+
+namespace zor {
+
+// The range of one field of a record (a size of the measure, a count of the print information),
+// by the field's key: a length, told in the label's unit, or a count, told as it stands.
+struct TFieldRange {
+    const char* key;
+    TZORMeasure::TRange range;
+    bool length = false;
+};
+
+// Raises "SizeRange" when v lies outside the range of its field, naming the field and the range.
+QUINDLE_RTL_EXPORT void CheckRange(int64_t v, const TFieldRange& field, TZORUnits units);
+
+// Raises "SizeRange" naming the first field of r, in the record's order, whose value lies outside
+// its range: a file is read into the fields as it stands, and checked afterwards.
+template <class Root>
+void CheckRanges(const Root& r, const TZORFields<Root>& fields, std::span<const TFieldRange> ranges,
+    TZORUnits units = TZORUnits::Millimetre)
+{
+    for (const auto& field : fields)
+        for (const TFieldRange& range : ranges)
+            if (qstrcmp(field.key, range.key) == 0)
+                CheckRange(std::get<int64_t>(field.get(r)), range, units);
+}
+
+} // namespace zor

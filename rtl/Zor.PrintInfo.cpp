@@ -2,9 +2,24 @@
 
 using zor::Field;
 
+namespace {
+
+using P = TZORPrintInfo;
+
+// The range of each count, by its field.
+constexpr zor::TFieldRange CountRanges[] = {
+    { "PrinterIndex", P::PrinterRange },
+    { "Copies", P::CopiesRange },
+    { "Labs", P::LabsRange },
+    { "FirstRow", P::FirstRange },
+    { "FirstCol", P::FirstRange },
+    { "Repetition", P::RepetitionRange },
+};
+
+} // namespace
+
 const TZORFields<TZORPrintInfo>& TZORPrintInfo::Fields()
 {
-    using P = TZORPrintInfo;
     static const TZORFields<P> fields {
         Field<P, &P::fPrinterIndex>("PrinterIndex"),
         Field<P, &P::fCopies>("Copies"),
@@ -16,4 +31,9 @@ const TZORFields<TZORPrintInfo>& TZORPrintInfo::Fields()
         Field<P, &P::fSheetCopies>("SheetCopies"),
     };
     return fields;
+}
+
+void TZORPrintInfo::CheckCounts() const
+{
+    zor::CheckRanges(*this, Fields(), CountRanges);
 }

@@ -108,6 +108,16 @@ const TZORUndoState* TZORUndo::Redo()
     return &fSteps[size_t(fPos++)].after;
 }
 
+void TZORUndo::Settle(const QByteArray& bytes)
+{
+    TZORUndoState& at = fPos == 0 ? fBase : fSteps[size_t(fPos - 1)].after;
+    if (at.bytes == bytes)
+        return;
+    at.bytes = bytes;
+    if (fPos < int32_t(fSteps.size()))
+        fSteps[size_t(fPos)].before.bytes = bytes;
+}
+
 int64_t TZORUndo::GetBytes() const
 {
     std::unordered_set<const char*> counted;

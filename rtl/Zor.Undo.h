@@ -65,6 +65,10 @@ public:
     // The state to put back, moving the cursor; null when there is nothing to undo or redo.
     const TZORUndoState* Undo();
     const TZORUndoState* Redo();
+    // The record of the state the cursor is at, as the label holds it once it was put back: a
+    // state that reads back otherwise than it was recorded is kept as it reads, so that the next
+    // undo goes on from it instead of undoing the difference as a change of its own.
+    void Settle(const QByteArray& bytes);
 
     // Marks the state the cursor is at as the one saved; AtSaved tells whether the cursor is back
     // there. A saved state dropped by a new edit or by the limits is never reached again.

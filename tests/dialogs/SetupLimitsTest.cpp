@@ -11,6 +11,7 @@
 #include "kit/Widgets.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Measure.h"
+#include "rtl/Zor.PrintInfo.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -84,7 +85,8 @@ protected:
 };
 
 // Each box's bounds in the label's unit: lengths up to 10 m, margins from -10 to 100 of the unit
-// but within 10 m either way, rows and columns up to 200, the scale up to 1:50,000.
+// but within 10 m either way, rows and columns up to 200, the scale up to 1:50,000; the counts of
+// a run as the print information keeps them, the first row and column within the sheet.
 TEST_F(SetupLimits, EachBoxTakesWhatALabelMayHaveInTheLabelsUnit)
 {
     const char* lengths[] = { "seWidth", "seHeight", "seGapX", "seGapY", "sePaperWidth", "sePaperHeight" };
@@ -116,6 +118,13 @@ TEST_F(SetupLimits, EachBoxTakesWhatALabelMayHaveInTheLabelsUnit)
             }
             for (const char* name : { "seRows", "seColumns" })
                 EXPECT_EQ(Child<TZORSpinEditFloat>(d, name).GetMaxValue(), 200) << name;
+            for (const auto& [name, range] : { std::pair { "edNumLabs", TZORPrintInfo::LabsRange },
+                     std::pair { "edRepetition", TZORPrintInfo::RepetitionRange } }) {
+                EXPECT_EQ(Child<TZORSpinEditFloat>(d, name).GetMinValue(), double(range.low)) << name;
+                EXPECT_EQ(Child<TZORSpinEditFloat>(d, name).GetMaxValue(), double(range.high)) << name;
+            }
+            for (const char* name : { "edFirstRow", "edFirstCol" })
+                EXPECT_EQ(Child<TZORSpinEditFloat>(d, name).GetMaxValue(), 1) << name; // a sheet of one label
         });
         const auto drawing = MakeLabel(true, row.units);
         Open(*drawing, [&](QDialog& d) {

@@ -171,6 +171,9 @@ TEST_F(ExportTool, ALabelAndItsDataThatDoNotMatchAreExplained)
     // A label that takes nothing from data.
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("plain.json")),
         R"({ "Items": [ { "Type": 10, "Text": "Hello", "Points": [[5000, 5000], [5000, 5000]] } ] })"));
+    // A count of labels that no run prints.
+    ASSERT_TRUE(
+        WriteFile(Path(QStringLiteral("labs.json")), R"({ "PrintInfo": { "Labs": -5 }, "Items": [] })"));
     const QString png = Path(QStringLiteral("out.png"));
     const QString x = QStringLiteral("export");
     const struct {
@@ -189,6 +192,8 @@ TEST_F(ExportTool, ALabelAndItsDataThatDoNotMatchAreExplained)
         { { x, Path(QStringLiteral("plain.json")), QStringLiteral("-o"), png, QStringLiteral("-d"),
               Path(QStringLiteral("semicolons.csv")) },
             2, { "has no data source" } },
+        { { x, Path(QStringLiteral("labs.json")), QStringLiteral("-o"), png }, 1,
+            { "The value -5 of \"Labs\" is out of range: it may be from 1 to 2147483647" } },
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

@@ -90,7 +90,8 @@ TEST_F(FileData, AMissingCsvFileLoadsAndTheRunNamesIt)
 
 // An image bound to a field of the label file's CSV prints each record's picture, found as the CSV
 // is: beside the label file, whatever the working folder, or in the image folder when the label
-// names one. A record whose picture is not there is told, naming the element and the label.
+// names one, the root folder too. A record whose picture is not there is told, naming the element
+// and the label.
 TEST_F(FileData, BoundPicturesComeFromTheLabelFilesFolderOrItsImageFolder)
 {
     const QString labels = Path(QStringLiteral("labels")), art = Path(QStringLiteral("art"));
@@ -103,7 +104,6 @@ TEST_F(FileData, BoundPicturesComeFromTheLabelFilesFolderOrItsImageFolder)
     ASSERT_TRUE(picture(labels + QStringLiteral("/pic1.png"), Qt::red));
     ASSERT_TRUE(picture(labels + QStringLiteral("/pic2.png"), Qt::blue));
     ASSERT_TRUE(picture(art + QStringLiteral("/pic1.png"), Qt::green));
-    ASSERT_TRUE(WriteFile(labels + QStringLiteral("/pics.csv"), "image\npic1.png\npic2.png\n"));
     // Two labels of 20 mm side by side, each with the picture of its record in (2, 2)-(18, 18).
     const QString file = labels + QStringLiteral("/pics.json");
     const auto write = [&](const QString& imageFolder) {
@@ -116,18 +116,25 @@ TEST_F(FileData, BoundPicturesComeFromTheLabelFilesFolderOrItsImageFolder)
                 .arg(imageFolder)
                 .toUtf8());
     };
+    // The records name the pictures relative to the image folder; the root folder, as a service
+    // runs from, holds every picture.
+    const QString fromRoot = QDir(labels).canonicalPath().mid(1) + u'/';
     const struct {
         QString imageFolder;
+        QString names; // before each record's file name
         QColor first, second;
         QStringList told;
     } cases[] = {
-        { QString(), Qt::red, Qt::blue, {} },
-        { art, Qt::green, Qt::white,
+        { QString(), QString(), Qt::red, Qt::blue, {} },
+        { art, QString(), Qt::green, Qt::white,
             { QStringLiteral("The picture of element 1 on label 2 cannot be drawn: there is no file \"%1\"")
                     .arg(QDir(art).canonicalPath() + QStringLiteral("/pic2.png")) } },
+        { QStringLiteral("/"), fromRoot, Qt::red, Qt::blue, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.imageFolder.toStdString());
+        ASSERT_TRUE(WriteFile(labels + QStringLiteral("/pics.csv"),
+            QStringLiteral("image\n%1pic1.png\n%1pic2.png\n").arg(c.names).toUtf8()));
         ASSERT_TRUE(write(c.imageFolder));
         TZORLabelVCL label;
         label.LoadFromFile(file);
