@@ -74,7 +74,7 @@ void TZORBaseLabel::SaveTransaction(const QString& fileName, const std::function
     fFileName = file;
     fData.SetFolder(GetFolder()); // a label without a file counted from the working folder
     if (!inStep)
-        fUndo.ReplaceCurrent(UndoState());
+        fUndo.Settle(UndoState());
     SetModified(false);
 }
 

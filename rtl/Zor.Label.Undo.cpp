@@ -125,16 +125,17 @@ bool TZORBaseLabel::PutStep(bool back)
         return false;
     }
     try {
-        // A state of the label before it moved comes back moved: the history holds it so, or the
-        // next step would take the move for an edit.
-        if (PutUndoState(*state))
-            fUndo.ReplaceCurrent(UndoState());
+        PutUndoState(*state);
     } catch (...) {
         fUndo = history;
         FireUndoRedo();
         throw;
     }
-    fUndo.Settle(UndoState().bytes);
+    // The history holds the state as the label now holds it: a state of the label before it
+    // moved comes back moved, and one that reads back otherwise than it was recorded (a host's
+    // kind whose reader puts its values in order) comes back as read. Otherwise the next step
+    // would take the difference for an edit, and undo would go on undoing it for ever.
+    fUndo.Settle(UndoState());
     fModified = !fUndo.AtSaved();
     FireUndoRedo();
     return true;
@@ -170,7 +171,7 @@ TZORUndoState TZORBaseLabel::UndoState() const
     return state;
 }
 
-bool TZORBaseLabel::PutUndoState(const TZORUndoState& state)
+void TZORBaseLabel::PutUndoState(const TZORUndoState& state)
 {
     // The state is read into the label with its elements and symbols set aside, which come back
     // when the read fails; the views learn the label anew once, as after a load, and no step is
@@ -180,17 +181,13 @@ bool TZORBaseLabel::PutUndoState(const TZORUndoState& state)
     auto byID = std::exchange(fByID, {});
     auto selection = std::exchange(fSelection, {});
     auto symbols = std::exchange(fSymbols, {});
-    bool moved = false;
     BeginUpdate(false);
     try {
         TBinaryReader r(state.bytes);
         ReadLabel(r);
         if (!state.json.isEmpty())
             fData.SetJson(state.json);
-        const QString from = state.folder.isEmpty() ? QDir::currentPath() : state.folder;
-        moved = from != BaseFolder();
-        if (moved)
-            RebaseNames(from, BaseFolder());
+        RebaseNames(state.folder.isEmpty() ? QDir::currentPath() : state.folder, BaseFolder());
     } catch (...) {
         fSelection = std::move(selection);
         fItems = std::move(items);
@@ -213,5 +210,4 @@ bool TZORBaseLabel::PutUndoState(const TZORUndoState& state)
     fPending.try_emplace(TZRChange::Redraw);
     fPending.try_emplace(TZRChange::Selection);
     EndUpdate();
-    return moved;
 }

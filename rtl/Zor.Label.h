@@ -619,9 +619,8 @@ private:
     void RemoveItemsFrom(int32_t count);
     TZORUndoState UndoState() const;
     // Reads the state into the label; a state that cannot be read raises, with the label as it
-    // was. A state taken in another folder than the label's now is moved to it (RebaseNames):
-    // true then, and the label's stream is no longer the state's.
-    bool PutUndoState(const TZORUndoState& state);
+    // was. A state taken in another folder than the label's now is moved to it (RebaseNames).
+    void PutUndoState(const TZORUndoState& state);
     // Rewrites the names counted from folder `from` to lead to the same places from folder `to`
     // (see SaveTransaction); nothing for the same folder.
     void RebaseNames(const QString& from, const QString& to);

@@ -36,15 +36,18 @@ const TZORUndoState& TZORUndo::Current() const
     return fPos == 0 ? fBase : fSteps[size_t(fPos - 1)].after;
 }
 
-void TZORUndo::ReplaceCurrent(const TZORUndoState& state)
+void TZORUndo::Settle(const TZORUndoState& now)
 {
     fRun.clear();
-    if (fPos == 0)
-        fBase = state;
-    else
-        fSteps[size_t(fPos - 1)].after = state;
+    // The selections stay as recorded: the step undone next and the one redone next each bring
+    // back their own.
+    const auto settle = [&now](TZORUndoState& state) {
+        state.bytes = now.bytes;
+        state.folder = now.folder;
+    };
+    settle(fPos == 0 ? fBase : fSteps[size_t(fPos - 1)].after);
     if (fPos < int32_t(fSteps.size()))
-        fSteps[size_t(fPos)].before = state;
+        settle(fSteps[size_t(fPos)].before);
     Trim();
 }
 
@@ -106,16 +109,6 @@ const TZORUndoState* TZORUndo::Redo()
     if (!CanRedo())
         return nullptr;
     return &fSteps[size_t(fPos++)].after;
-}
-
-void TZORUndo::Settle(const QByteArray& bytes)
-{
-    TZORUndoState& at = fPos == 0 ? fBase : fSteps[size_t(fPos - 1)].after;
-    if (at.bytes == bytes)
-        return;
-    at.bytes = bytes;
-    if (fPos < int32_t(fSteps.size()))
-        fSteps[size_t(fPos)].before.bytes = bytes;
 }
 
 int64_t TZORUndo::GetBytes() const

@@ -54,9 +54,10 @@ public:
     bool Push(TZORUndoState before, TZORUndoState after, const QString& run = {});
     // Ends the run of the newest step: the next edit is a step of its own.
     void Seal() { fRun.clear(); }
-    // Puts state in place of the current one (the label moved to another folder, its names
-    // rewritten): no step, and the step undone next and the one redone next start from it.
-    void ReplaceCurrent(const TZORUndoState& state);
+    // Takes the label's stream and folder of `now` for the current state: the label as it holds
+    // that state now (moved to another folder, its names rewritten, or read back otherwise than
+    // it was recorded). No step; the step undone next and the one redone next start from it.
+    void Settle(const TZORUndoState& now);
     // Every state counts its names from folder (the label was given another file).
     void SetFolder(const QString& folder);
 
@@ -65,10 +66,6 @@ public:
     // The state to put back, moving the cursor; null when there is nothing to undo or redo.
     const TZORUndoState* Undo();
     const TZORUndoState* Redo();
-    // The record of the state the cursor is at, as the label holds it once it was put back: a
-    // state that reads back otherwise than it was recorded is kept as it reads, so that the next
-    // undo goes on from it instead of undoing the difference as a change of its own.
-    void Settle(const QByteArray& bytes);
 
     // Marks the state the cursor is at as the one saved; AtSaved tells whether the cursor is back
     // there. A saved state dropped by a new edit or by the limits is never reached again.
