@@ -113,8 +113,11 @@ TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label)
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return { TZORPrinterChoice::Ready, printer.outputFileName(), {} };
     const qsizetype index = printers.indexOf(printer.printerName());
-    if (index < 0)
+    if (index < 0) {
+        ShowWarning(parent, Prop("Print"),
+            TZORMsg::GetErrorValue(QStringLiteral("NoSuchPrinter")).arg(printer.printerName()));
         return { TZORPrinterChoice::NoPrinter, {}, printer.printerName() };
+    }
     label.PrintInfo().SetPrinterIndex(int32_t(index));
     return { TZORPrinterChoice::Ready, {}, printer.printerName() };
 }
@@ -130,6 +133,37 @@ void PrintAsChosen(TZORLabelVCL& label, const TZORPrintChoice& choice)
     const auto restore = qScopeGuard([&] { label.SetPrintFileName(kept); });
     label.SetPrintFileName(choice.fileName);
     label.Print();
+}
+
+QString UndrawnText(const QStringList& undrawn)
+{
+    if (undrawn.isEmpty())
+        return {};
+    QStringList lines { Dialogs("Undrawn") };
+    lines << undrawn.mid(0, UndrawnShown);
+    if (undrawn.size() > UndrawnShown)
+        lines << Dialogs("UndrawnMore").arg(undrawn.size() - UndrawnShown);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString PrintTrouble(const TZORPrintOutcome& outcome)
+{
+    QStringList paragraphs;
+    if (outcome.status == TZORPrintStatus::Failed)
+        paragraphs << TZORMsg::GetErrorValue(QStringLiteral("PrintFailed")).arg(outcome.error);
+    if (!outcome.undrawn.isEmpty())
+        paragraphs << UndrawnText(outcome.undrawn);
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
+void TellPrintOutcome(QWidget* parent, const QString& title, const TZORPrintOutcome& outcome)
+{
+    const QString trouble = PrintTrouble(outcome);
+    if (trouble.isEmpty())
+        return;
+    ShowWarning(parent, title,
+        outcome.status == TZORPrintStatus::Printed ? Dialogs("Printed") + QStringLiteral("\n\n") + trouble
+                                                   : trouble);
 }
 
 } // namespace zor
