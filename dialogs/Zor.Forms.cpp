@@ -112,7 +112,9 @@ TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label)
     // "Print to File" leaves the printer's name empty: the label's own printer stays.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return { TZORPrinterChoice::Ready, printer.outputFileName(), {} };
-    const qsizetype index = printers.indexOf(printer.printerName());
+    // The system's list as it is now: a printer removed while the dialog was open is no longer
+    // in it, and a job for it would print nothing.
+    const qsizetype index = PrinterNames().indexOf(printer.printerName());
     if (index < 0) {
         ShowWarning(parent, Prop("Print"),
             TZORMsg::GetErrorValue(QStringLiteral("NoSuchPrinter")).arg(printer.printerName()));
