@@ -145,6 +145,14 @@ protected:
         QTest::keyClick(focus ? focus : window.get(), key, modifiers);
     }
 
+    // Ctrl+P, then the job's end delivered to the window.
+    void PrintAndWait()
+    {
+        PressKey(Qt::Key_P, Qt::ControlModifier);
+        Label().WaitForPrint();
+        QCoreApplication::processEvents();
+    }
+
     // The inspector's row of the element's field of that key; -1 when it shows none.
     int RowOf(const TZORBaseItem& item, const char* key) const
     {
@@ -737,9 +745,7 @@ TEST_F(Designer, APrintTellsWhatItCouldNotDraw)
     TZORFactory::AddBaseImage(Label(), 1000, 1000, 10000, 10000, QStringLiteral("gone.png"));
     const QString pdf = Path(QStringLiteral("printed.pdf"));
     TPrintToFile dialogs(pdf);
-    PressKey(Qt::Key_P, Qt::ControlModifier);
-    Label().WaitForPrint();
-    QCoreApplication::processEvents();
+    PrintAndWait();
     EXPECT_EQ(Label().GetLastPrintStatus(), TZORPrintStatus::Printed);
     EXPECT_EQ(zor::test::PdfPageCount(pdf), 2);
     const QString printed = QStringLiteral("Printed 40 labels to %1.").arg(QDir::toNativeSeparators(pdf));
@@ -757,14 +763,12 @@ TEST_F(Designer, APrintTellsWhatItCouldNotDraw)
             .toStdString());
 }
 
-// A job that cannot write its file is told with why, and the file that was there stays.
+// A job that cannot write its file is told with why.
 TEST_F(Designer, APrintThatFailsSaysWhy)
 {
     const QString pdf = Path(QStringLiteral("missing/printed.pdf"));
     TPrintToFile dialogs(pdf);
-    PressKey(Qt::Key_P, Qt::ControlModifier);
-    Label().WaitForPrint();
-    QCoreApplication::processEvents();
+    PrintAndWait();
     EXPECT_EQ(Label().GetLastPrintStatus(), TZORPrintStatus::Failed);
     ASSERT_EQ(dialogs.Messages.size(), 1);
     const QString failed = QStringLiteral("The print job failed: 40 labels to %1 could not be printed.")
@@ -778,11 +782,12 @@ TEST_F(Designer, APrintThatFailsSaysWhy)
 namespace {
 
 // The print dialog names a printer the system does not list (one removed while the dialog was
-// open). QPrinter takes only a name the system lists; its engine holds any.
+// open). QPrinter takes only a name the system lists; the engine of its PDF output holds any.
 struct TGonePrinter : TScriptedDialogs {
     bool PrintSetup(QWidget*, QPrinter& printer) override
     {
         Asked << QStringLiteral("print setup");
+        printer.setOutputFormat(QPrinter::PdfFormat);
         printer.printEngine()->setProperty(QPrintEngine::PPK_PrinterName, QStringLiteral("Gone"));
         return true;
     }
