@@ -151,8 +151,8 @@ QString UndrawnText(const QStringList& undrawn)
 QString PrintTrouble(const TZORPrintOutcome& outcome)
 {
     QStringList paragraphs;
-    if (outcome.status == TZORPrintStatus::Failed)
-        paragraphs << TZORMsg::GetErrorValue(QStringLiteral("PrintFailed")).arg(outcome.error);
+    if (outcome.status == TZORPrintStatus::Failed && !outcome.error.isEmpty())
+        paragraphs << outcome.error;
     if (!outcome.undrawn.isEmpty())
         paragraphs << UndrawnText(outcome.undrawn);
     return paragraphs.join(QStringLiteral("\n\n"));
@@ -160,12 +160,12 @@ QString PrintTrouble(const TZORPrintOutcome& outcome)
 
 void TellPrintOutcome(QWidget* parent, const QString& title, const TZORPrintOutcome& outcome)
 {
+    const bool failed = outcome.status == TZORPrintStatus::Failed;
     const QString trouble = PrintTrouble(outcome);
-    if (trouble.isEmpty())
+    if (!failed && trouble.isEmpty())
         return;
-    ShowWarning(parent, title,
-        outcome.status == TZORPrintStatus::Printed ? Dialogs("Printed") + QStringLiteral("\n\n") + trouble
-                                                   : trouble);
+    const QString headline = Dialogs(failed ? "PrintFailed" : "Printed");
+    ShowWarning(parent, title, trouble.isEmpty() ? headline : headline + QStringLiteral("\n\n") + trouble);
 }
 
 } // namespace zor

@@ -86,11 +86,12 @@ QUINDLE_WIDGETS_EXPORT void PrintAsChosen(TZORLabelVCL& label, const TZORPrintCh
 // for none.
 inline constexpr qsizetype UndrawnShown = 20;
 QUINDLE_WIDGETS_EXPORT QString UndrawnText(const QStringList& undrawn);
-// What the user is to learn of a print job's end: why it failed (the error text "PrintFailed")
-// and what it could not draw, a paragraph each; empty for a job that printed everything.
+// What the user is to learn of a print job's end besides whether it printed: why it failed and
+// what it could not draw, a paragraph each; empty for a job that printed everything.
 QUINDLE_WIDGETS_EXPORT QString PrintTrouble(const TZORPrintOutcome& outcome);
-// Tells the user over parent, in a warning titled title, what PrintTrouble finds; a job that
-// printed leads with the dialog text "Printed". A job that printed everything is not told.
+// Tells the user over parent, in a warning titled title, of a job that failed or could not draw
+// everything: the dialog text "PrintFailed" or "Printed", then what PrintTrouble finds. A job
+// that printed everything is not told.
 QUINDLE_WIDGETS_EXPORT void TellPrintOutcome(
     QWidget* parent, const QString& title, const TZORPrintOutcome& outcome);
 

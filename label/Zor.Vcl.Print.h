@@ -89,7 +89,6 @@ public:
     virtual QSize PageSize() const = 0;
 };
 
-// The pages of a printer of the system (or of a PDF file): the paper from the paper's edge.
 // The pages of a paged device (a PDF writer, a printer), as its page layout gives them.
 class QUINDLE_PRINT_EXPORT TPagedPages : public TPrintPages {
 public:

@@ -349,6 +349,7 @@ constexpr TZORMsgText DialogsTexts[] = {
     { "Undrawn", "Some of it could not be drawn:" },
     { "UndrawnMore", "… and %1 more" },
     { "Printed", "The labels are printed." },
+    { "PrintFailed", "The print job failed." },
     // The label and drawing set-up dialogs.
     { "Author", "Author" },
     { "CheckCsv", "Read the file" },
@@ -490,7 +491,6 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "PrintNewPage", "The printer refused a new page" },
     { "PrintNotEnded", "The printer did not take the job" },
     { "PrintUnknown", "The print job was stopped by an error of unknown kind" },
-    { "PrintFailed", "The print job failed: %1" },
     { "NoSuchPrinter", "There is no printer called \"%1\"" },
     // Maps.
     { "MapFolder", "Choose an image folder for the label before composing a map" },

@@ -774,8 +774,8 @@ TEST_F(Designer, APrintThatFailsSaysWhy)
     const QString failed = QStringLiteral("The print job failed: 40 labels to %1 could not be printed.")
                                .arg(QDir::toNativeSeparators(pdf));
     EXPECT_EQ(window->statusBar()->currentMessage(), failed);
-    EXPECT_TRUE(dialogs.Messages[0].startsWith(
-        failed + QStringLiteral("\n\nThe print job failed: Cannot save the file \"%1\": ").arg(pdf)))
+    EXPECT_TRUE(
+        dialogs.Messages[0].startsWith(failed + QStringLiteral("\n\nCannot save the file \"%1\": ").arg(pdf)))
         << dialogs.Messages[0].toStdString();
 }
 

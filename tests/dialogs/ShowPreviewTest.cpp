@@ -332,7 +332,7 @@ TEST_F(ShowPreview, AFailedPrintIsToldWithWhy)
     EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::Failed);
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_TRUE(
-        dialogs.Messages[0].startsWith(QStringLiteral("The print job failed: The host's log is full\n\n"
+        dialogs.Messages[0].startsWith(QStringLiteral("The print job failed.\n\nThe host's log is full\n\n"
                                                       "Some of it could not be drawn:")))
         << dialogs.Messages[0].toStdString();
 
@@ -345,7 +345,7 @@ TEST_F(ShowPreview, AFailedPrintIsToldWithWhy)
     FinishPrint();
     ASSERT_EQ(dialogs.Messages.size(), 2);
     EXPECT_TRUE(dialogs.Messages[1].startsWith(
-        QStringLiteral("The print job failed: Cannot save the file \"%1\": ").arg(missing)))
+        QStringLiteral("The print job failed.\n\nCannot save the file \"%1\": ").arg(missing)))
         << dialogs.Messages[1].toStdString();
 }
 
