@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,10 @@ TEST_F(PrintUndrawn, TheToolsPrintNamesThemAndExitsWith3)
         ASSERT_TRUE(p.waitForFinished(60000));
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 3) << err.toStdString();
-        EXPECT_EQ(err.toStdString(), warned.toStdString());
+        // The tool's own lines (a sanitizer build adds its report).
+        const QStringList told
+            = err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^quindle: ")));
+        EXPECT_EQ(told.join(QLatin1Char('\n')).toStdString(), warned.trimmed().toStdString());
     }
 }
 
