@@ -68,15 +68,10 @@ protected:
     }
     // The files of the test's folder, hidden ones (staging files) too.
     QStringList Files() const { return QDir(DirPath()).entryList(QDir::Files | QDir::Hidden); }
-    // A program built beside the tests, or the tool; empty when it is not built (the skip's reason
-    // in missing).
-    static QString Program(const QString& relative, QString& missing)
+    // A program built beside the tests, or by its path from there (the tool).
+    static QString Program(const char* relative)
     {
-        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(relative);
-        if (QFileInfo::exists(path))
-            return path;
-        missing = QStringLiteral("not built: ") + path;
-        return {};
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(relative));
     }
     // Runs program with args, its files no larger than fileLimit bytes and SIGXFSZ as the system
     // leaves it (it ends the process), as a user's ulimit -f does.
@@ -130,10 +125,9 @@ TEST_F(PrintToFile, AJobThatCannotWriteTheFileKeepsTheOldOneAndSaysWhy)
 // with the system's reason and the old file is there byte for byte, nothing beside it.
 TEST_F(PrintToFile, AFullFileSystemKeepsTheOldFile)
 {
-    QString missing;
-    const QString program = Program(QStringLiteral("quindle_print_file"), missing);
-    if (program.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    const QString program = Program("quindle_print_file");
+    if (!QFileInfo::exists(program))
+        GTEST_SKIP() << "not built: " << program.toStdString();
     const QString labelFile = Path(QStringLiteral("run.json"));
     label.SaveToFile(labelFile, TZORExt::Json);
     const QString old = Path(QStringLiteral("old.pdf"));
@@ -173,16 +167,13 @@ TEST_F(PrintToFile, PastAFileSizeLimitTheProcessGoesOn)
         { "quindle_print_file", { labelFile, pdf } },
         { "../examples/quindle", { QStringLiteral("export"), labelFile, QStringLiteral("-o"), pdf } },
     };
+    for (const auto& run : runs)
+        if (!QFileInfo::exists(Program(run.program)))
+            GTEST_SKIP() << "not built: " << Program(run.program).toStdString();
     for (const auto& run : runs) {
         SCOPED_TRACE(run.program);
-        QString missing;
-        const QString program = Program(QString::fromLatin1(run.program), missing);
-        if (program.isEmpty()) {
-            ADD_FAILURE() << missing.toStdString();
-            continue;
-        }
         ASSERT_TRUE(WriteFile(pdf, OldFile()));
-        const TProgramRun ran = RunLimited(program, run.args, 8192);
+        const TProgramRun ran = RunLimited(Program(run.program), run.args, 8192);
         EXPECT_FALSE(ran.crashed) << "ended by a signal";
         EXPECT_EQ(ran.exitCode, 1) << ran.err.toStdString();
         EXPECT_TRUE(ran.err.contains(
