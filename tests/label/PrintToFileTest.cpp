@@ -125,7 +125,7 @@ TEST_F(PrintToFile, AJobThatCannotWriteTheFileKeepsTheOldOneAndSaysWhy)
 // with the system's reason and the old file is there byte for byte, nothing beside it.
 TEST_F(PrintToFile, AFullFileSystemKeepsTheOldFile)
 {
-    const QString program = Program("quindle_print_file");
+    const QString program = Program("quindle_save_label");
     if (!QFileInfo::exists(program))
         GTEST_SKIP() << "not built: " << program.toStdString();
     const QString labelFile = Path(QStringLiteral("run.json"));
@@ -164,7 +164,7 @@ TEST_F(PrintToFile, PastAFileSizeLimitTheProcessGoesOn)
         const char* program;
         QStringList args;
     } runs[] = {
-        { "quindle_print_file", { labelFile, pdf } },
+        { "quindle_save_label", { labelFile, pdf } },
         { "../examples/quindle", { QStringLiteral("export"), labelFile, QStringLiteral("-o"), pdf } },
     };
     for (const auto& run : runs)
