@@ -113,9 +113,14 @@ TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label)
     // "Print to File" leaves the printer's name empty: the label's own printer stays.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return { TZORPrinterChoice::Ready, printer.outputFileName(), {} };
-    const qsizetype index = printers.indexOf(printer.printerName());
-    if (index < 0)
+    // The system's list as it is now: a printer removed while the dialog was open is no longer
+    // in it, and a job for it would print nothing.
+    const qsizetype index = PrinterNames().indexOf(printer.printerName());
+    if (index < 0) {
+        ShowWarning(parent, Prop("Print"),
+            TZORMsg::GetErrorValue(QStringLiteral("NoSuchPrinter")).arg(printer.printerName()));
         return { TZORPrinterChoice::NoPrinter, {}, printer.printerName() };
+    }
     label.PrintInfo().SetPrinterIndex(int32_t(index));
     return { TZORPrinterChoice::Ready, {}, printer.printerName() };
 }
@@ -131,6 +136,37 @@ void PrintAsChosen(TZORLabelVCL& label, const TZORPrintChoice& choice)
     const auto restore = qScopeGuard([&] { label.SetPrintFileName(kept); });
     label.SetPrintFileName(choice.fileName);
     label.Print();
+}
+
+QString UndrawnText(const QStringList& undrawn)
+{
+    if (undrawn.isEmpty())
+        return {};
+    QStringList lines { Dialogs("Undrawn") };
+    lines << undrawn.mid(0, UndrawnShown);
+    if (undrawn.size() > UndrawnShown)
+        lines << Dialogs("UndrawnMore").arg(undrawn.size() - UndrawnShown);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString PrintTrouble(const TZORPrintOutcome& outcome)
+{
+    QStringList paragraphs;
+    if (outcome.status == TZORPrintStatus::Failed && !outcome.error.isEmpty())
+        paragraphs << outcome.error;
+    if (!outcome.undrawn.isEmpty())
+        paragraphs << UndrawnText(outcome.undrawn);
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
+void TellPrintOutcome(QWidget* parent, const QString& title, const TZORPrintOutcome& outcome)
+{
+    const bool failed = outcome.status == TZORPrintStatus::Failed;
+    const QString trouble = PrintTrouble(outcome);
+    if (!failed && trouble.isEmpty())
+        return;
+    const QString headline = Dialogs(failed ? "PrintFailed" : "Printed");
+    ShowWarning(parent, title, trouble.isEmpty() ? headline : headline + QStringLiteral("\n\n") + trouble);
 }
 
 } // namespace zor

@@ -15,6 +15,7 @@ class QComboBox;
 class QDialog;
 class QWidget;
 class TZORBaseLabel;
+struct TZORPrintOutcome;
 
 // What the library's dialogs share in building their forms.
 class TZORLabelVCL;
@@ -67,7 +68,8 @@ QUINDLE_WIDGETS_EXPORT bool ConfirmDelete(QWidget* parent, const QString& key);
 // the choice is kept in the label's print information; or it chooses a PDF file ("Print to
 // File"), which the next job alone writes and the label's printer stays. The dialog opens also
 // without a printer of the system: the file is always there to print to. NoPrinter: the dialog
-// named a printer the system does not list.
+// named a printer the system does not list, which the user has been told (the error text
+// "NoSuchPrinter" in a warning over parent).
 enum class TZORPrinterChoice { Ready, NoPrinter, Cancelled };
 struct TZORPrintChoice {
     TZORPrinterChoice answer = TZORPrinterChoice::Cancelled;
@@ -78,6 +80,20 @@ QUINDLE_WIDGETS_EXPORT TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelV
 // Prints the label (TZORLabelVCL::Print) as chosen: into the file chosen, else where the label
 // prints. Raises what Print raises.
 QUINDLE_WIDGETS_EXPORT void PrintAsChosen(TZORLabelVCL& label, const TZORPrintChoice& choice);
+
+// What a print or an export could not draw, for the user: the dialog text "Undrawn", then the
+// messages one a line, no more than UndrawnShown of them ("UndrawnMore" counts the rest). Empty
+// for none.
+inline constexpr qsizetype UndrawnShown = 20;
+QUINDLE_WIDGETS_EXPORT QString UndrawnText(const QStringList& undrawn);
+// What the user is to learn of a print job's end besides whether it printed: why it failed and
+// what it could not draw, a paragraph each; empty for a job that printed everything.
+QUINDLE_WIDGETS_EXPORT QString PrintTrouble(const TZORPrintOutcome& outcome);
+// Tells the user over parent, in a warning titled title, of a job that failed or could not draw
+// everything: the dialog text "PrintFailed" or "Printed", then what PrintTrouble finds. A job
+// that printed everything is not told.
+QUINDLE_WIDGETS_EXPORT void TellPrintOutcome(
+    QWidget* parent, const QString& title, const TZORPrintOutcome& outcome);
 
 // A set-up form filled from the label and run through the dialog service: its values after OK,
 // nothing after Cancel.

@@ -8,6 +8,7 @@
 #include "rtl/Zor.Error.h"
 #include "rtl/Zor.Msg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -23,9 +24,11 @@
 
 namespace zor {
 
-// What a print job's thread may touch of a preview window: whether a return to the page is due,
-// and the window while it lives. The window takes itself out under the lock before it goes, so a
-// job that ends later posts nothing to a window that is no more.
+// What a print job's thread may touch of a preview window: how many jobs started there have not
+// ended yet, and weak links to the window and to the window it was opened over. A job started
+// there returns the window to its page and tells how it ended, on the user interface thread;
+// once the window is gone, the window under it tells. Nothing else of the window is reached from
+// the print thread, so a job that ends after the window is gone touches nothing of it.
 class TPreviewRestore {
 public:
     explicit TPreviewRestore(TfPreview* window)
@@ -33,37 +36,44 @@ public:
     {
     }
 
-    void Arm(bool armed)
+    // On the user interface thread: a job is started in the window, whose title tells its end.
+    void Started(const QString& title)
     {
         std::lock_guard lock(fMutex);
-        fArmed = armed;
+        ++fStarted;
+        fOwner = fWindow ? fWindow->parentWidget() : nullptr;
+        fTitle = title;
     }
-    // On the user interface thread: true once after Arm(true).
-    bool Take()
+    // On the user interface thread: the job of the last Started was refused before it began.
+    void Refused()
     {
         std::lock_guard lock(fMutex);
-        return std::exchange(fArmed, false);
+        fStarted = std::max(fStarted - 1, 0);
     }
-    // On the print thread: has the window return to its page on its own thread.
-    void AfterPrint()
+    // On the print thread, at the end of a job of the label.
+    void AfterPrint(const TZORPrintOutcome& outcome)
     {
         std::lock_guard lock(fMutex);
-        if (!fWindow || !fArmed)
+        if (fStarted == 0)
             return;
-        // Posted to the window: a window destroyed before the call is delivered drops it.
+        --fStarted;
         QMetaObject::invokeMethod(
-            fWindow, [w = fWindow] { w->WMRestorePreviewPage(); }, Qt::QueuedConnection);
-    }
-    void Close()
-    {
-        std::lock_guard lock(fMutex);
-        fWindow = nullptr;
+            qApp,
+            [window = fWindow, owner = fOwner, title = fTitle, outcome] {
+                if (window)
+                    window->PrintEnded(outcome);
+                else
+                    TellPrintOutcome(owner, title, outcome);
+            },
+            Qt::QueuedConnection);
     }
 
 private:
     std::mutex fMutex;
-    TfPreview* fWindow;
-    bool fArmed = false;
+    int fStarted = 0;
+    const QPointer<TfPreview> fWindow;
+    QPointer<QWidget> fOwner;
+    QString fTitle;
 };
 
 } // namespace zor
@@ -198,7 +208,6 @@ TfPreview::TfPreview(QWidget* parent)
 
 TfPreview::~TfPreview()
 {
-    fRestore->Close();
     if (fLabel)
         fLabel->OnAfterPrint = fUserAfterPrint;
 }
@@ -219,14 +228,20 @@ void TfPreview::Ini(TZORLabelVCL& label)
 {
     fLabel = &label;
     fRestorePage = 1;
-    fRestore->Arm(false);
     fUserAfterPrint = label.OnAfterPrint;
     // Runs on the print thread: the host's handler first, then the window is told, on its own
-    // thread, through the restore token (never the window itself).
+    // thread, through the restore token (never the window itself). A handler that raises fails
+    // the job, and the window tells that.
     label.OnAfterPrint = [user = fUserAfterPrint, restore = fRestore](TZORLabelVCL& sender) {
-        if (user)
-            user(sender);
-        restore->AfterPrint();
+        try {
+            if (user)
+                user(sender);
+        } catch (...) {
+            const std::exception_ptr raised = std::current_exception();
+            restore->AfterPrint(zor::FailedFor(sender.GetLastPrintOutcome(), zor::FailureReason(raised)));
+            std::rethrow_exception(raised);
+        }
+        restore->AfterPrint(sender.GetLastPrintOutcome());
     };
     // A label without a name shows what the window is.
     const QString name = label.Measure().GetLabelName().trimmed();
@@ -326,23 +341,30 @@ void TfPreview::butPrintClick()
     if (!fLabel)
         return;
     const int64_t page = std::max<int64_t>(CurrentPage(*fLabel), 1);
+    // A printer the system does not list is told by the choice itself.
     const zor::TZORPrintChoice choice = zor::ChoosePrinter(this, *fLabel);
     if (choice.answer != zor::TZORPrinterChoice::Ready)
         return;
     fRestorePage = page;
-    fRestore->Arm(true);
+    fRestore->Started(windowTitle().trimmed());
     try {
         zor::PrintAsChosen(*fLabel, choice);
     } catch (const EZORError& e) {
         // Errors of the run's data reach the user here, not the event loop.
-        fRestore->Arm(false);
+        fRestore->Refused();
         zor::ShowWarning(this, windowTitle().trimmed(), e.Message());
     }
 }
 
+void TfPreview::PrintEnded(const TZORPrintOutcome& outcome)
+{
+    WMRestorePreviewPage();
+    zor::TellPrintOutcome(this, windowTitle().trimmed(), outcome);
+}
+
 void TfPreview::WMRestorePreviewPage()
 {
-    if (!fRestore->Take() || !fLabel)
+    if (!fLabel)
         return;
     // The job printed a copy of the label: its run here is as Print prepared it, on page 1.
     const int64_t pages = Pages(*fLabel);

@@ -19,6 +19,7 @@ class QToolButton;
 class TZORLabelVCL;
 class TZORPreview;
 class TZORSpinEditFloat;
+struct TZORPrintOutcome;
 
 namespace zor {
 class TPreviewRestore;
@@ -27,7 +28,9 @@ class TPreviewRestore;
 // The print preview window of a label: a TZORPreview of the current page of the run, with
 // navigation between pages, the whole page or page width, printing, and export of the page to
 // PDF, XPS, PNG, JPEG or GIF. While it is open it takes the label's after-print event, calls the
-// host's handler from it, and after a print started here returns to the page it showed.
+// host's handler from it, and after a print started here returns to the page it showed and
+// tells how the job ended when it did not print everything (after the window has closed, the
+// window under it tells).
 class QUINDLE_WIDGETS_EXPORT TfPreview : public QDialog {
     Q_OBJECT
 
@@ -61,7 +64,11 @@ public:
     // save dialog; the export runs on its own thread and its end shows in the window.
     void SaveAs(TZORExport kind);
     // After a print started here has ended: back to the page shown before (the last page of the
-    // run when it has fewer now).
+    // run when it has fewer now), and the user told of a failure or of what the job could not
+    // draw (zor::TellPrintOutcome).
+    void PrintEnded(const TZORPrintOutcome& outcome);
+    // Back to the page shown before a print started here (the last page of the run when it has
+    // fewer now).
     void WMRestorePreviewPage();
     void CheckNavigation();
 

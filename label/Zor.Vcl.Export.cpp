@@ -413,16 +413,12 @@ QPageSize DocumentPage(const QSizeF& pixels)
 
 void ExportPdf(const TZORLabelVCL& label, const zor::TExportOptions& o, const zor::TExportProgress& progress)
 {
-    zor::TStagedFiles file;
-    file.Stage(o.fileName, [&](QIODevice& device) {
-        QPdfWriter writer(&device);
+    zor::WritePdfFile(o.fileName, [&](QPdfWriter& writer) {
         writer.setResolution(DocumentDpi);
         writer.setPageSize(DocumentPage(zor::ExportPageSize(label, o)));
         writer.setPageMargins(QMarginsF());
-        writer.setCreator(QStringLiteral("quindle"));
         DrawPages(label, o, writer, progress);
     });
-    file.Commit();
 }
 
 void ExportXps(const TZORLabelVCL& label, const zor::TExportOptions& o, const zor::TExportProgress& progress)
@@ -520,6 +516,17 @@ void zor::ExportLabel(TZORLabelVCL& label, const TExportOptions& options, const 
         return ExportRaster(label, o, progress);
     }
     WriteFailed(o.fileName, QStringLiteral("unknown export kind %1").arg(int(o.kind)));
+}
+
+void zor::WritePdfFile(const QString& fileName, const std::function<void(QPdfWriter&)>& paint)
+{
+    TStagedFiles file;
+    file.Stage(fileName, [&](QIODevice& device) {
+        QPdfWriter writer(&device);
+        writer.setCreator(QStringLiteral("quindle"));
+        paint(writer);
+    });
+    file.Commit();
 }
 
 QString zor::SheetFileName(const QString& fileName, int64_t sheet, int64_t sheets)

@@ -12,6 +12,7 @@
 #include <list>
 #include <thread>
 
+class QPdfWriter;
 class TZORBaseLabel;
 class TZORLabelVCL;
 
@@ -69,6 +70,12 @@ QUINDLE_VCL_EXPORT QSizeF ExportPageSize(const TZORBaseLabel& label, const TExpo
 // file they replace.
 QUINDLE_VCL_EXPORT void ExportLabel(
     TZORLabelVCL& label, const TExportOptions& options, const TExportProgress& progress = {});
+
+// Writes a PDF file as every export writes its file: paint draws the document on a writer (its
+// creator "quindle") over a staging file beside fileName, and the document is put in place
+// only when it is whole. Raises EZORError naming the file and why (a full disk: "No space left
+// on device"), and a file of that name then stays as it was; raises what paint raises.
+QUINDLE_VCL_EXPORT void WritePdfFile(const QString& fileName, const std::function<void(QPdfWriter&)>& paint);
 
 // The file of one sheet of an image run of `sheets` sheets: name-N.ext when there are several.
 QUINDLE_VCL_EXPORT QString SheetFileName(const QString& fileName, int64_t sheet, int64_t sheets);

@@ -2,6 +2,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -11,14 +12,19 @@
 
 namespace zor {
 
-void ApplyDeviceMode(QPrinter& printer, const TDeviceMode& mode)
+void ApplyPaper(QPagedPaintDevice& device, const TDeviceMode& mode)
 {
     if (mode.paperWidth > 0 && mode.paperLength > 0) {
         const QSizeF mm(mode.paperWidth / 10.0, mode.paperLength / 10.0);
-        printer.setPageSize(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        device.setPageSize(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     }
-    printer.setPageOrientation(mode.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
+    device.setPageOrientation(mode.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    device.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
+}
+
+void ApplyDeviceMode(QPrinter& printer, const TDeviceMode& mode)
+{
+    ApplyPaper(printer, mode);
     if (mode.setCopies)
         printer.setCopyCount(mode.copies);
 }
@@ -30,37 +36,42 @@ QStringList PrinterNames()
     return names;
 }
 
-TPrinterPages::TPrinterPages(QPrinter& printer, const QString& docName)
-    : fPrinter(printer)
+TPagedPages::TPagedPages(QPagedPaintDevice& device)
+    : fDevice(device)
 {
-    // Labels are placed from the paper's edge, as the margins of the measure are meant.
-    fPrinter.setFullPage(true);
-    fPrinter.setDocName(docName);
 }
 
-bool TPrinterPages::Begin(QPainter& painter)
+bool TPagedPages::Begin(QPainter& painter)
 {
-    return painter.begin(&fPrinter);
+    return painter.begin(&fDevice);
 }
 
-bool TPrinterPages::NewPage(QPainter&)
+bool TPagedPages::NewPage(QPainter&)
 {
-    return fPrinter.newPage();
+    return fDevice.newPage();
 }
 
-bool TPrinterPages::End(QPainter& painter)
+bool TPagedPages::End(QPainter& painter)
 {
     return painter.end();
 }
 
-QSize TPrinterPages::Dpi() const
+QSize TPagedPages::Dpi() const
 {
-    return { fPrinter.logicalDpiX(), fPrinter.logicalDpiY() };
+    return { fDevice.logicalDpiX(), fDevice.logicalDpiY() };
 }
 
-QSize TPrinterPages::PageSize() const
+QSize TPagedPages::PageSize() const
 {
-    return { fPrinter.width(), fPrinter.height() };
+    return { fDevice.width(), fDevice.height() };
+}
+
+TPrinterPages::TPrinterPages(QPrinter& printer, const QString& docName)
+    : TPagedPages(printer)
+{
+    // Labels are placed from the paper's edge, as the margins of the measure are meant.
+    printer.setFullPage(true);
+    printer.setDocName(docName);
 }
 
 } // namespace zor

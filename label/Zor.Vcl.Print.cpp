@@ -5,6 +5,7 @@
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "drawing/Zor.Vcl.Types.h"
+#include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
 
 #include <QPainter>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
-#include <stdexcept>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -48,6 +48,37 @@ void LowerThisThread()
     const int nice = ::getpriority(PRIO_PROCESS, self);
     if (errno == 0)
         ::setpriority(PRIO_PROCESS, self, nice + 1);
+}
+
+// The job whose ended step runs on this thread, and how it ended (TPrintJobs::LastOutcome).
+thread_local const TPrintJobs* tEndingJobs = nullptr;
+thread_local const TZORPrintOutcome* tEndingOutcome = nullptr;
+
+// Marks the ended step of a job on its thread while it lives.
+class TEnding {
+public:
+    TEnding(const TPrintJobs& jobs, const TZORPrintOutcome& outcome)
+    {
+        tEndingJobs = &jobs;
+        tEndingOutcome = &outcome;
+    }
+    ~TEnding()
+    {
+        tEndingJobs = nullptr;
+        tEndingOutcome = nullptr;
+    }
+    TEnding(const TEnding&) = delete;
+    TEnding& operator=(const TEnding&) = delete;
+};
+
+// The outcome of a step that raised instead of ending.
+TZORPrintOutcome Guarded(const std::function<TZORPrintOutcome()>& job)
+{
+    try {
+        return job();
+    } catch (...) {
+        return FailedFor({}, FailureReason(std::current_exception()));
+    }
 }
 
 } // namespace
@@ -90,7 +121,7 @@ void PrintSheets(const TZORLabelVCL& job, TPrintPages& pages)
     const TZORPrintRun& run = job.PrintRun();
     QPainter painter;
     if (!pages.Begin(painter))
-        throw std::runtime_error("the printer refused the job");
+        throw Error(QStringLiteral("PrintRefused"));
     const int32_t dpiX = pages.Dpi().width();
     const int32_t dpiY = pages.Dpi().height();
     TZORPrintKit kit(painter);
@@ -100,14 +131,35 @@ void PrintSheets(const TZORLabelVCL& job, TPrintPages& pages)
     TSheetPainter sheets(job, TSheetTarget::Print, D);
     for (int64_t sheet = run.sheetCounter; sheet <= run.sheetCount; ++sheet) {
         if (sheet > run.sheetCounter && !pages.NewPage(painter))
-            throw std::runtime_error("the printer refused a new page");
+            throw Error(QStringLiteral("PrintNewPage"));
         sheets.PaintSheet(sheet, dpiX, dpiY);
     }
     if (!pages.End(painter))
-        throw std::runtime_error("the printer did not take the job");
+        throw Error(QStringLiteral("PrintNotEnded"));
 }
 
-void TPrintJobs::Start(std::function<TZORPrintStatus()> job, std::function<void()> ended)
+QString FailureReason(const std::exception_ptr& raised)
+{
+    try {
+        std::rethrow_exception(raised);
+    } catch (const std::exception& e) {
+        // The library's errors give their message as UTF-8.
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return TZORMsg::GetErrorValue(QStringLiteral("PrintUnknown"));
+    }
+}
+
+TZORPrintOutcome FailedFor(TZORPrintOutcome outcome, const QString& reason)
+{
+    outcome.error = outcome.status == TZORPrintStatus::Failed && !outcome.error.isEmpty()
+        ? outcome.error + QLatin1Char('\n') + reason
+        : reason;
+    outcome.status = TZORPrintStatus::Failed;
+    return outcome;
+}
+
+void TPrintJobs::Start(std::function<TZORPrintOutcome()> job, std::function<void()> ended)
 {
     std::lock_guard lock(fMutex);
     // Jobs that have ended are joined here, so a label that prints all day holds no threads.
@@ -120,12 +172,38 @@ void TPrintJobs::Start(std::function<TZORPrintStatus()> job, std::function<void(
     auto done = std::make_shared<std::atomic<bool>>(false);
     fJobs.push_back({ std::thread([this, done, job = std::move(job), ended = std::move(ended)] {
                          LowerThisThread();
-                         fLast.store(job());
-                         if (ended)
-                             ended();
+                         End(Guarded(job), ended);
                          done->store(true);
                      }),
         done });
+}
+
+void TPrintJobs::End(TZORPrintOutcome outcome, const std::function<void()>& ended)
+{
+    SetLast(outcome);
+    if (!ended)
+        return;
+    try {
+        const TEnding ending(*this, outcome);
+        ended();
+    } catch (...) {
+        // The host's handler ran with the job's own outcome; the label tells its failure after.
+        SetLast(FailedFor(outcome, FailureReason(std::current_exception())));
+    }
+}
+
+void TPrintJobs::SetLast(const TZORPrintOutcome& outcome)
+{
+    std::lock_guard lock(fLastMutex);
+    fLast = outcome;
+}
+
+TZORPrintOutcome TPrintJobs::LastOutcome() const
+{
+    if (tEndingJobs == this)
+        return *tEndingOutcome;
+    std::lock_guard lock(fLastMutex);
+    return fLast;
 }
 
 void TPrintJobs::WaitAll()

@@ -8,12 +8,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class TZORLabelVCL;
@@ -24,6 +26,17 @@ enum class TZORPrintStatus : uint8_t {
     Printed = 1, // every label of the run went to the printer
     Failed = 2, // the job was aborted: a label could not be printed or the printer refused it
     NoPrinter = 3, // the printer index named no printer: nothing was printed, no event fired
+};
+
+// How a print job ended, as its host learns it in the after-print event and afterwards.
+struct TZORPrintOutcome {
+    TZORPrintStatus status = TZORPrintStatus::None;
+    // Why a job Failed: the system's reason (a file that cannot be written, a printer that
+    // refuses the job), an element's, or the message of a host's event handler that raised.
+    QString error;
+    // What the job could not draw (a picture, a code that does not encode), each once, in the
+    // order told; the job printed the rest.
+    QStringList undrawn;
 };
 
 namespace zor {
@@ -46,6 +59,9 @@ QUINDLE_PRINT_EXPORT TDeviceMode DeviceMode(int64_t paperWidth, int64_t paperHei
 // Gives the printer the settings: a custom paper of exactly that size, the orientation and the
 // copies. A printer that refuses them keeps its own.
 QUINDLE_PRINT_EXPORT void ApplyDeviceMode(QPrinter& printer, const TDeviceMode& mode);
+// The paper part of them on any paged device (a PDF file has no copies): the custom paper, the
+// orientation and no margins.
+QUINDLE_PRINT_EXPORT void ApplyPaper(QPagedPaintDevice& device, const TDeviceMode& mode);
 
 // The printers CUPS offers, sorted by name (case-sensitively), so that a stored index names
 // the same printer whatever order the server lists them in.
@@ -73,10 +89,10 @@ public:
     virtual QSize PageSize() const = 0;
 };
 
-// The pages of a printer of the system (or of a PDF file): the paper from the paper's edge.
-class QUINDLE_PRINT_EXPORT TPrinterPages : public TPrintPages {
+// The pages of a paged device (a PDF writer, a printer), as its page layout gives them.
+class QUINDLE_PRINT_EXPORT TPagedPages : public TPrintPages {
 public:
-    TPrinterPages(QPrinter& printer, const QString& docName);
+    explicit TPagedPages(QPagedPaintDevice& device);
     bool Begin(QPainter& painter) override;
     bool NewPage(QPainter& painter) override;
     bool End(QPainter& painter) override;
@@ -84,13 +100,27 @@ public:
     QSize PageSize() const override;
 
 private:
-    QPrinter& fPrinter;
+    QPagedPaintDevice& fDevice;
+};
+
+// The pages of a printer of the system: the paper from the paper's edge.
+class QUINDLE_PRINT_EXPORT TPrinterPages : public TPagedPages {
+public:
+    TPrinterPages(QPrinter& printer, const QString& docName);
 };
 
 // Prints the run of job (a label snapshot whose run CheckPrintData prepared) on pages: every
 // sheet from the current one (the first after CheckPrintData), each label with its record; the
-// job is only read. Raises whatever an element raises; the caller aborts the job then.
+// job is only read. Raises whatever an element raises, and EZORError when the device refuses
+// the job, a page or its end; the caller aborts the job then.
 QUINDLE_PRINT_EXPORT void PrintSheets(const TZORLabelVCL& job, TPrintPages& pages);
+
+// The message of what a job or a host's handler raised: the text of an exception of the
+// library or of the standard library, else the catalogue's "PrintUnknown".
+QUINDLE_PRINT_EXPORT QString FailureReason(const std::exception_ptr& raised);
+// The outcome of a job that failed, or failed besides, for that reason: a reason it already had
+// comes first.
+QUINDLE_PRINT_EXPORT TZORPrintOutcome FailedFor(TZORPrintOutcome outcome, const QString& reason);
 
 // The print jobs of one label: each runs on its own thread, and the label waits for them all
 // when it is destroyed.
@@ -101,20 +131,29 @@ public:
     TPrintJobs& operator=(const TPrintJobs&) = delete;
     ~TPrintJobs() { WaitAll(); }
 
-    // Runs job on a thread of its own; then, once its status is the last (LastStatus), ended
-    // there too.
-    void Start(std::function<TZORPrintStatus()> job, std::function<void()> ended = {});
+    // Runs job on a thread of its own; then, once its outcome is the last (LastOutcome), ended
+    // there too. What either raises fails the job with its message (FailureReason), and is
+    // gone: the program goes on.
+    void Start(std::function<TZORPrintOutcome()> job, std::function<void()> ended = {});
     void WaitAll();
-    TZORPrintStatus LastStatus() const { return fLast.load(); }
+    // How the job that ended last ended; in the ended step of a job, on its thread, how that
+    // job ended, whatever others end meanwhile.
+    TZORPrintOutcome LastOutcome() const;
+    TZORPrintStatus LastStatus() const { return LastOutcome().status; }
 
 private:
     struct TJob {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
     };
+    // Runs on the job's thread.
+    void End(TZORPrintOutcome outcome, const std::function<void()>& ended);
+    void SetLast(const TZORPrintOutcome& outcome);
+
     std::mutex fMutex;
     std::vector<TJob> fJobs;
-    std::atomic<TZORPrintStatus> fLast { TZORPrintStatus::None };
+    mutable std::mutex fLastMutex;
+    TZORPrintOutcome fLast;
 };
 
 } // namespace zor

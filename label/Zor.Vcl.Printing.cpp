@@ -1,9 +1,13 @@
 #include "Zor.RasterPages.h"
+#include "Zor.Vcl.Export.h"
 #include "Zor.Vcl.Sheet.h"
 #include "Zor.Vcl.h"
 
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
+#include <QSet>
 
 // The label's printing on the system's printers, which the print library (quindle_print)
 // holds: a program that only exports never loads Qt Print Support.
@@ -26,26 +30,40 @@ std::optional<zor::TRasterRoute> CustomPaperRoute(const TPrintTarget& target, co
     return zor::RasterRoute(target.printerName);
 }
 
+// The resolution of a PDF file printed to, as a printer's in high resolution gives it.
+constexpr int PdfFileDpi = 1200;
+
+// Prints the job's pages into a PDF file as every file the library writes is written: staged
+// beside it and put in place whole, so that a job that cannot write it all (a full disk, a
+// file-size limit) raises, saying why, and leaves a file of that name as it was.
+void PrintToFile(TZORLabelVCL& job, const QString& fileName, const zor::TDeviceMode& mode)
+{
+    zor::WritePdfFile(fileName, [&](QPdfWriter& writer) {
+        writer.setResolution(PdfFileDpi);
+        writer.setTitle(job.Measure().GetLabelName());
+        zor::ApplyPaper(writer, mode);
+        zor::TPagedPages pages(writer);
+        zor::PrintSheets(job, pages);
+    });
+}
+
 // Prints the job's pages on target. A custom paper goes to a printer as a raster at the
-// printer's resolution, so that it arrives at its exact size; named papers, and PDF files, go
-// the system's way.
+// printer's resolution, so that it arrives at its exact size; named papers go the system's way.
 void PrintOn(TZORLabelVCL& job, const TPrintTarget& target)
 {
     const TZORMeasure& M = job.Measure();
     const zor::TDeviceMode mode = zor::DeviceMode(M.GetSize(TZORSizeKind::PaperWidth),
         M.GetSize(TZORSizeKind::PaperHeight), job.PrintInfo().GetCopies());
+    if (!target.fileName.isEmpty())
+        return PrintToFile(job, target.fileName, mode);
     if (const std::optional<zor::TRasterRoute> route = CustomPaperRoute(target, mode)) {
         zor::TRasterPages pages(target.printerName, M.GetLabelName(), mode, *route);
         zor::PrintSheets(job, pages);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    if (!target.fileName.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(target.fileName);
-    } else if (!target.printerName.isEmpty()) {
+    if (!target.printerName.isEmpty())
         printer.setPrinterName(target.printerName);
-    }
     try {
         zor::ApplyDeviceMode(printer, mode);
     } catch (...) {
@@ -57,21 +75,36 @@ void PrintOn(TZORLabelVCL& job, const TPrintTarget& target)
 
 // Runs one job on the worker: the before-print event and the printing state on label, the pages
 // from job. The after-print event follows once the label reports how the job ended.
-TZORPrintStatus RunPrintJob(TZORLabelVCL& label, TZORLabelVCL& job, const TPrintTarget& target,
+TZORPrintOutcome RunPrintJob(TZORLabelVCL& label, TZORLabelVCL& job, const TPrintTarget& target,
     const std::function<void(TZORLabelVCL&)>& before)
 {
-    if (before)
-        before(label);
-    label.AddState(TZORLabelState::Printing);
-    TZORPrintStatus status = TZORPrintStatus::Printed;
+    TZORPrintOutcome outcome;
+    // What the job's labels tell (a picture, a code it cannot draw) goes on to the label, as
+    // before, and into the outcome, each message once.
+    QSet<QString> told;
+    const TZORBaseLabel::TZORInfoMsgEvent forward = job.OnInfoMsg;
+    job.OnInfoMsg = [&](TZORBaseLabel& sender, const QString& message) {
+        if (!message.isEmpty() && !told.contains(message)) {
+            told.insert(message);
+            outcome.undrawn << message;
+        }
+        if (forward)
+            forward(sender, message);
+    };
+    const auto untell = qScopeGuard([&] { job.OnInfoMsg = forward; });
     try {
+        // A host's handler that raises ends the job as anything else that fails in it.
+        if (before)
+            before(label);
+        label.AddState(TZORLabelState::Printing);
+        const auto printed = qScopeGuard([&] { label.RemoveState(TZORLabelState::Printing); });
         PrintOn(job, target);
+        outcome.status = TZORPrintStatus::Printed;
     } catch (...) {
         // A label that cannot be printed ends the job; the painter's end has aborted it.
-        status = TZORPrintStatus::Failed;
+        outcome = zor::FailedFor(outcome, zor::FailureReason(std::current_exception()));
     }
-    label.RemoveState(TZORLabelState::Printing);
-    return status;
+    return outcome;
 }
 
 } // namespace
@@ -98,7 +131,7 @@ void TZORLabelVCL::Print()
     if (target.fileName.isEmpty()) {
         target.printerName = SelectedPrinter();
         if (target.printerName.isEmpty()) {
-            fPrintJobs.Start([] { return TZORPrintStatus::NoPrinter; });
+            fPrintJobs.Start([] { return TZORPrintOutcome { TZORPrintStatus::NoPrinter, {}, {} }; });
             return;
         }
     }

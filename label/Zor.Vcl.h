@@ -125,11 +125,16 @@ public:
     void GetAskValues() override;
     // Makes the stored printer the current one; an index naming no printer changes nothing.
     void ResetPrinter();
-    // Prints to a PDF file instead of a printer (empty: to the printer).
+    // Prints to a PDF file instead of a printer (empty: to the printer). The file is written as
+    // an export is (zor::TStagedFiles): put in place whole once it is all written; a job that
+    // cannot write it all fails, saying why, and leaves a file of that name as it was.
     void SetPrintFileName(const QString& fileName) { fPrintFileName = fileName; }
     const QString& GetPrintFileName() const { return fPrintFileName; }
     // Waits until every print job of the label has ended.
     void WaitForPrint() { fPrintJobs.WaitAll(); }
+    // How the last print job ended: its status, why it failed, what it could not draw. In the
+    // after-print event, on the job's thread, that job's own.
+    TZORPrintOutcome GetLastPrintOutcome() const { return fPrintJobs.LastOutcome(); }
     TZORPrintStatus GetLastPrintStatus() const { return fPrintJobs.LastStatus(); }
 
     // --- Layer backgrounds and maps ---
@@ -199,8 +204,10 @@ public:
     // the mapping has been cleared.
     std::function<void(TZORLabelVCL& sender)> OnComposeImage;
     // Fired on the print worker, with the label as sender; Print takes copies of them, so
-    // changing them during a job affects the next one. GetLastPrintStatus already tells the
-    // job's end in OnAfterPrint.
+    // changing them during a job affects the next one. GetLastPrintOutcome already tells the
+    // job's end in OnAfterPrint. A handler that raises fails the job with its message (one
+    // before printing prints nothing; one after printing leaves the job's outcome Failed once it
+    // returns); the after-print event still fires, and the printing state is cleared.
     std::function<void(TZORLabelVCL& sender)> OnBeforePrint;
     std::function<void(TZORLabelVCL& sender)> OnAfterPrint;
 

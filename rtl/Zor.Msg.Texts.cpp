@@ -346,6 +346,12 @@ constexpr TZORMsgText DialogsTexts[] = {
     { "SymbolLib", "Symbol library" },
     { "Transparent", "White becomes transparent in PNG and GIF images" },
     { "ValList", "Value lists" },
+    // What a print or an export could not draw: the first leads the list, the second ends a
+    // list cut short.
+    { "Undrawn", "Some of it could not be drawn:" },
+    { "UndrawnMore", "… and %1 more" },
+    { "Printed", "The labels are printed." },
+    { "PrintFailed", "The print job failed." },
     // The label and drawing set-up dialogs.
     { "Author", "Author" },
     { "CheckCsv", "Read the file" },
@@ -491,6 +497,13 @@ constexpr TZORMsgText ErrorTexts[] = {
         "The labels do not fit on the paper: %1 labels %2 of %3 mm, with a margin of %4 mm and gaps of %5 "
         "mm, "
         "need %6 mm; the paper is %7 mm %8" },
+    // Printing: why a job failed, and a printer the print dialog named that the system does not
+    // list.
+    { "PrintRefused", "The printer refused the job" },
+    { "PrintNewPage", "The printer refused a new page" },
+    { "PrintNotEnded", "The printer did not take the job" },
+    { "PrintUnknown", "The print job was stopped by an error of unknown kind" },
+    { "NoSuchPrinter", "There is no printer called \"%1\"" },
     // Maps.
     { "MapFolder", "Choose an image folder for the label before composing a map" },
     { "MapImage", "The composed map image could not be made" },

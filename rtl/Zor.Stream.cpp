@@ -8,7 +8,10 @@
 
 #include <bit>
 #include <cmath>
+#include <csignal>
+#include <ctime>
 #include <limits>
+#include <pthread.h>
 
 using zor::TBinaryReader;
 using zor::TBinaryWriter;
@@ -27,6 +30,34 @@ EZORError TooLong(qsizetype size)
 {
     return zor::Error("StreamTooLong", Num(size));
 }
+
+// While it lives, a write on this thread past the process's file-size limit (ulimit -f) fails
+// with EFBIG instead of the system's SIGXFSZ ending the process: the signal is held back on this
+// thread, and the one such a write raises is taken before it is let through again. A thread
+// that already holds it back keeps it as it is.
+class TFileSizeSignalHeld {
+public:
+    TFileSizeSignalHeld()
+    {
+        sigemptyset(&fSignal);
+        sigaddset(&fSignal, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &fSignal, &fBefore);
+    }
+    ~TFileSizeSignalHeld()
+    {
+        if (sigismember(&fBefore, SIGXFSZ))
+            return;
+        const timespec now {};
+        while (sigtimedwait(&fSignal, nullptr, &now) == SIGXFSZ) { }
+        pthread_sigmask(SIG_SETMASK, &fBefore, nullptr);
+    }
+    TFileSizeSignalHeld(const TFileSizeSignalHeld&) = delete;
+    TFileSizeSignalHeld& operator=(const TFileSizeSignalHeld&) = delete;
+
+private:
+    sigset_t fSignal;
+    sigset_t fBefore;
+};
 
 } // namespace
 
@@ -370,6 +401,7 @@ QDateTime zor::DaysToDateTime(double days)
 
 bool zor::WriteAll(QFileDevice& file, const char* data, int64_t size)
 {
+    const TFileSizeSignalHeld held;
     while (size > 0) {
         const qint64 n = file.write(data, size);
         if (n <= 0)

@@ -149,7 +149,9 @@ private:
 QUINDLE_RTL_EXPORT void SaveFileBytes(const QString& path, const QByteArray& bytes);
 // Writes all size bytes to the file, false when it takes fewer. A write the system cuts short
 // (the disk filling up) is tried on until the system refuses one, so that the file's
-// errorString gives the system's reason ("No space left on device"), not an unknown error.
+// errorString gives the system's reason ("No space left on device"), not an unknown error. A
+// write past the process's file-size limit fails ("File too large") without the system's
+// SIGXFSZ ending the process.
 QUINDLE_RTL_EXPORT bool WriteAll(QFileDevice& file, const char* data, int64_t size);
 
 // TDateTime: whole days since 1899-12-30 plus the fraction of the day; before that day the

@@ -346,9 +346,9 @@ void TDesignerWindow::ShowLabel(std::unique_ptr<TZORLabelVCL> label, const QStri
     };
     // A print job ends on its own thread; what it did is told on this one.
     label->OnAfterPrint = [this](TZORLabelVCL& sender) {
-        const TZORPrintStatus status = sender.GetLastPrintStatus();
+        const TZORPrintOutcome outcome = sender.GetLastPrintOutcome();
         QMetaObject::invokeMethod(
-            this, [this, status] { PrintDone(status); }, Qt::QueuedConnection);
+            this, [this, outcome] { PrintDone(outcome); }, Qt::QueuedConnection);
     };
     fEditor->SetLabel(label.get());
     fInspector->SetLabel(label.get());
@@ -676,16 +676,10 @@ void TDesignerWindow::Preview()
 
 void TDesignerWindow::Print()
 {
+    // A printer the system does not list is told by the choice itself.
     const zor::TZORPrintChoice choice = zor::ChoosePrinter(this, *fLabel);
-    switch (choice.answer) {
-    case zor::TZORPrinterChoice::NoPrinter:
-        zor::ShowWarning(this, AppName, tr("There is no printer called %1.").arg(choice.printer));
+    if (choice.answer != zor::TZORPrinterChoice::Ready)
         return;
-    case zor::TZORPrinterChoice::Cancelled:
-        return;
-    case zor::TZORPrinterChoice::Ready:
-        break;
-    }
     Run([&] {
         zor::PrintAsChosen(*fLabel, choice);
         const QString file = choice.fileName.isEmpty() ? fLabel->GetPrintFileName() : choice.fileName;
@@ -696,16 +690,20 @@ void TDesignerWindow::Print()
     });
 }
 
-void TDesignerWindow::PrintDone(TZORPrintStatus status)
+void TDesignerWindow::PrintDone(const TZORPrintOutcome& outcome)
 {
-    // A job the preview window started has told nothing here: it is told without its count.
+    // A job the preview window started has told nothing here: it is told without its count,
+    // and the preview tells the rest.
     const QString what = std::exchange(fPrinting, {});
-    if (status == TZORPrintStatus::Printed)
-        statusBar()->showMessage(what.isEmpty() ? tr("Printed.") : tr("Printed %1.").arg(what), 10000);
-    else
-        zor::ShowWarning(this, AppName,
-            what.isEmpty() ? tr("The print job failed.")
-                           : tr("The print job failed: %1 could not be printed.").arg(what));
+    const bool printed = outcome.status == TZORPrintStatus::Printed;
+    const QString headline = printed
+        ? (what.isEmpty() ? tr("Printed.") : tr("Printed %1.").arg(what))
+        : (what.isEmpty() ? tr("The print job failed.")
+                          : tr("The print job failed: %1 could not be printed.").arg(what));
+    statusBar()->showMessage(headline, printed ? 10000 : 0);
+    const QString trouble = zor::PrintTrouble(outcome);
+    if (!what.isEmpty() && !trouble.isEmpty())
+        zor::ShowWarning(this, AppName, headline + QStringLiteral("\n\n") + trouble);
 }
 
 void TDesignerWindow::Export()
@@ -772,9 +770,7 @@ void TDesignerWindow::ExportDone(
     if (undrawn.isEmpty())
         zor::ShowInfo(this, AppName, where);
     else
-        zor::ShowWarning(this, AppName,
-            where + QStringLiteral("\n\n") + tr("Some of it could not be drawn:") + QLatin1Char('\n')
-                + undrawn.join(QLatin1Char('\n')));
+        zor::ShowWarning(this, AppName, where + QStringLiteral("\n\n") + zor::UndrawnText(undrawn));
 }
 
 void TDesignerWindow::Undo()

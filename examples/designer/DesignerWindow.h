@@ -16,7 +16,7 @@ class TZOREditor;
 class TZORInspector;
 class TZORBaseLabel;
 class TZORLabelVCL;
-enum class TZORPrintStatus : uint8_t;
+struct TZORPrintOutcome;
 
 // The example label designer: the editor in the middle, the element tools in a tool bar, the
 // property inspector docked beside it, and menus for the label's files, imports, set-up, layers,
@@ -105,8 +105,10 @@ private:
     void EditorSettings();
     void Preview();
     void Print();
-    // Tells how a print job ended (fPrinting: what it printed, when it was started here).
-    void PrintDone(TZORPrintStatus status);
+    // Tells how a print job ended (fPrinting: what it printed, when it was started here): in the
+    // status bar, and in a warning when it failed or could not draw everything. A job the
+    // preview window started is told there; here only in the status bar.
+    void PrintDone(const TZORPrintOutcome& outcome);
     void Export();
     void Undo();
     void Redo();

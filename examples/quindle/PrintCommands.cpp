@@ -5,12 +5,12 @@
 
 namespace {
 
-bool Print(TZORLabelVCL& label)
+TZORPrintOutcome Print(TZORLabelVCL& label)
 {
     label.ResetPrinter();
     label.Print();
     label.WaitForPrint();
-    return label.GetLastPrintStatus() == TZORPrintStatus::Printed;
+    return label.GetLastPrintOutcome();
 }
 
 const zor::tool::TPrintCommands Commands { zor::PrinterNames, Print };

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class TZORLabelVCL;
+struct TZORPrintOutcome;
 
 // The tool's printing, in a module of its own (quindle_print_command) that the tool loads only
 // for the print commands: exporting never loads Qt Print Support or Qt Widgets.
@@ -12,9 +13,9 @@ namespace zor::tool {
 struct TPrintCommands {
     // The printers, sorted by name (zor::PrinterNames).
     QStringList (*printers)();
-    // Prints the prepared run of label on the printer of its print information's index; false
-    // when the printer did not take the job.
-    bool (*print)(TZORLabelVCL& label);
+    // Prints the prepared run of label on the printer of its print information's index and
+    // answers how the job ended.
+    TZORPrintOutcome (*print)(TZORLabelVCL& label);
 };
 
 // The module's file name and the function that hands out its commands.

@@ -146,10 +146,16 @@ public:
     explicit TWarnings(TZORBaseLabel& label)
     {
         // Empty messages clear an editor's status line; a label drawn here has nothing to clear.
-        label.OnInfoMsg = [this](TZORBaseLabel&, const QString& message) {
+        label.OnInfoMsg = [this](TZORBaseLabel&, const QString& message) { Add({ message }); };
+    }
+
+    // Messages told otherwise: what a print job told, which reaches the label only through its
+    // event queue.
+    void Add(const QStringList& messages)
+    {
+        for (const QString& message : messages)
             if (!message.isEmpty() && !fMessages.contains(message))
                 fMessages << message;
-        };
     }
 
     // Names the messages on standard error; the exit status of work done.
@@ -499,7 +505,8 @@ const zor::tool::TPrintCommands& PrintCommands()
     return *commands;
 }
 
-void Print(TZORLabelVCL& label, const QString& printer)
+// Prints the run; answers what the job could not draw.
+QStringList Print(TZORLabelVCL& label, const QString& printer)
 {
     const QStringList names = PrintCommands().printers();
     const qsizetype index = names.indexOf(printer);
@@ -509,11 +516,11 @@ void Print(TZORLabelVCL& label, const QString& printer)
                 .arg(printer, names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", "))));
     PrepareRun(label);
     label.PrintInfo().SetPrinterIndex(int32_t(index));
-    const bool printed = PrintCommands().print(label);
-    // What the job told reaches the label through its event queue.
-    QCoreApplication::sendPostedEvents();
-    if (!printed)
-        throw EZORError(QStringLiteral("The printer \"%1\" did not take the job").arg(printer));
+    const TZORPrintOutcome outcome = PrintCommands().print(label);
+    if (outcome.status != TZORPrintStatus::Printed)
+        throw EZORError(
+            QStringLiteral("The printer \"%1\" did not take the job: %2").arg(printer, outcome.error));
+    return outcome.undrawn;
 }
 
 // Loads the label with its data and answers, for export and print.
@@ -604,7 +611,7 @@ int Run(const QCommandLineParser& p)
             exporting ? "give the file to write: --output FILE" : "give the printer: --printer NAME");
     TOptionPrompter prompter(p.values(QStringLiteral("list")), p.values(QStringLiteral("answer")));
     TZORLabelVCL label;
-    const TWarnings warnings(label);
+    TWarnings warnings(label);
     Load(label, args, prompter, p);
     if (exporting) {
         // The bar redraws itself in place: only on a terminal, never into a file or a pipe.
@@ -612,7 +619,7 @@ int Run(const QCommandLineParser& p)
         const auto [written, labels] = Export(label, p, progress);
         QTextStream(stdout) << "wrote " << written << ", " << Labels(labels) << "\n";
     } else {
-        Print(label, p.value(option));
+        warnings.Add(Print(label, p.value(option)));
         QTextStream(stdout) << "printed " << Labels(label.PrintRun().labelCount) << " on " << p.value(option)
                             << "\n";
     }

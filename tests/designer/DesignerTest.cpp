@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -146,6 +147,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : window.get(), key, modifiers);
+    }
+
+    // Ctrl+P, then the job's end delivered to the window.
+    void PrintAndWait()
+    {
+        PressKey(Qt::Key_P, Qt::ControlModifier);
+        Label().WaitForPrint();
+        QCoreApplication::processEvents();
     }
 
     // The inspector's row of the element's field of that key; -1 when it shows none.
@@ -731,6 +740,87 @@ TEST_F(Designer, APrintFromThePreviewIsTold)
     QCoreApplication::processEvents();
     EXPECT_EQ(zor::test::PdfPageCount(pdf), 2);
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Printed."));
+}
+
+// A print of a run that holds a code that does not encode and a picture that is not there tells
+// both when the job has ended, as the export does; the job prints the rest.
+TEST_F(Designer, APrintTellsWhatItCouldNotDraw)
+{
+    Label().SetImageFolder(DirPath());
+    Label().AddBaseBarcode(1000, 20000, "ABC", TZORBarType::EAN13);
+    TZORFactory::AddBaseImage(Label(), 1000, 1000, 10000, 10000, QStringLiteral("gone.png"));
+    const QString pdf = Path(QStringLiteral("printed.pdf"));
+    TPrintToFile dialogs(pdf);
+    PrintAndWait();
+    EXPECT_EQ(Label().GetLastPrintStatus(), TZORPrintStatus::Printed);
+    EXPECT_EQ(zor::test::PdfPageCount(pdf), 2);
+    const QString printed = QStringLiteral("Printed 40 labels to %1.").arg(QDir::toNativeSeparators(pdf));
+    EXPECT_EQ(window->statusBar()->currentMessage(), printed);
+    const int32_t code = Label().GetItem(Label().GetItemsCount() - 1)->GetID();
+    const int32_t picture = Label().GetItem(Label().GetItemsCount())->GetID();
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].toStdString(),
+        (printed
+            + QStringLiteral("\n\nSome of it could not be drawn:\n"
+                             "The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13\n"
+                             "The picture of element %2 cannot be drawn: File not found")
+                  .arg(code)
+                  .arg(picture))
+            .toStdString());
+}
+
+// A job that cannot write its file is told with why.
+TEST_F(Designer, APrintThatFailsSaysWhy)
+{
+    const QString pdf = Path(QStringLiteral("missing/printed.pdf"));
+    TPrintToFile dialogs(pdf);
+    PrintAndWait();
+    EXPECT_EQ(Label().GetLastPrintStatus(), TZORPrintStatus::Failed);
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    const QString failed = QStringLiteral("The print job failed: 40 labels to %1 could not be printed.")
+                               .arg(QDir::toNativeSeparators(pdf));
+    EXPECT_EQ(window->statusBar()->currentMessage(), failed);
+    EXPECT_TRUE(
+        dialogs.Messages[0].startsWith(failed + QStringLiteral("\n\nCannot save the file \"%1\": ").arg(pdf)))
+        << dialogs.Messages[0].toStdString();
+}
+
+namespace {
+
+// The print dialog names a printer the system does not list (one removed while the dialog was
+// open). QPrinter takes only a name the system lists; the engine of its PDF output holds any.
+struct TGonePrinter : TScriptedDialogs {
+    bool PrintSetup(QWidget*, QPrinter& printer) override
+    {
+        Asked << QStringLiteral("print setup");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.printEngine()->setProperty(QPrintEngine::PPK_PrinterName, QStringLiteral("Gone"));
+        return true;
+    }
+};
+
+} // namespace
+
+// The designer and the preview window say the same of a printer that is not in the list, and
+// print nothing.
+TEST_F(Designer, APrinterThatIsNotInTheListIsTold)
+{
+    Label().SetPrintFileName(QString());
+    TGonePrinter dialogs;
+    PressKey(Qt::Key_P, Qt::ControlModifier);
+    dialogs.AnswerDialog([this](QDialog& preview) {
+        preview.findChild<QToolButton*>(QStringLiteral("butPrint"))->click();
+        return int(QDialog::Rejected);
+    });
+    Choose("actPreview");
+    Label().WaitForPrint();
+    const QString told = QStringLiteral("message There is no printer called \"Gone\"");
+    EXPECT_EQ(dialogs.Asked.join(QLatin1Char('|')).toStdString(),
+        QStringList({ QStringLiteral("print setup"), told, QStringLiteral("dialog fPreview"),
+                        QStringLiteral("print setup"), told })
+            .join(QLatin1Char('|'))
+            .toStdString());
+    EXPECT_EQ(Label().GetLastPrintStatus(), TZORPrintStatus::None);
 }
 
 // JSON data typed in "Data sources" and driving the run is saved with the label: reopened, the

@@ -1,5 +1,6 @@
 // The preview window: navigation, printing with the return to the page shown (the after-print
-// event arriving on the print thread), closing while a job runs, and export.
+// event arriving on the print thread), closing while a job runs, what a print tells (what it
+// could not draw, why it failed, a printer that is not in the list), and export.
 
 #include "dialogs/Zor.Preview.h"
 #include "dialogs/Zor.Showpreview.h"
@@ -9,12 +10,15 @@
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
+#include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Error.h"
 
 #include <QCheckBox>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -186,9 +190,12 @@ TEST_F(ShowPreview, AfterPrintingTheWindowReturnsToItsPage)
 }
 
 // The window goes away while its print job runs: the job ends on a window that is no more,
-// calls the host's handler and posts nothing.
+// calls the host's handler and touches nothing of the window; what the job could not draw (a
+// picture that is not there) is told over the window under it.
 TEST_F(ShowPreview, ClosingDuringAPrintJobIsSafe)
 {
+    label.SetImageFolder(DirPath());
+    TZORFactory::AddBaseImage(label, 35000, 5000, 10000, 10000, QStringLiteral("none.png"));
     std::mutex m;
     std::condition_variable cv;
     bool closed = false;
@@ -198,7 +205,9 @@ TEST_F(ShowPreview, ClosingDuringAPrintJobIsSafe)
     };
     std::atomic<int> called { 0 };
     label.OnAfterPrint = [&](TZORLabelVCL&) { ++called; };
-    auto window = std::make_unique<TfPreview>();
+    TScriptedDialogs dialogs;
+    QWidget host;
+    auto window = std::make_unique<TfPreview>(&host);
     window->Ini(label);
     window->butLastClick();
     window->butPrintClick();
@@ -211,6 +220,9 @@ TEST_F(ShowPreview, ClosingDuringAPrintJobIsSafe)
     FinishPrint();
     EXPECT_EQ(called, 1);
     EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::Printed);
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("The picture of element 2 cannot be drawn")))
+        << dialogs.Messages[0].toStdString();
     label.OnAfterPrint(label);
     EXPECT_EQ(called, 2);
 }
@@ -254,6 +266,102 @@ TEST_F(ShowPreview, PrintToAFileChosenInThePrintDialog)
     EXPECT_EQ(PdfPageCount(pdf), 5);
     EXPECT_EQ(label.PrintInfo().GetPrinterIndex(), -1);
     EXPECT_TRUE(label.GetPrintFileName().isEmpty());
+}
+
+namespace {
+
+// The print dialog names a printer the system does not list (one removed while the dialog was
+// open), as it leaves it after OK. QPrinter takes only a name the system lists; the engine of
+// its PDF output holds any.
+struct TGonePrinter : TScriptedDialogs {
+    bool PrintSetup(QWidget*, QPrinter& printer) override
+    {
+        Asked << QStringLiteral("print setup");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.printEngine()->setProperty(QPrintEngine::PPK_PrinterName, QStringLiteral("Gone"));
+        return true;
+    }
+};
+
+// Each label also holds an EAN-13 of "ABC", which does not encode, and a picture that is not there.
+void AddUndrawable(TZORLabelVCL& label, const QString& folder)
+{
+    label.SetImageFolder(folder);
+    label.AddBaseBarcode(5000, 25000, "ABC", TZORBarType::EAN13);
+    TZORFactory::AddBaseImage(label, 35000, 5000, 10000, 10000, QStringLiteral("none.png"));
+}
+
+} // namespace
+
+// The job prints the rest and the window says what it could not draw, each once, back on the
+// page it showed.
+TEST_F(ShowPreview, ThePrintTellsWhatTheJobCouldNotDraw)
+{
+    AddUndrawable(label, DirPath());
+    TScriptedDialogs dialogs;
+    TfPreview window;
+    window.Ini(label);
+    window.butNextClick();
+    window.butPrintClick();
+    FinishPrint();
+    EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::Printed);
+    EXPECT_EQ(PdfPageCount(Path(QStringLiteral("printed.pdf"))), 5);
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    const QStringList lines = dialogs.Messages[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5) << dialogs.Messages[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("The labels are printed."));
+    EXPECT_EQ(lines[2], QStringLiteral("Some of it could not be drawn:"));
+    EXPECT_EQ(
+        lines[3], QStringLiteral("The code of element 2 cannot be drawn: \"ABC\" does not encode as EAN-13"));
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("The picture of element 3 cannot be drawn: ")))
+        << lines[4].toStdString();
+    ExpectNavigation(window, { true, true, true, true, "2 / 5", false });
+}
+
+// A job that fails is told with why; so is a host's after-print handler that raises, which the
+// window still calls first.
+TEST_F(ShowPreview, AFailedPrintIsToldWithWhy)
+{
+    AddUndrawable(label, DirPath());
+    label.OnAfterPrint = [](TZORLabelVCL&) { throw EZORError(QStringLiteral("The host's log is full")); };
+    TScriptedDialogs dialogs;
+    TfPreview window;
+    window.Ini(label);
+    window.butPrintClick();
+    FinishPrint();
+    EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::Failed);
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(
+        dialogs.Messages[0].startsWith(QStringLiteral("The print job failed.\n\nThe host's log is full\n\n"
+                                                      "Some of it could not be drawn:")))
+        << dialogs.Messages[0].toStdString();
+
+    label.OnAfterPrint = {};
+    TfPreview again;
+    again.Ini(label);
+    const QString missing = Path(QStringLiteral("no/such/folder/printed.pdf"));
+    label.SetPrintFileName(missing);
+    again.butPrintClick();
+    FinishPrint();
+    ASSERT_EQ(dialogs.Messages.size(), 2);
+    EXPECT_TRUE(dialogs.Messages[1].startsWith(
+        QStringLiteral("The print job failed.\n\nCannot save the file \"%1\": ").arg(missing)))
+        << dialogs.Messages[1].toStdString();
+}
+
+// The print dialog names a printer the system does not list: the window says so, as the
+// designer does, and prints nothing.
+TEST_F(ShowPreview, APrinterThatIsNotInTheListIsTold)
+{
+    label.SetPrintFileName(QString());
+    TGonePrinter dialogs;
+    TfPreview window;
+    window.Ini(label);
+    window.butPrintClick();
+    FinishPrint();
+    EXPECT_EQ(dialogs.Asked.join(QLatin1Char('|')).toStdString(),
+        "print setup|message There is no printer called \"Gone\"");
+    EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::None);
 }
 
 // The export menu's items ask for a file and export the page shown at the scale and with the
