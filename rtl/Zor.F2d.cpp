@@ -367,20 +367,6 @@ const TZORFields<TZORBaseItem>& TZORBaseBezier::GetFields() const
     return fields;
 }
 
-void TZORBaseBezier::UpdatePoints()
-{
-    if (fPoints.size() >= 4)
-        fPoints.resize(fPoints.size() - (fPoints.size() - 1) % 3);
-}
-
-void TZORBaseBezier::AfterRead()
-{
-    std::vector<TZORPto> read = fPoints;
-    TZORRunItem::AfterRead();
-    fPoints = std::move(read);
-    UpdateBounds();
-}
-
 // --- Sector ---
 
 const TZORFields<TZORBaseItem>& TZORBaseSector::GetFields() const

@@ -260,16 +260,9 @@ public:
 
     TZORItemType TypeCode() const override { return TZORItemType::Bezier; }
     const TZORFields<TZORBaseItem>& GetFields() const override;
-    // Whole segments; 0 below four points.
+    // Whole segments; 0 below four points. A curve keeps every point it is given: those after
+    // the last whole segment draw nothing, and a point inserted or read is never dropped.
     int32_t NumSegments() const { return NumPoints() < 4 ? 0 : (NumPoints() - 1) / 3; }
-    // Keeps 3k + 1 points: those after the last whole segment are dropped. Fewer than four
-    // points are kept as they are (they make no curve).
-    void UpdatePoints() override;
-
-protected:
-    // Keeps every point read, as SetBase keeps the points a host adds one by one: those after
-    // the last whole segment draw nothing, and a curve reads back as it was written.
-    void AfterRead() override;
 };
 
 // A slice of a circle between two radii (type code 27). Angles in degrees, clockwise on screen:

@@ -140,13 +140,15 @@ TEST(Polygon, IsMadeWithTheNumberOfPointsAskedFor)
     EXPECT_EQ(triangle.GetPointsCount(), 4);
 }
 
-TEST(Bezier, KeepsWholeSegmentsOnly)
+// A curve keeps every point it is given, updated or not; those after its last whole segment make
+// no segment.
+TEST(Bezier, KeepsEveryPointAndCountsWholeSegments)
 {
     struct TCase {
-        int points, kept, segments;
+        int points, segments;
     };
-    const TCase cases[] = { { 0, 0, 0 }, { 1, 1, 0 }, { 2, 2, 0 }, { 3, 3, 0 }, { 4, 4, 1 }, { 5, 4, 1 },
-        { 6, 4, 1 }, { 7, 7, 2 }, { 8, 7, 2 } };
+    const TCase cases[]
+        = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 1 }, { 5, 1 }, { 6, 1 }, { 7, 2 }, { 8, 2 } };
     TKindLabel label;
     for (const TCase& c : cases) {
         auto* b = static_cast<TZORBaseBezier*>(
@@ -154,15 +156,18 @@ TEST(Bezier, KeepsWholeSegmentsOnly)
         for (int i = 1; i <= c.points; ++i)
             b->SetBase(i, i * 1000, (i % 2) * 1000);
         b->Update();
-        EXPECT_EQ(b->GetPointsCount(), c.kept) << c.points;
+        EXPECT_EQ(b->GetPointsCount(), c.points) << c.points;
         EXPECT_EQ(b->NumSegments(), c.segments) << c.points;
-        // The line ends never reach for a point the curve does not have.
-        TZORPto tip, from;
-        EXPECT_EQ(b->EndSegment(true, tip, from), c.kept >= 2) << c.points;
-        if (c.kept >= 2) {
-            EXPECT_EQ(tip, b->GetPoint(c.kept));
-        }
     }
+    // A point inserted into a curve of whole segments is kept with every other one.
+    auto* b = static_cast<TZORBaseBezier*>(
+        label.AddItem(std::make_unique<TStub<TZORBaseBezier>>(&label, 4, false)));
+    for (int i = 1; i <= 4; ++i)
+        b->SetBase(i, i * 1000, 0);
+    b->InsertPoint(2500, 500, 3);
+    ASSERT_EQ(b->GetPointsCount(), 5);
+    EXPECT_EQ(b->GetPoint(3), (TZORPto { 2500, 500 }));
+    EXPECT_EQ(b->GetPoint(5), (TZORPto { 4000, 0 }));
 }
 
 // --- Sector ---
