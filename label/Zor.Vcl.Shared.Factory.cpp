@@ -10,7 +10,6 @@
 #include "rtl/Zor.PrintInfo.h"
 #include "rtl/Zor.Utils.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -129,12 +128,23 @@ TCircle CircleOf(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
     return Rounded(TDraw2D::CircleTwoPoints(double(x1), double(y1), double(x2), double(y2)));
 }
 
-TCircle CircleOf(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3)
+// The circle through three points, refused as an arc's is: points on one line have none, and
+// points almost on one line one that reaches beyond the largest label (which would come out as
+// another circle, kept at the edge).
+TCircle CircleOf(
+    const TZORBaseLabel& label, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3)
 {
-    TDraw2DCircle c;
-    if (!TDraw2D::CircleThreePoints(
-            double(x1), double(y1), double(x2), double(y2), double(x3), double(y3), c))
+    switch (TZORBaseArc::Through({ x1, y1 }, { x2, y2 }, { x3, y3 })) {
+    case TZORBaseArc::TThrough::Circle:
+        break;
+    case TZORBaseArc::TThrough::Line:
         throw zor::Error(QStringLiteral("CirclePoints"));
+    case TZORBaseArc::TThrough::Flat:
+        throw zor::Error(
+            QStringLiteral("CircleFlat"), zor::LengthText(TZORBaseItem::MaxCoordinate, label.GetUnits()));
+    }
+    TDraw2DCircle c;
+    TDraw2D::CircleThreePoints(double(x1), double(y1), double(x2), double(y2), double(x3), double(y3), c);
     return Rounded(c);
 }
 
@@ -481,7 +491,7 @@ TZORCircle* TZORFactory::AddCircle2P(TZORBaseLabel& label, float x1, float y1, f
 TZORCircle* TZORFactory::AddBaseCircle3P(
     TZORBaseLabel& label, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3)
 {
-    const TCircle c = CircleOf(x1, y1, x2, y2, x3, y3);
+    const TCircle c = CircleOf(label, x1, y1, x2, y2, x3, y3);
     return AddBaseCircle(label, c.Cx, c.Cy, c.R);
 }
 
@@ -529,7 +539,7 @@ TZORSector* TZORFactory::AddSector2P(
 TZORSector* TZORFactory::AddBaseSector3P(TZORBaseLabel& label, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
     int64_t x3, int64_t y3, float start, float gap)
 {
-    return Sector(label, CircleOf(x1, y1, x2, y2, x3, y3), start, gap);
+    return Sector(label, CircleOf(label, x1, y1, x2, y2, x3, y3), start, gap);
 }
 
 TZORSector* TZORFactory::AddSector3P(

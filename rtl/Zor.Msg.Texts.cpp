@@ -541,6 +541,9 @@ constexpr TZORMsgText ErrorTexts[] = {
         "The circle of the arc (centre (%1, %2), radius %3) reaches beyond the largest label "
         "(%4 either way)" },
     { "CirclePoints", "The three points of a circle must not lie on one line" },
+    { "CircleFlat",
+        "The three points of a circle lie almost on one line: it would reach beyond the largest "
+        "label (%1 either way)" },
     { "PackageHoles", "A drill hole or slot needs %1 finite numbers" },
     // Data binding. CSV errors: %1 the file, %2 the line where the record begins.
     { "DataSet", "The data set \"%1\" does not exist or has no data" },

@@ -128,6 +128,43 @@ TEST_F(ArcLimits, TheCreatorsRefuseACircleBeyondTheLargestCoordinates)
     }
 }
 
+// Circles and sectors through three points follow the arc's rule: points almost on one line are
+// refused, where they gave another circle kept at the edge, not through the points at all.
+TEST_F(ArcLimits, CirclesAndSectorsThroughThreePointsRefuseACircleBeyond)
+{
+    using TMake = std::function<TZORBaseItem*(TZORLabelVCL&, int64_t)>;
+    const struct {
+        const char* name;
+        TMake make; // through (0, 0), (1.5 m, bulge) and (3 m, 0)
+    } kinds[] = {
+        { "circle",
+            [](auto& l, int64_t b) { return F::AddBaseCircle3P(l, 0, 0, 1'500'000, b, 3'000'000, 0); } },
+        { "circle in millimetres",
+            [](auto& l, int64_t b) { return F::AddCircle3P(l, 0, 0, 1500, float(b) / 1000, 3000, 0); } },
+        { "sector",
+            [](auto& l, int64_t b) {
+                return F::AddBaseSector3P(l, 0, 0, 1'500'000, b, 3'000'000, 0, 0.0f, 90.0f);
+            } },
+    };
+    const QString flat = Text("CircleFlat").arg(Mm(Max));
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        TZORLabelVCL l;
+        l.SetModified(false);
+        EXPECT_EQ(ErrorOf([&] { k.make(l, 1); }).toStdString(), flat.toStdString());
+        EXPECT_EQ(ErrorOf([&] { k.make(l, 0); }).toStdString(), Text("CirclePoints").toStdString());
+        EXPECT_EQ(l.GetItemsCount(), 0);
+        EXPECT_FALSE(l.GetModified());
+        // 10 cm off the line: a circle of radius 11.3 m whose box runs through the three points.
+        const TZORBaseItem* made = k.make(l, -100'000);
+        ASSERT_NE(made, nullptr);
+        const TZORRect box = made->GetBounds().Normalized();
+        EXPECT_NEAR(double(box.GetWidth()), 2 * 11'300'000.0, 2.0);
+        EXPECT_NEAR(double(box.Top), -100'000.0, 1.0);
+        ExpectSavesAndUndoes(l);
+    }
+}
+
 // A point of the arc moved so that the three lie almost on one line leaves the arc as it was,
 // whether a host moves it or the editor drags it.
 TEST_F(ArcLimits, APointMovedAlmostOntoTheChordLeavesTheArc)
