@@ -19,6 +19,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using zor::CheckSheetFits;
@@ -108,13 +110,22 @@ bool Cropped(const zor::TExportOptions& o)
     throw zor::Error(QStringLiteral("FileWrite"), fileName, reason);
 }
 
-// What the drawing of a page tells (a picture that cannot be drawn); empty: the label's OnInfoMsg.
+// What the drawing of a page tells (a picture that cannot be drawn).
 using TTell = std::function<void(const QString& message)>;
+
+// Tells the host through the label's OnInfoMsg; telling leaves the label as it is (the event's
+// signature predates const drawing).
+void TellLabel(const TZORLabelVCL& label, const QString& message)
+{
+    if (label.OnInfoMsg)
+        label.OnInfoMsg(const_cast<TZORLabelVCL&>(label), message);
+}
 
 // One page being drawn: the contexts of the screen and print passes and the sheet painter
 // over them, which shows each label's record through the print pass of elements bound to data.
 // Drawers on several threads may share one label: each has contexts and a record reader of its
-// own.
+// own. What the passes tell goes to `tell`, by default to the label's OnInfoMsg, each message
+// once for the drawer's pages (a static element repeats it on every label of a sheet).
 class TPageDrawer {
 public:
     TPageDrawer(const TZORLabelVCL& label, const zor::TExportOptions& options, const TTell& tell = {})
@@ -124,8 +135,14 @@ public:
         , fScale(label.Measure().GetDrawScale())
         , fPainter(label, zor::TSheetTarget::Export, P, &D)
     {
-        D.fTell = tell;
-        P.fTell = tell;
+        const TTell each = tell ? tell : [this](const QString& message) {
+            if (fTold.contains(message))
+                return;
+            fTold.insert(message);
+            TellLabel(fLabel, message);
+        };
+        D.fTell = each;
+        P.fTell = each;
     }
 
     const TZORLabelVCL& Label() const { return fLabel; }
@@ -157,6 +174,7 @@ private:
     TZORDraw D; // the screen pass
     TZORDraw P; // the print pass, for elements bound to data
     zor::TSheetPainter fPainter;
+    QSet<QString> fTold; // what the drawer told the label
 };
 
 int64_t CurrentSheet(const TZORLabelVCL& label)
@@ -367,10 +385,8 @@ void RenderInParallel(const TZORLabelVCL& label, const zor::TExportOptions& o, i
     lock.unlock();
     for (std::thread& t : threads)
         t.join();
-    // Telling the host leaves the label as it is; the event's signature predates const drawing.
     for (const QString& message : messages)
-        if (label.OnInfoMsg)
-            label.OnInfoMsg(const_cast<TZORLabelVCL&>(label), message);
+        TellLabel(label, message);
     if (failure)
         std::rethrow_exception(failure);
 }

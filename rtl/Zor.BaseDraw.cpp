@@ -55,6 +55,14 @@ void TZORBaseDraw::Tell(TZORBaseLabel* label, const QString& message) const
 
 void TZORBaseDraw::TellOnce(TZORBaseLabel* label, const TZORTold& told, const QString& message) const
 {
+    // A job (an export) hears every message of its passes and keeps each once itself, so that
+    // every job of the label tells what it could not draw; a view repaints at will, and the
+    // element keeps what it told there.
+    if (fTell) {
+        if (!message.isEmpty())
+            fTell(message);
+        return;
+    }
     if (told.Keep(message))
         Tell(label, message);
 }

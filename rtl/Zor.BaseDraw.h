@@ -68,8 +68,9 @@ public:
     // Tells the host what this pass could not draw (a picture that does not decode): through
     // fTell when it is set, else through the label's OnInfoMsg on the drawing thread.
     void Tell(TZORBaseLabel* label, const QString& message) const;
-    // Tell for a screen pass: only when `told` keeps the message as news; an empty message
-    // tells nothing and forgets what was told.
+    // Tell for a screen pass: to fTell (a job, which keeps each message once itself) whenever
+    // there is a message; else only when `told` keeps the message as news, an empty message
+    // telling nothing and forgetting what was told.
     void TellOnce(TZORBaseLabel* label, const TZORTold& told, const QString& message) const;
 
     float fPixUnitX = 0.0f; // device pixels per label unit; not part of the projection

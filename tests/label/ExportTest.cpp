@@ -496,16 +496,16 @@ TEST_F(ExportRun, SheetsDrawnOnSeveralThreadsHoldTheirOwnRecords)
         (QStringList { QStringLiteral("run-1.png"), QStringLiteral("run-2.png") }));
 }
 
-// What drawing tells (a picture that cannot be drawn) reaches the label once, on the calling
-// thread, however many threads draw the sheets that show it.
+// What drawing tells (a picture that cannot be drawn) reaches the label once a run, on the
+// calling thread, however many threads draw the sheets that show it; every run tells it.
 TEST_F(ExportRun, WhatTheSheetsTellReachesTheLabelOnceOnItsThread)
 {
     const std::thread::id caller = std::this_thread::get_id();
-    for (const int threads : { 1, 2 }) {
+    TZORImage* image = TZORFactory::AddBaseImage(label, 1000, 1000, 5000, 5000, QString());
+    ASSERT_NE(image, nullptr);
+    image->SetImageBytes("not a picture");
+    for (const int threads : { 1, 2, 1 }) {
         SCOPED_TRACE(threads);
-        TZORImage* image = TZORFactory::AddBaseImage(label, 1000, 1000, 5000, 5000, QString());
-        ASSERT_NE(image, nullptr);
-        image->SetImageBytes("not a picture");
         QStringList told;
         label.OnInfoMsg = [&](TZORBaseLabel&, const QString& message) {
             EXPECT_EQ(std::this_thread::get_id(), caller);
@@ -516,6 +516,29 @@ TEST_F(ExportRun, WhatTheSheetsTellReachesTheLabelOnceOnItsThread)
         EXPECT_TRUE(told[0].startsWith(
             QStringLiteral("The picture of element %1 cannot be drawn").arg(image->GetID())))
             << told[0].toStdString();
+    }
+}
+
+// Every export tells what it could not draw, however often the label was drawn before: a code
+// that does not encode, drawn on every label of the sheets, is told once by each document and
+// each run of images, whatever a repaint of a view told before.
+TEST_F(ExportRun, EveryExportTellsWhatItCouldNotDrawOnce)
+{
+    TZORBarcode* code = TZORFactory::AddBaseBarcode(label, 1000, 1000, "ABC", TZORBarType::EAN13);
+    ASSERT_NE(code, nullptr);
+    QStringList told;
+    label.OnInfoMsg = [&](TZORBaseLabel&, const QString& message) { told << message; };
+    const QString message = QStringLiteral(
+        "The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13")
+                                .arg(code->GetID());
+    zor::TExportOptions pdf = Options(TZORExport::PDF, Path(QStringLiteral("told.pdf")));
+    pdf.allSheets = true;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        zor::ExportLabel(label, pdf);
+        EXPECT_EQ(std::exchange(told, {}), QStringList { message });
+        zor::ExportSheets(label, Options(TZORExport::PNG, Path(QStringLiteral("told.png"))), 1, 2, 1);
+        EXPECT_EQ(std::exchange(told, {}), QStringList { message });
     }
 }
 
