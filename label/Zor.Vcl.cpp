@@ -100,9 +100,14 @@ void TZORLabelVCL::LoadFromJson(const TJsonObject& document)
         ReadJsonLabel(document);
         EndRead(true);
     });
-    // Kept without being shown: the host hears of them once, here.
-    if (const QString kept = zor::UnknownKindsMessage(*this, before + 1); !kept.isEmpty() && OnInfoMsg)
-        OnInfoMsg(*this, kept);
+    // Kept without being shown, or not kept at all (members a reader does not know): the host
+    // hears of them once, here.
+    if (!OnInfoMsg)
+        return;
+    for (const QString& told :
+        { zor::UnknownKindsMessage(*this, before + 1), zor::LeftOutMessage(*this, document, before + 1) })
+        if (!told.isEmpty())
+            OnInfoMsg(*this, told);
 }
 
 void TZORLabelVCL::LoadFromStream(QIODevice* stream)

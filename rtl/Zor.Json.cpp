@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -940,4 +941,53 @@ void TJsonArray::Delete(int index)
     Item(items, index, [this] { return Label(); });
     items.erase(items.begin() + index);
     Moved();
+}
+
+namespace {
+
+void AddMissing(
+    const TJsonArray& read, const TJsonArray& written, const QString& path, std::vector<QString>& out);
+
+void AddMissing(
+    const TJsonObject& read, const TJsonObject& written, const QString& path, std::vector<QString>& out)
+{
+    for (int i = 0; i < read.Count(); ++i) {
+        const QString name = read.Names(i);
+        const QString at = path.isEmpty() ? name : path + u'.' + name;
+        if (!written.Contains(name)) {
+            out.push_back(at);
+            continue;
+        }
+        const TJsonDataType type = read.Types(name);
+        if (type != written.Types(name))
+            continue;
+        if (type == TJsonDataType::jdtObject)
+            AddMissing(read.O(name), written.O(name), at, out);
+        else if (type == TJsonDataType::jdtArray)
+            AddMissing(read.A(name), written.A(name), at, out);
+    }
+}
+
+void AddMissing(
+    const TJsonArray& read, const TJsonArray& written, const QString& path, std::vector<QString>& out)
+{
+    for (int i = 0; i < std::min(read.Count(), written.Count()); ++i) {
+        const TJsonDataType type = read.Types(i);
+        if (type != written.Types(i))
+            continue;
+        const QString at = QStringLiteral("%1[%2]").arg(path).arg(i + 1);
+        if (type == TJsonDataType::jdtObject)
+            AddMissing(read.O(i), written.O(i), at, out);
+        else if (type == TJsonDataType::jdtArray)
+            AddMissing(read.A(i), written.A(i), at, out);
+    }
+}
+
+} // namespace
+
+std::vector<QString> zor::MissingMembers(const TJsonObject& read, const TJsonObject& written)
+{
+    std::vector<QString> out;
+    AddMissing(read, written, QString(), out);
+    return out;
 }

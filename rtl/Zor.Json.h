@@ -227,4 +227,10 @@ private:
     void AddInteger(int64_t value);
 };
 
+// The members `read` holds that `written` lacks, by their paths ("Measure.Foo", "Layers[2].Bar"):
+// objects are followed member by member and arrays item by item, an item or member that is an
+// object or an array in both on into it. What a reader left out, once the thing it read is
+// written again.
+QUINDLE_RTL_EXPORT std::vector<QString> MissingMembers(const TJsonObject& read, const TJsonObject& written);
+
 } // namespace zor

@@ -1,6 +1,7 @@
 #include "Zor.Unknown.h"
 
 #include "Zor.Label.h"
+#include "Zor.LibSymbol.h"
 #include "Zor.Msg.h"
 #include "Zor.Stream.h"
 
@@ -12,6 +13,7 @@
 
 using zor::TBinaryReader;
 using zor::TBinaryWriter;
+using zor::TJsonArray;
 using zor::TJsonDataType;
 using zor::TJsonObject;
 
@@ -122,4 +124,54 @@ void zor::CheckBinaryForm(const TZORBaseLabel& label)
                 << TZORMsg::GetErrorValue(QStringLiteral("UnknownKindNamed")).arg(i).arg(item->StatedType());
     if (!named.isEmpty())
         throw zor::Error(QStringLiteral("UnknownKindBinary"), named.join(QStringLiteral(", ")));
+}
+
+namespace {
+
+constexpr int MaxLeftOutNamed = 10; // a message names at most these, then counts the rest
+
+// The label settings of a document: all but its elements and symbols, which are matched one by one.
+TJsonObject Settings(const TJsonObject& document)
+{
+    TJsonObject settings = document.Clone();
+    settings.Remove("Items");
+    settings.Remove("Symbols");
+    return settings;
+}
+
+void AddLeftOut(const TJsonObject& read, const TJsonObject& written, const QString& of, QStringList& out)
+{
+    for (const QString& path : zor::MissingMembers(read, written))
+        out << (of.isEmpty() ? QStringLiteral("\"%1\"").arg(path)
+                             : QStringLiteral("%1 \"%2\"").arg(of, path));
+}
+
+} // namespace
+
+QString zor::LeftOutMessage(const TZORBaseLabel& label, const TJsonObject& document, int32_t firstItem)
+{
+    QStringList left;
+    AddLeftOut(Settings(document), Settings(label.GetJson()), QString(), left);
+    if (document.Types("Items") == TJsonDataType::jdtArray) {
+        const TJsonArray items = document.A("Items");
+        for (int i = 0; i < items.Count() && firstItem + i <= label.GetItemsCount(); ++i)
+            AddLeftOut(items.O(i), label.GetItem(firstItem + i)->WriteJson(),
+                TZORMsg::GetErrorValue(QStringLiteral("LeftOutElement")).arg(firstItem + i), left);
+    }
+    if (document.Types("Symbols") == TJsonDataType::jdtArray) {
+        // A load adds the document's symbols after those the label held.
+        const TJsonArray symbols = document.A("Symbols");
+        const int32_t first = label.GetSymbolsCount() - symbols.Count() + 1;
+        for (int i = 0; first >= 1 && i < symbols.Count(); ++i)
+            AddLeftOut(symbols.O(i), label.GetSymbol(first + i)->GetJson(),
+                TZORMsg::GetErrorValue(QStringLiteral("LeftOutSymbol")).arg(first + i), left);
+    }
+    if (left.isEmpty())
+        return {};
+    QString named = QStringList(left.mid(0, MaxLeftOutNamed)).join(QStringLiteral(", "));
+    if (left.size() > MaxLeftOutNamed)
+        named = TZORMsg::GetErrorValue(QStringLiteral("LeftOutMore"))
+                    .arg(named)
+                    .arg(left.size() - MaxLeftOutNamed);
+    return TZORMsg::GetErrorValue(QStringLiteral("LeftOut")).arg(named);
 }

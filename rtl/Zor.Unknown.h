@@ -68,6 +68,14 @@ namespace zor {
 // (30, 99) are kept but not shown". Empty when there are none.
 QUINDLE_RTL_EXPORT QString UnknownKindsMessage(const TZORBaseLabel& label, int32_t from = 1);
 
+// What the host is told once a load of `document` into the label has left something of it out,
+// by the reader of a kind or of the label's settings that does not know a member (a file of a
+// later version): "This version does not keep, and a save leaves out: "Measure.Foo", element 3
+// "Shadow"". `firstItem` is the label's element that the document's first one became (1 for a
+// load into an empty label). Empty when nothing was left out.
+QUINDLE_RTL_EXPORT QString LeftOutMessage(
+    const TZORBaseLabel& label, const zor::TJsonObject& document, int32_t firstItem = 1);
+
 // Raises EZORError naming every element of a kind this version does not know (its place and its
 // "Type"): the binary file form has no place for them, and a save must not drop them.
 QUINDLE_RTL_EXPORT void CheckBinaryForm(const TZORBaseLabel& label);

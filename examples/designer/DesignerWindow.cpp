@@ -440,8 +440,8 @@ void TDesignerWindow::closeEvent(QCloseEvent* event)
 std::unique_ptr<TZORLabelVCL> TDesignerWindow::ReadLabel(const QString& fileName)
 {
     auto label = std::make_unique<TZORLabelVCL>();
-    // What the load tells (elements of kinds this version does not know, kept but not shown) is
-    // shown once the label is, in place of the one before.
+    // What the load tells (elements of kinds this version does not know, kept but not shown;
+    // members it does not know, left out) is shown once the label is, in place of the one before.
     QStringList told;
     label->OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) {
         if (!message.isEmpty())

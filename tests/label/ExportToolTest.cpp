@@ -559,9 +559,6 @@ TEST_F(ExportTool, APolyTextWhoseCodeDoesNotEncodeIsNamed)
     EXPECT_GT(InkCount(page, {}, QRect(QPoint(0, 0), QPoint(px(30) - 1, px(16)))), 0);
 }
 
-// An element at the farthest place an element may lie makes a cropped page far larger than any
-// paper: refused with what is too large, nothing written, where the image's bytes wrapped through
-// zero and ended the tool with a division by zero.
 // Elements of kinds this version does not know are kept but not drawn: the file is written, the
 // tool says what it leaves out, and the exit status says that something is missing. The fields
 // command lists them by the Type their file gives.
@@ -589,6 +586,26 @@ TEST_F(ExportTool, ElementsOfKindsNotKnownHereAreNamedAndTheExitSaysSo)
         << fields.out.toStdString();
 }
 
+// Members this version does not know are read past: the file is written, the tool says what a
+// save of the label would leave out, and the exit status says that something is missing.
+TEST_F(ExportTool, MembersNotKnownHereAreNamedAndTheExitSaysSo)
+{
+    const QString label = Path(QStringLiteral("later.json"));
+    ASSERT_TRUE(WriteFile(label,
+        R"({"Measure": {"PaperWidth": 50000, "PaperHeight": 50000, "Width": 50000, "Height": 50000},
+        "Items": [{"Type": 6, "Points": [[1000, 1000], [20000, 20000]], "Glow": 2}]})"));
+    const QString out = Path(QStringLiteral("later.png"));
+    const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err,
+        QStringLiteral(
+            "quindle: warning: This version does not know, and a save leaves out: element 1 \"Glow\"\n"));
+    EXPECT_TRUE(QFileInfo(out).size() > 0);
+}
+
+// An element at the farthest place an element may lie makes a cropped page far larger than any
+// paper: refused with what is too large, nothing written, where the image's bytes wrapped through
+// zero and ended the tool with a division by zero.
 TEST_F(ExportTool, ACroppedPageLargerThanAnyPaperIsRefused)
 {
     const QString label = Path(QStringLiteral("far.json"));

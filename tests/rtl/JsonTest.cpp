@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 using zor::TJsonArray;
 using zor::TJsonBaseObject;
@@ -450,5 +451,31 @@ TEST(Json, EveryMemberIsFoundInItsPlaceWhateverTheObjectsSize)
         EXPECT_EQ(o.I("again0"), 0);
         EXPECT_EQ(o.I("again19"), 19);
         EXPECT_FALSE(o.Contains("k1"));
+    }
+}
+
+// What a document read holds that the one written again lacks, by path, through objects and
+// arrays held as such on both sides.
+TEST(Json, MissingMembersArePathsOfWhatTheWrittenLacks)
+{
+    const struct {
+        const char* read;
+        const char* written;
+        std::vector<QString> missing;
+    } cases[] = {
+        { R"({"a": 1, "b": 2})", R"({"b": 3, "a": 4, "c": 5})", {} },
+        { R"({"a": 1, "b": 2})", R"({"a": 1})", { QStringLiteral("b") } },
+        { R"({"m": {"x": 1, "y": {"z": 2}}})", R"({"m": {"x": 1, "y": {}}})", { QStringLiteral("m.y.z") } },
+        { R"({"l": [{"a": 1}, {"a": 1, "b": 2}, 3]})", R"({"l": [{"a": 1}, {"a": 1}, 3]})",
+            { QStringLiteral("l[2].b") } },
+        { R"({"l": [[{"a": 1}]]})", R"({"l": [[{}]]})", { QStringLiteral("l[1][1].a") } },
+        // Items past the written ones, or of another type there, are not looked into.
+        { R"({"l": [{}, {"a": 1}], "m": {"x": 1}})", R"({"l": [{}], "m": 7})", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        EXPECT_EQ(zor::MissingMembers(
+                      TJsonObject::Parse(QByteArray(c.read)), TJsonObject::Parse(QByteArray(c.written))),
+            c.missing);
     }
 }
