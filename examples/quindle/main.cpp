@@ -137,7 +137,7 @@ private:
 
 // What the label tells while it is read, drawn and printed (a picture or a library symbol that
 // cannot be drawn, elements of kinds this version does not know, which it keeps but cannot
-// draw), each message once: the files are written all the same, and the tool names what they
+// draw, members it does not know, which a save leaves out), each message once: the files are written all the same, and the tool names what they
 // lack and exits with ExitWarned.
 class TWarnings {
 public:
@@ -648,7 +648,7 @@ int main(int argc, char** argv)
         "Exit status: 0 done, 1 the work failed (a file, the data, the printer; data that makes no labels),\n"
         "2 a usage error (also an option that the command or the output's format does not use), 3 done,\n"
         "but something could not be drawn (a picture, a library symbol, an element of a kind this version\n"
-        "does not know: each named on standard error)."));
+        "does not know, a member it does not know and a save leaves out: each named on standard error)."));
     p.addHelpOption();
     p.addVersionOption();
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export, print, printers or fields."));
