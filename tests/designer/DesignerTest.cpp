@@ -2,6 +2,7 @@
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/text/Zor.Vcl.Image.h"
 #include "inspector/Zor.Inspector.h"
+#include "common/GonePrinter.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
 #include "kit/LabelStreams.h"
@@ -57,6 +58,7 @@ using zor::TJsonObject;
 // the window is shown, driven with mouse input and photographed from the screen.
 namespace {
 
+using zor::test::TGonePrinter;
 using zor::test::TScriptedDialogs;
 
 constexpr TAlphaColor Red { 0xFFFF0000u };
@@ -784,22 +786,6 @@ TEST_F(Designer, APrintThatFailsSaysWhy)
         dialogs.Messages[0].startsWith(failed + QStringLiteral("\n\nCannot save the file \"%1\": ").arg(pdf)))
         << dialogs.Messages[0].toStdString();
 }
-
-namespace {
-
-// The print dialog names a printer the system does not list (one removed while the dialog was
-// open). QPrinter takes only a name the system lists; the engine of its PDF output holds any.
-struct TGonePrinter : TScriptedDialogs {
-    bool PrintSetup(QWidget*, QPrinter& printer) override
-    {
-        Asked << QStringLiteral("print setup");
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.printEngine()->setProperty(QPrintEngine::PPK_PrinterName, QStringLiteral("Gone"));
-        return true;
-    }
-};
-
-} // namespace
 
 // The designer and the preview window say the same of a printer that is not in the list, and
 // print nothing.

@@ -6,6 +6,7 @@
 #include "dialogs/Zor.Showpreview.h"
 #include "dialogs/Zor.Spinfloat.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
+#include "common/GonePrinter.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
@@ -269,19 +270,6 @@ TEST_F(ShowPreview, PrintToAFileChosenInThePrintDialog)
 }
 
 namespace {
-
-// The print dialog names a printer the system does not list (one removed while the dialog was
-// open), as it leaves it after OK. QPrinter takes only a name the system lists; the engine of
-// its PDF output holds any.
-struct TGonePrinter : TScriptedDialogs {
-    bool PrintSetup(QWidget*, QPrinter& printer) override
-    {
-        Asked << QStringLiteral("print setup");
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.printEngine()->setProperty(QPrintEngine::PPK_PrinterName, QStringLiteral("Gone"));
-        return true;
-    }
-};
 
 // Each label also holds an EAN-13 of "ABC", which does not encode, and a picture that is not there.
 void AddUndrawable(TZORLabelVCL& label, const QString& folder)
