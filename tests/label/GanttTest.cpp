@@ -303,8 +303,8 @@ TEST_F(GanttLabel, ATextWithoutATaskLeavesTheLabelAndSaysWhy)
         "nothing here",
         "Vexlane:Gantt:Only a title\n",
         // A Mermaid gantt text is not this import's.
-        "gantt\n    title A plan\n    dateFormat YYYY-MM-DD\n    section Build\n    Design :a1, 2024-01-01, "
-        "30d\n",
+        ("gantt\n    title A plan\n    dateFormat YYYY-MM-DD\n    section Build\n    Design :a1, 2024-01-01, "
+         "30d\n"),
     };
     for (const char* text : texts) {
         try {
