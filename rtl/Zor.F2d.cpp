@@ -182,7 +182,11 @@ void TZORRoundItem::UpdatePoints()
     TZORBoxItem::UpdatePoints();
     if (fPoints.size() < 2)
         return;
+    // The square grows from point 1 and stays within the largest coordinates: at the edge it
+    // grows back from there. Both corners lie within them, so its side does too.
     const int64_t side = std::max(GetBaseWidth(), GetBaseHeight());
+    const auto corner = [side](int64_t v) { return std::min(v, MaxCoordinate - side); };
+    fPoints[0] = { corner(fPoints[0].X), corner(fPoints[0].Y) };
     fPoints[1] = { fPoints[0].X + side, fPoints[0].Y + side };
 }
 

@@ -147,7 +147,8 @@ TPoints Box(const TZORPto& a, const TZORPto& b)
     return { { r.Left, r.Top }, { r.Right, r.Bottom } };
 }
 
-// The box round the circle the tool's points give; empty when they give none.
+// The box round the circle the tool's points give; empty when they give none: three points on
+// one line, or a circle through them beyond the largest coordinates, as for an arc.
 TPoints CircleBox(int32_t action, std::span<const TZORPto> p)
 {
     TDraw2DCircle c;
@@ -157,8 +158,9 @@ TPoints CircleBox(int32_t action, std::span<const TZORPto> p)
     }
     if (action == acCircle2P || action == acSector2P)
         c = TDraw2D::CircleTwoPoints(double(p[0].X), double(p[0].Y), double(p[1].X), double(p[1].Y));
-    else if (!TDraw2D::CircleThreePoints(double(p[0].X), double(p[0].Y), double(p[1].X), double(p[1].Y),
-                 double(p[2].X), double(p[2].Y), c))
+    else if (TZORBaseArc::Through(p[0], p[1], p[2]) != TZORBaseArc::TThrough::Circle
+        || !TDraw2D::CircleThreePoints(double(p[0].X), double(p[0].Y), double(p[1].X), double(p[1].Y),
+            double(p[2].X), double(p[2].Y), c))
         return {};
     const int64_t r = Round(c.R);
     return Square(Round(c.Cx), Round(c.Cy), r, r);

@@ -540,15 +540,15 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "ItemPoints", "An element of kind %1 needs at least %2 points" },
     { "ArcPoints", "The three points of an arc must not lie on one line" },
     { "ArcFlat",
-        "The three points of an arc lie almost on one line: its circle would reach beyond the largest "
-        "label (%1 either way)" },
+        "The circle through the three points of an arc would reach beyond the largest label (%1 "
+        "either way)" },
     { "ArcRange",
         "The circle of the arc (centre (%1, %2), radius %3) reaches beyond the largest label "
         "(%4 either way)" },
     { "CirclePoints", "The three points of a circle must not lie on one line" },
     { "CircleFlat",
-        "The three points of a circle lie almost on one line: it would reach beyond the largest "
-        "label (%1 either way)" },
+        "The circle through these three points would reach beyond the largest label (%1 either "
+        "way)" },
     { "PackageHoles", "A drill hole or slot needs %1 finite numbers" },
     // Data binding. CSV errors: %1 the file, %2 the line where the record begins.
     { "DataSet", "The data set \"%1\" does not exist or has no data" },

@@ -224,18 +224,20 @@ TEST_F(ArcLimits, APointMovedAlmostOntoTheChordLeavesTheArc)
 }
 
 // The editor's arc tool makes nothing of three clicks almost on one line, as of three on one.
-TEST_F(ArcLimits, TheArcToolMakesNothingOfPointsAlmostOnOneLine)
+TEST_F(ArcLimits, TheThreePointToolsMakeNothingOfPointsAlmostOnOneLine)
 {
-    for (const int64_t off : { int64_t(0), int64_t(1), int64_t(100'000) }) {
-        SCOPED_TRACE(off);
-        zor::TAct::Reset();
-        TZORLabelVCL l;
-        zor::TAct::SetCurAction(zor::acArc3P);
-        for (const TZORPto p : { TZORPto { 0, 0 }, TZORPto { 1'500'000, off }, TZORPto { 3'000'000, 0 } })
-            l.PickEditor(p.X, p.Y, 500, 0, false);
-        EXPECT_EQ(l.GetItemsCount(), off == 100'000 ? 1 : 0);
-        ExpectSavesAndUndoes(l);
-    }
+    for (const int32_t action : { zor::acArc3P, zor::acCircle3P, zor::acSector3P })
+        for (const int64_t off : { int64_t(0), int64_t(1), int64_t(100'000) }) {
+            SCOPED_TRACE(::testing::Message() << "tool " << action << ", " << off << " off the line");
+            zor::TAct::Reset();
+            TZORLabelVCL l;
+            zor::TAct::SetCurAction(action);
+            for (const TZORPto p : { TZORPto { 0, 0 }, TZORPto { 1'500'000, off }, TZORPto { 3'000'000, 0 } })
+                l.PickEditor(p.X, p.Y, 500, 0, false);
+            EXPECT_EQ(l.GetItemsCount(), off == 100'000 ? 1 : 0);
+            ExpectSavesAndUndoes(l);
+        }
+    zor::TAct::Reset();
 }
 
 TEST_F(ArcLimits, SetArcRefusesACircleBeyondAndChangesNothing)

@@ -5,6 +5,7 @@
 
 #include "common/FailingLabel.h"
 #include "common/LargeDiagrams.h"
+#include "elements/lines/Zor.Vcl.Lines.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Dialogs.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
@@ -36,6 +37,17 @@ namespace {
 constexpr int64_t MM = 1000;
 constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr int64_t Max = TZORBaseItem::MaxCoordinate;
+
+// The points of a tool clicked one after the other, as the editor gives them.
+void Pick(TZORLabelVCL& label, int32_t action, std::initializer_list<TZORPto> points)
+{
+    zor::TAct::Reset();
+    zor::TAct::SetCurAction(action);
+    for (const TZORPto& p : points)
+        label.PickEditor(p.X, p.Y, 500, 0, false);
+    zor::TAct::Reset();
+}
 
 QByteArray Stream(const TZORBaseLabel& label)
 {
@@ -186,6 +198,17 @@ TEST_F(WaysIn, WhatEachWayInMakesSavesAndReadsBack)
         { "AssignPoints with one point on a rectangle",
             [](TZORLabelVCL& l) {
                 l.GetItem(1)->AssignPoints(std::vector<TZORPto> { { 1, 1 } });
+            } },
+        { "a circle at the edge made larger",
+            [](TZORLabelVCL& l) { l.AddBaseCircle(Max - 10, 0, 10)->SetRadio(1.0f); } },
+        { "a circle's corner set past the edge",
+            [](TZORLabelVCL& l) { l.AddBaseCircle(Max - 10, 0, 10)->SetBase(1, -Max, 0); } },
+        { "the circle tool's radius past the edge", [](TZORLabelVCL& l) { Pick(l, zor::acCircle, { { Max, Max }, { -Max, -Max } }); } },
+        { "the three-point circle tool through points almost on one line",
+            [](TZORLabelVCL& l) { Pick(l, zor::acCircle3P, { { -1'500'000, 0 }, { 0, 1 }, { 1'500'000, 0 } }); } },
+        { "the three-point sector tool through points far apart",
+            [](TZORLabelVCL& l) {
+                Pick(l, zor::acSector3P, { { -Max, 0 }, { 0, 10 }, { Max, 0 } });
             } },
         { "a pen width that is no number", [](TZORLabelVCL& l) { l.GetItem(1)->SetPenWidth(Nan); } },
         { "an infinite pen width", [](TZORLabelVCL& l) { l.GetItem(1)->SetPenWidth(Inf); } },
