@@ -166,7 +166,7 @@ std::unique_ptr<TZORLabelVCL> TZORLabelVCL::Snapshot() const
     }
     auto copy = std::make_unique<TZORLabelVCL>();
     TBinaryReader r(bytes);
-    copy->ReadLabel(r);
+    copy->ReadLabel(r, TZORStreamForm::Own);
     // Its names count from where the label's do.
     copy->SetFileName(GetFileName());
     copy->Data() = Data();

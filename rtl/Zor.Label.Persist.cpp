@@ -229,6 +229,18 @@ TZORBaseItem* TZORBaseLabel::AddFinished(
 
 TJsonObject TZORBaseLabel::GetJson() const
 {
+    TJsonObject o = GetSettingsJson();
+    TJsonArray symbols = o.NewA("Symbols");
+    for (const auto& symbol : fSymbols)
+        symbols.Add(symbol->GetJson());
+    TJsonArray items = o.NewA("Items");
+    for (const auto& item : fItems)
+        items.Add(item->WriteJson());
+    return o;
+}
+
+TJsonObject TZORBaseLabel::GetSettingsJson() const
+{
     TJsonObject o;
     o.SetI("Version", ZORFileVersion);
     zor::FieldsToJson(o, *this, Fields());
@@ -245,12 +257,6 @@ TJsonObject TZORBaseLabel::GetJson() const
     TJsonObject data = o.NewO("Data");
     fData.WriteJson(data);
     PutRefLines(o);
-    TJsonArray symbols = o.NewA("Symbols");
-    for (const auto& symbol : fSymbols)
-        symbols.Add(symbol->GetJson());
-    TJsonArray items = o.NewA("Items");
-    for (const auto& item : fItems)
-        items.Add(item->WriteJson());
     return o;
 }
 

@@ -184,7 +184,7 @@ void TZORBaseLabel::PutUndoState(const TZORUndoState& state)
     BeginUpdate(false);
     try {
         TBinaryReader r(state.bytes);
-        ReadLabel(r);
+        ReadLabel(r, TZORStreamForm::Own);
         if (!state.json.isEmpty())
             fData.SetJson(state.json);
         RebaseNames(state.folder.isEmpty() ? QDir::currentPath() : state.folder, BaseFolder());

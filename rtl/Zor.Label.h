@@ -540,14 +540,17 @@ public:
     void ReadData(zor::TBinaryReader& r);
     // The whole label stream: header, data, symbols, elements. The label's own stream (its undo
     // states, its snapshots) holds the elements of kinds this version does not know
-    // (TZORUnknownItem); a file has no place for them, and reading one as a file refuses them.
+    // (TZORUnknownItem); a file has no place for them, and reading one as a file (the default)
+    // refuses them.
     void WriteLabel(zor::TBinaryWriter& w) const;
-    void ReadLabel(zor::TBinaryReader& r, TZORStreamForm form = TZORStreamForm::Own);
+    void ReadLabel(zor::TBinaryReader& r, TZORStreamForm form = TZORStreamForm::File);
     // One element record (type code, then data) read into the label; null for a type code this
     // label cannot build, of which only the code has been consumed.
     TZORBaseItem* ReadItem(zor::TBinaryReader& r, int32_t version, TZORReadType readType);
     // JSON: the label's settings with "Symbols" and "Items".
     zor::TJsonObject GetJson() const;
+    // The label's settings alone, as GetJson writes them.
+    zor::TJsonObject GetSettingsJson() const;
     // Reads the settings part of a label document.
     void ReadJson(const zor::TJsonObject& o);
     // Reads a whole label document: settings, symbols and the elements of "Items".

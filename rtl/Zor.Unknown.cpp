@@ -151,7 +151,7 @@ void AddLeftOut(const TJsonObject& read, const TJsonObject& written, const QStri
 QString zor::LeftOutMessage(const TZORBaseLabel& label, const TJsonObject& document, int32_t firstItem)
 {
     QStringList left;
-    AddLeftOut(Settings(document), Settings(label.GetJson()), QString(), left);
+    AddLeftOut(Settings(document), label.GetSettingsJson(), QString(), left);
     if (document.Types("Items") == TJsonDataType::jdtArray) {
         const TJsonArray items = document.A("Items");
         for (int i = 0; i < items.Count() && firstItem + i <= label.GetItemsCount(); ++i)

@@ -70,7 +70,7 @@ QUINDLE_RTL_EXPORT QString UnknownKindsMessage(const TZORBaseLabel& label, int32
 
 // What the host is told once a load of `document` into the label has left something of it out,
 // by the reader of a kind or of the label's settings that does not know a member (a file of a
-// later version): "This version does not keep, and a save leaves out: "Measure.Foo", element 3
+// later version): "This version does not know, and a save leaves out: "Measure.Foo", element 3
 // "Shadow"". `firstItem` is the label's element that the document's first one became (1 for a
 // load into an empty label). Empty when nothing was left out.
 QUINDLE_RTL_EXPORT QString LeftOutMessage(

@@ -58,7 +58,7 @@ std::string ReadBackDifference(const QByteArray& bytes)
     TZORLabelVCL again;
     try {
         zor::TBinaryReader r(bytes);
-        again.ReadLabel(r);
+        again.ReadLabel(r, TZORStreamForm::Own);
     } catch (const EZORError& e) {
         return "reading refuses it: " + e.Message().toStdString();
     }
