@@ -116,10 +116,9 @@ void TZORBaseInspector::mousePressEvent(QMouseEvent* event)
         return;
     }
     CloseEditor();
-    if (button != TImageButton::None) {
-        fImgMap = button == TImageButton::Map;
-        PropEditor(row, slot);
-    } else if (prop == TZORInsProp::Align || prop == TZORInsProp::Align2)
+    if (button != TImageButton::None)
+        PropEditor(row, slot, button == TImageButton::Map);
+    else if (prop == TZORInsProp::Align || prop == TZORInsProp::Align2)
         ClickAlign(row, slot, pos);
     else
         PropEditor(row, slot);
@@ -192,7 +191,7 @@ TZORBaseInspector::TImageButton TZORBaseInspector::ImageButtonAt(int x) const
     return TImageButton::None;
 }
 
-void TZORBaseInspector::PropEditor(int row, int slot)
+void TZORBaseInspector::PropEditor(int row, int slot, bool map)
 {
     if (!fBaseLab || row < 0 || row >= fJsonA.Count())
         return;
@@ -207,7 +206,7 @@ void TZORBaseInspector::PropEditor(int row, int slot)
         ChooseColor(row, slot);
         break;
     case TZORInsProp::ImagePath:
-        fImgMap ? ChooseMap(row, slot) : ChoosePicture(row, slot);
+        map ? ChooseMap(row, slot) : ChoosePicture(row, slot);
         break;
     case TZORInsProp::Memo:
         EditMemo(row, slot);

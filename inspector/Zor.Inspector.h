@@ -88,7 +88,8 @@ public:
     const zor::TDataEdit& EditState() const { return fEdit; }
     // Opens the caret editor or list of a slot, or runs the slot's action (check box, dialogs).
     void Edit(int row, int slot);
-    void PropEditor(int row, int slot);
+    // A picture slot opens the picture chooser, or with `map` the map chooser of its "M" button.
+    void PropEditor(int row, int slot, bool map = false);
     QComboBox* ComboList() const { return fComboList; }
 
 protected:
@@ -215,7 +216,6 @@ private:
     int fDPIX = 96;
     int fDPIY = 96;
     double fSize24 = 10;
-    bool fImgMap = false;
     // How many times the point rows were asked for: since the selection changed, on this label,
     // with member 7 of InspectPropBase.
     int fPointRows = 0;

@@ -349,6 +349,27 @@ TEST_F(PicturePath, EmbedImageFollowsThePictureHeld)
     EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps);
 }
 
+// Each button opens its own chooser, and a host's EditProperty the picture chooser, whichever
+// button was clicked before.
+TEST_F(PicturePath, EachButtonOpensItsChooserAndAHostThePictures)
+{
+    insp->SetOptions(
+        TZORBaseInspector::OptEditProperty | TZORBaseInspector::OptWheel | TZORBaseInspector::OptMapButton);
+    const QRect cell = insp->ValueCell(Row("FileName"), 1);
+    ASSERT_FALSE(cell.isEmpty());
+    TScriptedDialogs dialogs;
+    dialogs.AnswerDialog([](QDialog&) { return int(QDialog::Rejected); });
+    // The map button stands left of the "..." button, each 22 pixels wide at 96 dpi.
+    QTest::mouseClick(insp.get(), Qt::LeftButton, {}, QPoint(insp->width() - 40, cell.center().y()));
+    dialogs.AnswerFile(QString());
+    label.EditProperty(uint8_t(TZORInsProp::ImagePath), zor::FieldIndex(*image, "FileName"));
+    EXPECT_EQ(dialogs.Asked,
+        (QStringList { QStringLiteral("dialog TfSelMap"),
+            QStringLiteral("file ") + TZORMsg::GetDialogsValue(QStringLiteral("OpenPicture")) }));
+    EXPECT_TRUE(image->GetFileName().isEmpty());
+    EXPECT_FALSE(label.CanUndo());
+}
+
 // The file name's buttons stand inside its row: below the row's separator the inspector shows
 // its background beside them as at its left edge.
 TEST_F(PicturePath, TheButtonsStayInsideTheirRow)
