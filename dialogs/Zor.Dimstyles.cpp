@@ -278,7 +278,7 @@ void TfDimStls::ConnectColor(TZORColorSwatch* swatch, TAlphaColor TZORDimStyle::
         if (!Active())
             return;
         const std::optional<QColor> chosen
-            = zor::DialogService().Color(this, Col(swatch->GetColor()), windowTitle().trimmed(), false);
+            = zor::DialogService().Color(this, Col(swatch->GetColor()), windowTitle(), false);
         if (!chosen)
             return;
         // Colours chosen here are opaque.
@@ -425,11 +425,11 @@ void TfDimStls::seDelStyleClick()
         return;
     if (s->GetID() == 1) {
         zor::ShowWarning(
-            this, windowTitle().trimmed(), TZORMsg::GetErrorValue(QStringLiteral("DelDefStyle")));
+            this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("DelDefStyle")));
         return;
     }
     const QMessageBox::StandardButton answer = zor::DialogService().Message(this, QMessageBox::Question,
-        windowTitle().trimmed(), TZORMsg::GetDialogsValue(QStringLiteral("DelStyle")),
+        windowTitle(), TZORMsg::GetDialogsValue(QStringLiteral("DelStyle")),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;

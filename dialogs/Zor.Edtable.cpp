@@ -373,7 +373,7 @@ void TfEdTable::FillFields()
         PColumns->hide();
         // Said over the editor once it shows (at once when it does already).
         QTimer::singleShot(
-            0, this, [this] { zor::ShowInfo(this, windowTitle().trimmed(), zor::Dialogs("NoFields")); });
+            0, this, [this] { zor::ShowInfo(this, windowTitle(), zor::Dialogs("NoFields")); });
         return;
     }
     CBoxFields->setCurrentIndex(0);

@@ -91,7 +91,7 @@ void ChangeLabel(TZORBaseLabel& label, const std::function<void()>& edit)
 bool ConfirmDelete(QWidget* parent, const QString& key)
 {
     const QMessageBox::StandardButton answer = DialogService().Message(parent, QMessageBox::NoIcon,
-        parent ? parent->windowTitle().trimmed() : QString(), TZORMsg::GetActionsValue(key),
+        parent ? parent->windowTitle() : QString(), TZORMsg::GetActionsValue(key),
         QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
     return answer == QMessageBox::Yes;
 }
@@ -159,14 +159,15 @@ QString PrintTrouble(const TZORPrintOutcome& outcome)
     return paragraphs.join(QStringLiteral("\n\n"));
 }
 
-void TellPrintOutcome(QWidget* parent, const QString& title, const TZORPrintOutcome& outcome)
+void TellPrintOutcome(
+    QWidget* parent, const QString& title, const TZORPrintOutcome& outcome, const QString& headline)
 {
     const bool failed = outcome.status == TZORPrintStatus::Failed;
     const QString trouble = PrintTrouble(outcome);
     if (!failed && trouble.isEmpty())
         return;
-    const QString headline = Dialogs(failed ? "PrintFailed" : "Printed");
-    ShowWarning(parent, title, trouble.isEmpty() ? headline : headline + QStringLiteral("\n\n") + trouble);
+    const QString head = headline.isEmpty() ? Dialogs(failed ? "PrintFailed" : "Printed") : headline;
+    ShowWarning(parent, title, trouble.isEmpty() ? head : head + QStringLiteral("\n\n") + trouble);
 }
 
 } // namespace zor

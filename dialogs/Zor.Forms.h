@@ -90,10 +90,10 @@ QUINDLE_WIDGETS_EXPORT QString UndrawnText(const QStringList& undrawn);
 // what it could not draw, a paragraph each; empty for a job that printed everything.
 QUINDLE_WIDGETS_EXPORT QString PrintTrouble(const TZORPrintOutcome& outcome);
 // Tells the user over parent, in a warning titled title, of a job that failed or could not draw
-// everything: the dialog text "PrintFailed" or "Printed", then what PrintTrouble finds. A job
-// that printed everything is not told.
+// everything: the headline (by default the dialog text "PrintFailed" or "Printed"), then what
+// PrintTrouble finds. A job that printed everything is not told.
 QUINDLE_WIDGETS_EXPORT void TellPrintOutcome(
-    QWidget* parent, const QString& title, const TZORPrintOutcome& outcome);
+    QWidget* parent, const QString& title, const TZORPrintOutcome& outcome, const QString& headline = {});
 
 // A set-up form filled from the label and run through the dialog service: its values after OK,
 // nothing after Cancel.

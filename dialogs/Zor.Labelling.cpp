@@ -500,7 +500,7 @@ void TfLabelling::CheckSaveCounter()
         return;
     fNeedSaveCounter = false;
     const QMessageBox::StandardButton answer
-        = zor::DialogService().Message(this, QMessageBox::Question, windowTitle().trimmed(),
+        = zor::DialogService().Message(this, QMessageBox::Question, windowTitle(),
             zor::Dialogs("SaveCounter"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         SaveCounter();
@@ -510,7 +510,7 @@ void TfLabelling::butAddCounterClick()
 {
     if (fLabel->GetCounterCount() >= TZORData::MaxCounters) {
         zor::ShowWarning(
-            this, windowTitle().trimmed(), TZORMsg::GetErrorValue(QStringLiteral("LimitCounters")));
+            this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("LimitCounters")));
         return;
     }
     CheckSaveCounter();
@@ -552,7 +552,7 @@ bool TfLabelling::SaveCounter()
         fNeedSaveCounter = true;
         if (!name.isEmpty() && (fAddingCounter || existing))
             zor::ShowWarning(
-                this, windowTitle().trimmed(), TZORMsg::GetErrorValue(QStringLiteral("RepeatName")));
+                this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("RepeatName")));
         else
             zor::DialogService().Beep();
         return false;
@@ -599,7 +599,7 @@ void TfLabelling::butDelCounterClick()
     if (!c)
         return;
     const QMessageBox::StandardButton answer
-        = zor::DialogService().Message(this, QMessageBox::Question, windowTitle().trimmed(),
+        = zor::DialogService().Message(this, QMessageBox::Question, windowTitle(),
             zor::Dialogs("DelCounter"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;

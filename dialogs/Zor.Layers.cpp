@@ -454,11 +454,11 @@ void TfLayers::butDeleteClick()
     const int32_t index = SelectedIndex();
     if (index < 2) {
         zor::ShowWarning(
-            this, windowTitle().trimmed(), TZORMsg::GetErrorValue(QStringLiteral("DelDefLayer")));
+            this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("DelDefLayer")));
         return;
     }
     const QMessageBox::StandardButton answer
-        = zor::DialogService().Message(this, QMessageBox::Question, windowTitle().trimmed(),
+        = zor::DialogService().Message(this, QMessageBox::Question, windowTitle(),
             zor::Dialogs("DelLayer"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
@@ -532,7 +532,7 @@ void TfLayers::menuBackImageClick()
     if (!name) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            zor::ShowWarning(this, windowTitle().trimmed(),
+            zor::ShowWarning(this, windowTitle(),
                 TZORMsg::GetErrorValue(QStringLiteral("FileOpen")).arg(path, file.errorString()));
             return;
         }

@@ -105,7 +105,7 @@ void TfSelColor::Ini(TAlphaColor color)
 void TfSelColor::PickColor()
 {
     const std::optional<QColor> chosen = zor::DialogService().Color(
-        this, QColor::fromRgb(zor::Ord(fColor) & 0x00FFFFFFu), windowTitle().trimmed(), false);
+        this, QColor::fromRgb(zor::Ord(fColor) & 0x00FFFFFFu), windowTitle(), false);
     if (!chosen)
         return;
     fColor = zor::WithAlpha(TAlphaColor { uint32_t(chosen->rgb()) }, seAlpha->value());

@@ -193,7 +193,7 @@ void TfSelMap::SearchDone(const zor::TGeocodeResult& result)
         edLongitude->setText(CoordinateText(result.Longitude, 6));
         return;
     }
-    const QString title = windowTitle().trimmed();
+    const QString title = windowTitle();
     if (!result.Error.isEmpty())
         zor::ShowWarning(this, title,
             TZORMsg::GetErrorValue(QStringLiteral("Geocoding")) + QStringLiteral(": ") + result.Error);
@@ -218,7 +218,7 @@ void TfSelMap::butGetMapClick()
             edLatitude->text(), edLongitude->text(), cbZoom->currentIndex(), fImgWidth, fImgHeight);
     } catch (const std::exception& e) {
         fAsked = false;
-        zor::ShowWarning(this, windowTitle().trimmed(), QString::fromUtf8(e.what()));
+        zor::ShowWarning(this, windowTitle(), QString::fromUtf8(e.what()));
     }
 }
 

@@ -94,7 +94,7 @@ void TfSelSymbol::Ini(TZORLabelVCL& label, const QString& folder, const QString&
     listCategories.clear();
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists()) {
-        zor::DialogService().Message(this, QMessageBox::Critical, windowTitle().trimmed(),
+        zor::DialogService().Message(this, QMessageBox::Critical, windowTitle(),
             QStringLiteral("Incorrect path or search mask"), QMessageBox::Ok, QMessageBox::Ok);
         return;
     }

@@ -346,20 +346,20 @@ void TfPreview::butPrintClick()
     if (choice.answer != zor::TZORPrinterChoice::Ready)
         return;
     fRestorePage = page;
-    fRestore->Started(windowTitle().trimmed());
+    fRestore->Started(windowTitle());
     try {
         zor::PrintAsChosen(*fLabel, choice);
     } catch (const EZORError& e) {
         // Errors of the run's data reach the user here, not the event loop.
         fRestore->Refused();
-        zor::ShowWarning(this, windowTitle().trimmed(), e.Message());
+        zor::ShowWarning(this, windowTitle(), e.Message());
     }
 }
 
 void TfPreview::PrintEnded(const TZORPrintOutcome& outcome)
 {
     WMRestorePreviewPage();
-    zor::TellPrintOutcome(this, windowTitle().trimmed(), outcome);
+    zor::TellPrintOutcome(this, windowTitle(), outcome);
 }
 
 void TfPreview::WMRestorePreviewPage()
@@ -407,7 +407,7 @@ void TfPreview::SaveAs(TZORExport kind)
         fLabel->ExportDoc(kind, fileName, page, float(sfScale->GetValue()), int16_t(seQuality->GetValInt64()),
             false, ckTransparent->isChecked(), fit);
     } catch (const EZORError& e) {
-        zor::ShowWarning(this, windowTitle().trimmed(), e.Message());
+        zor::ShowWarning(this, windowTitle(), e.Message());
         return;
     }
     fExports.insert(fileName);
@@ -420,5 +420,5 @@ void TfPreview::ExportDone(const QString& fileName, const QString& error)
         return;
     pbExport->setVisible(!fExports.isEmpty());
     if (!error.isEmpty())
-        zor::ShowWarning(this, windowTitle().trimmed(), error);
+        zor::ShowWarning(this, windowTitle(), error);
 }

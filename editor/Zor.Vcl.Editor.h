@@ -282,8 +282,9 @@ public:
     bool InputKeyDown(int key, Qt::KeyboardModifiers keys);
     // Pastes the clipboard's text into the text edited in place; nothing when none is edited.
     void PasteFromClipBoard();
-    // Ends the in-place editing of a text: accepted, the label ends it and the select tool comes
-    // back. The surface repaints either way.
+    // Ends the in-place editing of a text: accepted, the label ends it, the selection is cleared
+    // and the select tool comes back, also when no text is edited. The surface repaints either
+    // way.
     void ValidateImputText(bool accept);
 
     // --- Tools (Zor.EditorTools.cpp) ---

@@ -701,9 +701,8 @@ void TDesignerWindow::PrintDone(const TZORPrintOutcome& outcome)
         : (what.isEmpty() ? tr("The print job failed.")
                           : tr("The print job failed: %1 could not be printed.").arg(what));
     statusBar()->showMessage(headline, printed ? 10000 : 0);
-    const QString trouble = zor::PrintTrouble(outcome);
-    if (!what.isEmpty() && !trouble.isEmpty())
-        zor::ShowWarning(this, AppName, headline + QStringLiteral("\n\n") + trouble);
+    if (!what.isEmpty())
+        zor::TellPrintOutcome(this, AppName, outcome, headline);
 }
 
 void TDesignerWindow::Export()
