@@ -1,4 +1,5 @@
 #include "Zor.RasterPages.h"
+#include "Zor.ToldOnce.h"
 #include "Zor.Vcl.Export.h"
 #include "Zor.Vcl.Sheet.h"
 #include "Zor.Vcl.h"
@@ -7,7 +8,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
-#include <QSet>
 
 // The label's printing on the system's printers, which the print library (quindle_print)
 // holds: a program that only exports never loads Qt Print Support.
@@ -79,16 +79,13 @@ TZORPrintOutcome RunPrintJob(TZORLabelVCL& label, TZORLabelVCL& job, const TPrin
     const std::function<void(TZORLabelVCL&)>& before)
 {
     TZORPrintOutcome outcome;
-    // What the job's labels tell (a picture, a code it cannot draw) goes on to the label, as
-    // before, and into the outcome, each message once.
-    QSet<QString> told;
+    // What the job's labels tell (a picture, a code it cannot draw) goes on to the label and into
+    // the outcome, each message once for the job, as an export tells it: a static element tells
+    // the same on every label of a sheet.
+    zor::TToldOnce told;
     const TZORBaseLabel::TZORInfoMsgEvent forward = job.OnInfoMsg;
     job.OnInfoMsg = [&](TZORBaseLabel& sender, const QString& message) {
-        if (!message.isEmpty() && !told.contains(message)) {
-            told.insert(message);
-            outcome.undrawn << message;
-        }
-        if (forward)
+        if (told.Add(message) && forward)
             forward(sender, message);
     };
     const auto untell = qScopeGuard([&] { job.OnInfoMsg = forward; });
@@ -104,6 +101,7 @@ TZORPrintOutcome RunPrintJob(TZORLabelVCL& label, TZORLabelVCL& job, const TPrin
         // A label that cannot be printed ends the job; the painter's end has aborted it.
         outcome = zor::FailedFor(outcome, zor::FailureReason(std::current_exception()));
     }
+    outcome.undrawn = told.Messages();
     return outcome;
 }
 
