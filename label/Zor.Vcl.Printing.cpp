@@ -42,7 +42,7 @@ void PrintToFile(TZORLabelVCL& job, const QString& fileName, const zor::TDeviceM
         writer.setResolution(PdfFileDpi);
         writer.setTitle(job.Measure().GetLabelName());
         zor::ApplyPaper(writer, mode);
-        zor::TPagedPages pages(writer);
+        zor::TPdfFilePages pages(writer, fileName);
         zor::PrintSheets(job, pages);
     });
 }
