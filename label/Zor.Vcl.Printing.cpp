@@ -20,12 +20,11 @@ struct TPrintTarget {
     QString printerName;
 };
 
-// The raster route of the target printer for a paper it does not name itself; none for PDF
-// files, named papers and queues that pass no raster through.
+// The raster route of the target printer for a paper it does not name itself; none for named
+// papers and queues that pass no raster through.
 std::optional<zor::TRasterRoute> CustomPaperRoute(const TPrintTarget& target, const zor::TDeviceMode& mode)
 {
-    if (!target.fileName.isEmpty() || target.printerName.isEmpty() || mode.paperWidth <= 0
-        || zor::IsNamedPaper(target.printerName, mode))
+    if (target.printerName.isEmpty() || mode.paperWidth <= 0 || zor::IsNamedPaper(target.printerName, mode))
         return std::nullopt;
     return zor::RasterRoute(target.printerName);
 }
