@@ -517,6 +517,11 @@ QStringList Print(TZORLabelVCL& label, const QString& printer)
     PrepareRun(label);
     label.PrintInfo().SetPrinterIndex(int32_t(index));
     const TZORPrintOutcome outcome = PrintCommands().print(label);
+    if (outcome.status == TZORPrintStatus::NoPrinter)
+        // The system's list changed between the look above and the job.
+        throw EZORError(
+            QStringLiteral("The printer \"%1\" did not take the job: the system no longer lists it")
+                .arg(printer));
     if (outcome.status != TZORPrintStatus::Printed)
         throw EZORError(
             QStringLiteral("The printer \"%1\" did not take the job: %2").arg(printer, outcome.error));
