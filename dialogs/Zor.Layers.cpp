@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -530,13 +529,12 @@ void TfLayers::menuBackImageClick()
     const std::optional<QString> name = zor::InImageFolder(*fLabel, path);
     QByteArray bytes;
     if (!name) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            zor::ShowWarning(this, windowTitle(),
-                TZORMsg::GetErrorValue(QStringLiteral("FileOpen")).arg(path, file.errorString()));
+        try {
+            bytes = zor::ChosenPictureBytes(path);
+        } catch (const EZORError& e) {
+            zor::ShowWarning(this, windowTitle(), e.Message());
             return;
         }
-        bytes = file.readAll();
     }
     Change([&] {
         layer->SetOptions(uint16_t((layer->GetOptions() & ~loBackMap) | loBackImage));

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,37 +21,65 @@ QString PictureFilter()
                           "JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;GIF Image File (*.gif)");
 }
 
-std::optional<QString> InImageFolder(const QString& folder, const QString& path)
+namespace {
+
+// The name of a regular file relative to folder, both with their links resolved; nothing when
+// either is missing or the file lies outside the folder.
+std::optional<QString> InsideFolder(const QString& folder, const QString& path)
 {
-    if (folder.trimmed().isEmpty())
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo file(QFileInfo(path).canonicalFilePath());
+    if (root.isEmpty() || !file.isFile())
         return std::nullopt;
-    const QString relative = QDir::cleanPath(QDir(folder).relativeFilePath(path));
-    if (QDir::isAbsolutePath(relative) || relative == QLatin1String("..")
-        || relative.startsWith(QLatin1String("../")))
+    const QString relative = QDir(root).relativeFilePath(file.filePath());
+    if (QDir::isAbsolutePath(relative) || relative.startsWith(QLatin1String("../")))
         return std::nullopt;
     return relative;
 }
+
+[[noreturn]] void Unread(const QString& path, const QString& reason)
+{
+    throw Error(QStringLiteral("FileOpen"), path, reason);
+}
+
+} // namespace
 
 std::optional<QString> InImageFolder(const TZORBaseLabel& label, const QString& path)
 {
     if (label.GetImageFolder().trimmed().isEmpty())
         return std::nullopt;
-    return InImageFolder(label.PathOf(label.GetImageFolder()), path);
+    return InsideFolder(label.PathOf(label.GetImageFolder()), path);
+}
+
+QByteArray ChosenPictureBytes(const QString& path)
+{
+    // Opening a FIFO waits for a writer, and a device may never end: only a regular file is read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        Unread(path,
+            info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file"));
+    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(MaxChosenPictureBytes >> 20);
+    if (info.size() > MaxChosenPictureBytes)
+        Unread(path, tooLarge);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Unread(path, file.errorString());
+    // One byte more tells a file that grew past the bound since it was looked at.
+    const QByteArray bytes = file.read(MaxChosenPictureBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        Unread(path, file.errorString());
+    if (bytes.size() > MaxChosenPictureBytes)
+        Unread(path, tooLarge);
+    if (bytes.isEmpty())
+        Unread(path, TZORMsg::GetErrorValue(QStringLiteral("FileEmpty")));
+    return bytes;
 }
 
 TPictureSource ChosenPicture(const TZORBaseLabel& label, const QString& path)
 {
     if (std::optional<QString> name = InImageFolder(label, path))
         return { std::move(*name), {} };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("FileOpen"), path, file.errorString());
-    TPictureSource source { {}, file.readAll() };
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("FileOpen"), path, file.errorString());
-    if (source.bytes.isEmpty())
-        throw Error(QStringLiteral("FileOpen"), path, TZORMsg::GetErrorValue(QStringLiteral("FileEmpty")));
-    return source;
+    return { {}, ChosenPictureBytes(path) };
 }
 
 int32_t MapPixels(int64_t length, int32_t scale)

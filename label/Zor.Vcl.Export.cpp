@@ -3,6 +3,7 @@
 #include "Zor.ExportBudget.h"
 #include "Zor.GifWriter.h"
 #include "Zor.StagedFiles.h"
+#include "Zor.ToldOnce.h"
 #include "Zor.Vcl.Sheet.h"
 #include "Zor.Vcl.SheetPainter.h"
 #include "Zor.Vcl.h"
@@ -19,7 +20,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -136,10 +136,8 @@ public:
         , fPainter(label, zor::TSheetTarget::Export, P, &D)
     {
         const TTell each = tell ? tell : [this](const QString& message) {
-            if (fTold.contains(message))
-                return;
-            fTold.insert(message);
-            TellLabel(fLabel, message);
+            if (fTold.Add(message))
+                TellLabel(fLabel, message);
         };
         D.fTell = each;
         P.fTell = each;
@@ -174,7 +172,7 @@ private:
     TZORDraw D; // the screen pass
     TZORDraw P; // the print pass, for elements bound to data
     zor::TSheetPainter fPainter;
-    QSet<QString> fTold; // what the drawer told the label
+    zor::TToldOnce fTold; // what the drawer told the label
 };
 
 int64_t CurrentSheet(const TZORLabelVCL& label)
@@ -331,11 +329,10 @@ void RenderInParallel(const TZORLabelVCL& label, const zor::TExportOptions& o, i
     std::exception_ptr failure;
     // What the workers tell (a picture that cannot be drawn) reaches the label's OnInfoMsg from
     // this thread at the end, each message once.
-    std::vector<QString> messages;
+    zor::TToldOnce told;
     const TTell collect = [&](const QString& message) {
         const std::lock_guard lock(mutex);
-        if (std::find(messages.begin(), messages.end(), message) == messages.end())
-            messages.push_back(message);
+        told.Add(message);
     };
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) {
@@ -364,16 +361,16 @@ void RenderInParallel(const TZORLabelVCL& label, const zor::TExportOptions& o, i
             }
         });
     }
-    int64_t told = 0;
+    int64_t reported = 0;
     std::unique_lock lock(mutex);
-    while (told < last - first + 1 && !failure) {
-        changed.wait(lock, [&] { return done > told || failure; });
-        for (; told < done && !failure; ++told) {
+    while (reported < last - first + 1 && !failure) {
+        changed.wait(lock, [&] { return done > reported || failure; });
+        for (; reported < done && !failure; ++reported) {
             lock.unlock();
             std::exception_ptr thrown;
             try {
                 if (progress)
-                    progress(told + 1, last - first + 1);
+                    progress(reported + 1, last - first + 1);
             } catch (...) {
                 thrown = std::current_exception();
             }
@@ -385,7 +382,7 @@ void RenderInParallel(const TZORLabelVCL& label, const zor::TExportOptions& o, i
     lock.unlock();
     for (std::thread& t : threads)
         t.join();
-    for (const QString& message : messages)
+    for (const QString& message : told.Messages())
         TellLabel(label, message);
     if (failure)
         std::rethrow_exception(failure);

@@ -121,7 +121,7 @@ void PrintSheets(const TZORLabelVCL& job, TPrintPages& pages)
     const TZORPrintRun& run = job.PrintRun();
     QPainter painter;
     if (!pages.Begin(painter))
-        throw Error(QStringLiteral("PrintRefused"));
+        throw pages.Refused(TPageStep::Begin);
     const int32_t dpiX = pages.Dpi().width();
     const int32_t dpiY = pages.Dpi().height();
     TZORPrintKit kit(painter);
@@ -131,11 +131,11 @@ void PrintSheets(const TZORLabelVCL& job, TPrintPages& pages)
     TSheetPainter sheets(job, TSheetTarget::Print, D);
     for (int64_t sheet = run.sheetCounter; sheet <= run.sheetCount; ++sheet) {
         if (sheet > run.sheetCounter && !pages.NewPage(painter))
-            throw Error(QStringLiteral("PrintNewPage"));
+            throw pages.Refused(TPageStep::NewPage);
         sheets.PaintSheet(sheet, dpiX, dpiY);
     }
     if (!pages.End(painter))
-        throw Error(QStringLiteral("PrintNotEnded"));
+        throw pages.Refused(TPageStep::End);
 }
 
 QString FailureReason(const std::exception_ptr& raised)

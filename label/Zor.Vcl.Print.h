@@ -1,6 +1,7 @@
 #pragma once
 
 #include "label/Zor.PrintExport.h"
+#include "rtl/Zor.Error.h"
 
 #include <QSize>
 #include <QString>
@@ -75,14 +76,20 @@ QUINDLE_PRINT_EXPORT QString PrinterForIndex(
 QUINDLE_PRINT_EXPORT QString CurrentPrinter();
 QUINDLE_PRINT_EXPORT void SetCurrentPrinter(const QString& name);
 
+// The steps of a print job's document that its device may refuse.
+enum class TPageStep : uint8_t { Begin = 0, NewPage = 1, End = 2 };
+
 // The pages a print job paints on. Begin starts the document with the painter on its first
-// page; each call answers false when the device refuses.
+// page; each call answers false when the device refuses, and Refused says why.
 class QUINDLE_PRINT_EXPORT TPrintPages {
 public:
     virtual ~TPrintPages() = default;
     virtual bool Begin(QPainter& painter) = 0;
     virtual bool NewPage(QPainter& painter) = 0;
     virtual bool End(QPainter& painter) = 0;
+    // The error of a step the device refused: a printer's refusal ("PrintRefused",
+    // "PrintNewPage", "PrintNotEnded").
+    virtual EZORError Refused(TPageStep step) const;
     // Device pixels per inch, across and down.
     virtual QSize Dpi() const = 0;
     // The page in device pixels, as the label's paper stands.
@@ -109,10 +116,22 @@ public:
     TPrinterPages(QPrinter& printer, const QString& docName);
 };
 
+// The pages of a PDF file a job prints into, fileName the file the user named: a step the writer
+// refuses is an error of that file ("FileWrite"), as an export's is, where no printer takes part.
+// A write the system cuts short is told by the staging with the system's reason instead.
+class QUINDLE_PRINT_EXPORT TPdfFilePages : public TPagedPages {
+public:
+    TPdfFilePages(QPagedPaintDevice& writer, const QString& fileName);
+    EZORError Refused(TPageStep step) const override;
+
+private:
+    QString fFileName;
+};
+
 // Prints the run of job (a label snapshot whose run CheckPrintData prepared) on pages: every
 // sheet from the current one (the first after CheckPrintData), each label with its record; the
-// job is only read. Raises whatever an element raises, and EZORError when the device refuses
-// the job, a page or its end; the caller aborts the job then.
+// job is only read. Raises whatever an element raises, and the pages' Refused error when the
+// device refuses the job, a page or its end; the caller aborts the job then.
 QUINDLE_PRINT_EXPORT void PrintSheets(const TZORLabelVCL& job, TPrintPages& pages);
 
 // The message of what a job or a host's handler raised: the text of an exception of the

@@ -1,4 +1,5 @@
 #include "Zor.RasterPages.h"
+#include "Zor.ToldOnce.h"
 #include "Zor.Vcl.Export.h"
 #include "Zor.Vcl.Sheet.h"
 #include "Zor.Vcl.h"
@@ -7,7 +8,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
-#include <QSet>
 
 // The label's printing on the system's printers, which the print library (quindle_print)
 // holds: a program that only exports never loads Qt Print Support.
@@ -20,12 +20,11 @@ struct TPrintTarget {
     QString printerName;
 };
 
-// The raster route of the target printer for a paper it does not name itself; none for PDF
-// files, named papers and queues that pass no raster through.
+// The raster route of the target printer for a paper it does not name itself; none for named
+// papers and queues that pass no raster through.
 std::optional<zor::TRasterRoute> CustomPaperRoute(const TPrintTarget& target, const zor::TDeviceMode& mode)
 {
-    if (!target.fileName.isEmpty() || target.printerName.isEmpty() || mode.paperWidth <= 0
-        || zor::IsNamedPaper(target.printerName, mode))
+    if (target.printerName.isEmpty() || mode.paperWidth <= 0 || zor::IsNamedPaper(target.printerName, mode))
         return std::nullopt;
     return zor::RasterRoute(target.printerName);
 }
@@ -42,7 +41,7 @@ void PrintToFile(TZORLabelVCL& job, const QString& fileName, const zor::TDeviceM
         writer.setResolution(PdfFileDpi);
         writer.setTitle(job.Measure().GetLabelName());
         zor::ApplyPaper(writer, mode);
-        zor::TPagedPages pages(writer);
+        zor::TPdfFilePages pages(writer, fileName);
         zor::PrintSheets(job, pages);
     });
 }
@@ -79,16 +78,13 @@ TZORPrintOutcome RunPrintJob(TZORLabelVCL& label, TZORLabelVCL& job, const TPrin
     const std::function<void(TZORLabelVCL&)>& before)
 {
     TZORPrintOutcome outcome;
-    // What the job's labels tell (a picture, a code it cannot draw) goes on to the label, as
-    // before, and into the outcome, each message once.
-    QSet<QString> told;
+    // What the job's labels tell (a picture, a code it cannot draw) goes on to the label and into
+    // the outcome, each message once for the job, as an export tells it: a static element tells
+    // the same on every label of a sheet.
+    zor::TToldOnce told;
     const TZORBaseLabel::TZORInfoMsgEvent forward = job.OnInfoMsg;
     job.OnInfoMsg = [&](TZORBaseLabel& sender, const QString& message) {
-        if (!message.isEmpty() && !told.contains(message)) {
-            told.insert(message);
-            outcome.undrawn << message;
-        }
-        if (forward)
+        if (told.Add(message) && forward)
             forward(sender, message);
     };
     const auto untell = qScopeGuard([&] { job.OnInfoMsg = forward; });
@@ -104,6 +100,7 @@ TZORPrintOutcome RunPrintJob(TZORLabelVCL& label, TZORLabelVCL& job, const TPrin
         // A label that cannot be printed ends the job; the painter's end has aborted it.
         outcome = zor::FailedFor(outcome, zor::FailureReason(std::current_exception()));
     }
+    outcome.undrawn = told.Messages();
     return outcome;
 }
 

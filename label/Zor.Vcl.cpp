@@ -11,6 +11,9 @@
 
 #include <QFile>
 
+#include <exception>
+#include <functional>
+
 using zor::TBinaryReader;
 using zor::TBinaryWriter;
 using zor::TJsonObject;
@@ -33,6 +36,35 @@ TJsonObject LabelDocument(QFile& file)
     } catch (const EZORError& e) {
         throw zor::Error(QStringLiteral("NotLabelJson"), e.Message());
     }
+}
+
+// What a load of document into label tells the host, its first element the label's firstItem:
+// the elements kept but not shown, the members a save leaves out. The label is read by then, so
+// a message that cannot be made is told by why, and never fails the load.
+QStringList LoadMessages(const TZORBaseLabel& label, const TJsonObject& document, int32_t firstItem)
+{
+    const std::function<QString()> messages[] = {
+        [&] { return zor::UnknownKindsMessage(label, firstItem); },
+        [&] { return zor::LeftOutMessage(label, document, firstItem); },
+    };
+    QStringList told;
+    for (const std::function<QString()>& message : messages) {
+        try {
+            told << message();
+        } catch (const std::exception& e) {
+            told << QStringLiteral("What this version does not show or keep of the label cannot be told: %1")
+                        .arg(QString::fromUtf8(e.what()));
+        }
+    }
+    told.removeAll(QString());
+    return told;
+}
+
+void Tell(TZORBaseLabel& label, const QStringList& messages)
+{
+    if (label.OnInfoMsg)
+        for (const QString& message : messages)
+            label.OnInfoMsg(label, message);
 }
 
 } // namespace
@@ -62,13 +94,14 @@ void TZORLabelVCL::LoadFromFile(const QString& fileName)
     TZORExt form {};
     if (!zor::LabelFileForm(fileName, form))
         throw zor::Error(QStringLiteral("LabelFileName"), fileName);
+    QStringList told;
     try {
         QFile file(fileName);
         OpenLabelFile(file);
         if (form == TZORExt::Binary)
             LoadFromStream(&file);
         else
-            LoadFromJson(LabelDocument(file));
+            told = ReadJson(LabelDocument(file));
     } catch (const EZORError& e) {
         if (e.Message().contains(fileName))
             throw;
@@ -78,6 +111,8 @@ void TZORLabelVCL::LoadFromFile(const QString& fileName)
     BindFileData();
     // The binding is part of the load: the history starts from the label bound.
     ClearUndo();
+    // Told once the load is whole: a host's handler that raises finds the label loaded.
+    Tell(*this, told);
 }
 
 void TZORLabelVCL::BindFileData()
@@ -94,6 +129,11 @@ void TZORLabelVCL::BindFileData()
 
 void TZORLabelVCL::LoadFromJson(const TJsonObject& document)
 {
+    Tell(*this, ReadJson(document));
+}
+
+QStringList TZORLabelVCL::ReadJson(const TJsonObject& document)
+{
     const int32_t before = GetItemsCount();
     ReadTransaction([&] {
         BeginRead(false);
@@ -101,13 +141,8 @@ void TZORLabelVCL::LoadFromJson(const TJsonObject& document)
         EndRead(true);
     });
     // Kept without being shown, or not kept at all (members a reader does not know): the host
-    // hears of them once, here.
-    if (!OnInfoMsg)
-        return;
-    for (const QString& told :
-        { zor::UnknownKindsMessage(*this, before + 1), zor::LeftOutMessage(*this, document, before + 1) })
-        if (!told.isEmpty())
-            OnInfoMsg(*this, told);
+    // hears of them once, after the load.
+    return OnInfoMsg ? LoadMessages(*this, document, before + 1) : QStringList();
 }
 
 void TZORLabelVCL::LoadFromStream(QIODevice* stream)
@@ -269,7 +304,8 @@ void TZORLabelVCL::CheckPrintData()
                 TBinaryReader r(record);
                 TZORBaseItem* copy = CreateFromStream(r, ZORFileVersion, TZORReadType::SheetCopy);
                 if (copy)
-                    copy->PreviewPos(int16_t(p % PrintRun().columns + 1), int16_t(p / PrintRun().columns + 1));
+                    copy->PreviewPos(
+                        int16_t(p % PrintRun().columns + 1), int16_t(p / PrintRun().columns + 1));
             }
         }
     });

@@ -69,7 +69,10 @@ public:
     // does not stop the load: CheckPrintData names the problem.
     void LoadFromFile(const QString& fileName);
     // Reads a label document of the JSON form. Its elements of kinds this version does not know
-    // are kept (TZORUnknownItem), and OnInfoMsg is told of them once, when the load has ended.
+    // are kept (TZORUnknownItem), and OnInfoMsg is told of them, and of the members a save leaves
+    // out, once, when the load has ended (for LoadFromFile: the file is the label's, its data
+    // bound and its history cleared). What is told never fails the load; a handler that raises
+    // raises out of it, the label loaded.
     void LoadFromJson(const zor::TJsonObject& document);
     // Reads a binary label stream from the device's position.
     void LoadFromStream(QIODevice* stream);
@@ -227,6 +230,9 @@ private:
 
     // Binds the data of a label read from its file (GetFileName).
     void BindFileData();
+    // Reads a JSON document into the label (LoadFromJson); answers what the host is to hear of
+    // it once the load has ended.
+    QStringList ReadJson(const zor::TJsonObject& document);
     IZORJsonEditor* JsonEditor() const;
     void EndMapJob(const QString& fileName, const QString& error, const QStringList& tileErrors);
 

@@ -502,11 +502,14 @@ constexpr TZORMsgText ErrorTexts[] = {
         "The labels do not fit on the paper: %1 labels %2 of %3 mm, with a margin of %4 mm and gaps of %5 "
         "mm, "
         "need %6 mm; the paper is %7 mm %8" },
-    // Printing: why a job failed, and a printer the print dialog named that the system does not
-    // list.
+    // Printing: why a job failed (a printer's refusals, and those of a PDF file printed into, the
+    // reason of "FileWrite"), and a printer the print dialog named that the system does not list.
     { "PrintRefused", "The printer refused the job" },
     { "PrintNewPage", "The printer refused a new page" },
     { "PrintNotEnded", "The printer did not take the job" },
+    { "PrintFileBegin", "the PDF writer cannot start the document" },
+    { "PrintFileNewPage", "the PDF writer cannot add a page" },
+    { "PrintFileEnd", "the PDF writer cannot finish the document" },
     { "PrintUnknown", "The print job was stopped by an error of unknown kind" },
     { "NoSuchPrinter", "There is no printer called \"%1\"" },
     // Maps.

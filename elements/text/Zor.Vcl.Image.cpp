@@ -385,7 +385,7 @@ void TZORImage::Print(TZORBaseDraw& D) const
     const bool bound = FillType() != 0;
     const TDecoded decoded = bound ? BoundPicture(*this, D) : Picture(*this);
     if (!decoded.error.isEmpty())
-        Report(*this, D, decoded.error, bound ? zor::RecordNumber(*this, D) : 0);
+        Report(*this, D, decoded.error, zor::RecordNumber(*this, D));
     if (decoded.picture.isNull())
         return;
     TZORElementPainter painter(D, TZORTarget::Print);

@@ -1,5 +1,6 @@
 #include "PrintCommands.h"
 #include "Reference.h"
+#include "label/Zor.ToldOnce.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.Info.h"
@@ -137,8 +138,8 @@ private:
 
 // What the label tells while it is read, drawn and printed (a picture or a library symbol that
 // cannot be drawn, elements of kinds this version does not know, which it keeps but cannot
-// draw, members it does not know, which a save leaves out), each message once: the files are written all the same, and the tool names what they
-// lack and exits with ExitWarned.
+// draw, members it does not know, which a save leaves out), each message once: the files are
+// written all the same, and the tool names what they lack and exits with ExitWarned.
 class TWarnings {
 public:
     static constexpr int ExitWarned = 3;
@@ -154,20 +155,19 @@ public:
     void Add(const QStringList& messages)
     {
         for (const QString& message : messages)
-            if (!message.isEmpty() && !fMessages.contains(message))
-                fMessages << message;
+            fTold.Add(message);
     }
 
     // Names the messages on standard error; the exit status of work done.
     int Report() const
     {
-        for (const QString& message : fMessages)
+        for (const QString& message : fTold.Messages())
             Err() << "quindle: warning: " << message << "\n";
-        return fMessages.isEmpty() ? 0 : ExitWarned;
+        return fTold.Messages().isEmpty() ? 0 : ExitWarned;
     }
 
 private:
-    QStringList fMessages;
+    zor::TToldOnce fTold;
 };
 
 uint8_t SeparatorCode(const QString& name)
@@ -517,6 +517,11 @@ QStringList Print(TZORLabelVCL& label, const QString& printer)
     PrepareRun(label);
     label.PrintInfo().SetPrinterIndex(int32_t(index));
     const TZORPrintOutcome outcome = PrintCommands().print(label);
+    if (outcome.status == TZORPrintStatus::NoPrinter)
+        // The system's list changed between the look above and the job.
+        throw EZORError(
+            QStringLiteral("The printer \"%1\" did not take the job: the system no longer lists it")
+                .arg(printer));
     if (outcome.status != TZORPrintStatus::Printed)
         throw EZORError(
             QStringLiteral("The printer \"%1\" did not take the job: %2").arg(printer, outcome.error));

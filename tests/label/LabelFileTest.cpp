@@ -179,6 +179,57 @@ TEST_F(LabelFiles, JsonItemsOfNoKindAreKept)
         EXPECT_EQ(label.GetItem(i)->TypeCode(), TZORItemType::Unknown) << i;
 }
 
+// What a JSON load tells (an element of an unknown kind, a member a save leaves out) is told once
+// the load is whole: the file is the label's, its data bound, its history cleared. A host's
+// handler that raises then raises its own error, and the label stays loaded.
+TEST_F(LabelFiles, WhatALoadTellsComesAfterTheLoadIsWhole)
+{
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("run.csv")), "name\nA\nB\n"));
+    const QString path = Path(QStringLiteral("later.json"));
+    ASSERT_TRUE(WriteFile(path,
+        R"({"Data": {"CsvFile": "run.csv", "Header": true, "Separator": 2}, "Bleed": 3, )"
+        R"("Items": [{"Type": 6, "Points": [[0, 0], [10, 10]]}, {"Type": 30}]})"));
+    const QStringList told = {
+        QStringLiteral("1 element of a kind this version does not know (30) is kept but not shown"),
+        QStringLiteral("This version does not know, and a save leaves out: \"Bleed\""),
+    };
+    for (const bool raises : { false, true }) {
+        SCOPED_TRACE(raises);
+        TZORLabelVCL label;
+        {
+            const TZORUndoStep step(label); // a step the load clears
+            label.Measure().SetLabelName(QStringLiteral("before"));
+        }
+        ASSERT_TRUE(label.CanUndo());
+        struct THeard {
+            QString message, fileName, dataSel;
+            bool canUndo = true;
+        };
+        std::vector<THeard> heard;
+        label.OnInfoMsg = [&](TZORBaseLabel& sender, const QString& message) {
+            heard.push_back({ message, sender.GetFileName(), sender.Data().GetDataSel(), sender.CanUndo() });
+            if (raises)
+                throw EZORError(QStringLiteral("The host's log is full"));
+        };
+        if (raises)
+            EXPECT_EQ(zor::test::ErrorOf([&] { label.LoadFromFile(path); }),
+                QStringLiteral("The host's log is full"));
+        else
+            label.LoadFromFile(path);
+        ASSERT_EQ(heard.size(), raises ? 1u : 2u);
+        for (size_t i = 0; i < heard.size(); ++i) {
+            EXPECT_EQ(heard[i].message, told[qsizetype(i)]);
+            EXPECT_EQ(heard[i].fileName, path);
+            EXPECT_FALSE(heard[i].dataSel.isEmpty());
+            EXPECT_FALSE(heard[i].canUndo);
+        }
+        EXPECT_EQ(label.GetFileName(), path);
+        EXPECT_EQ(label.GetItemsCount(), 2);
+        EXPECT_FALSE(label.Data().GetDataSel().isEmpty());
+        EXPECT_FALSE(label.CanUndo());
+    }
+}
+
 // Reading writes nothing: a label file its user may not write (a read-only medium, a shared
 // folder, one installed with a program) still loads.
 TEST_F(LabelFiles, ALabelFileThatMayNotBeWrittenLoads)

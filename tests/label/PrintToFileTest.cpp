@@ -8,10 +8,12 @@
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Print.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/ErrorOf.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -119,6 +121,42 @@ TEST_F(PrintToFile, AJobThatCannotWriteTheFileKeepsTheOldOneAndSaysWhy)
     EXPECT_EQ(PdfPageCount(pdf), Sheets);
     EXPECT_TRUE(PdfText(pdf, Sheets).contains(QStringLiteral("quick brown fox")));
     EXPECT_EQ(Files(), QStringList { QStringLiteral("print.pdf") });
+}
+
+// A PDF writer that refuses a step of the document fails the job as the file's error, no printer
+// taking part; the pages of a printer keep the printer's refusals.
+TEST_F(PrintToFile, AStepTheWriterRefusesIsTheFilesError)
+{
+    const QString pdf = Path(QStringLiteral("refused.pdf"));
+    QPdfWriter writer(pdf);
+    const zor::TPagedPages printer(writer);
+    const zor::TPdfFilePages file(writer, pdf);
+    const struct {
+        zor::TPageStep step;
+        const char* printer;
+        const char* file;
+    } steps[] = {
+        { zor::TPageStep::Begin, "The printer refused the job", "the PDF writer cannot start the document" },
+        { zor::TPageStep::NewPage, "The printer refused a new page", "the PDF writer cannot add a page" },
+        { zor::TPageStep::End, "The printer did not take the job",
+            "the PDF writer cannot finish the document" },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.printer);
+        EXPECT_EQ(printer.Refused(s.step).Message(), QString::fromUtf8(s.printer));
+        EXPECT_EQ(file.Refused(s.step).Message(),
+            QStringLiteral("Cannot save the file \"%1\": %2").arg(pdf, QString::fromUtf8(s.file)));
+    }
+
+    // A writer that cannot open its file refuses to start the document.
+    const QString unwritable = Path(QStringLiteral("no folder/print.pdf"));
+    QPdfWriter cannot(unwritable);
+    zor::TPdfFilePages pages(cannot, unwritable);
+    label.CheckPrintData();
+    EXPECT_EQ(ErrorOf([&] { zor::PrintSheets(label, pages); }),
+        QStringLiteral("Cannot save the file \"%1\": the PDF writer cannot start the document")
+            .arg(unwritable));
+    EXPECT_FALSE(QFileInfo::exists(unwritable));
 }
 
 // A file system that fills up during the job, in a mount namespace of its own: the job fails

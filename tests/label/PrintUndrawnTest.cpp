@@ -1,11 +1,14 @@
 // What a print job could not draw is told as an export tells it: the job's outcome lists the same
-// messages, each once, and the label's OnInfoMsg hears them too; the job prints the rest.
+// messages, each once, and the label's OnInfoMsg hears each of them once too; the job prints the
+// rest.
 
+#include "elements/text/Zor.Vcl.Codes.h"
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.Print.h"
+#include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 
 #include <QCoreApplication>
@@ -83,12 +86,41 @@ TEST_F(PrintUndrawn, TheJobListsWhatItCouldNotDrawAsTheExportDoes)
         << outcome.undrawn.join(QLatin1Char('\n')).toStdString();
     // The label hears them on its own thread as well.
     QCoreApplication::sendPostedEvents();
-    heard.removeDuplicates();
     EXPECT_EQ(heard, exportTold);
     // The rest is printed: the picture of label 5 (row 2, column 1), none on label 6 beside it.
     const QImage page = PdfPage(pdf, 1, 100);
     EXPECT_TRUE(ColourNear(page, { int(5 * 100 / 25.4), int(35 * 100 / 25.4) }, Qt::red, 40));
     EXPECT_TRUE(ColourNear(page, { int(25 * 100 / 25.4), int(35 * 100 / 25.4) }, Qt::white, 40));
+}
+
+// A static code that does not encode is drawn on each of the sheet's 8 labels: every job tells
+// the label of it once, as it tells each message, and lists it once.
+TEST_F(PrintUndrawn, EachJobTellsTheLabelEachMessageOnce)
+{
+    TZORBarcode* code = TZORFactory::AddBaseBarcode(label, 1000, 9000, "ABC", TZORBarType::EAN13);
+    ASSERT_NE(code, nullptr);
+    const QStringList expected = {
+        QStringLiteral("The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13")
+            .arg(code->GetID()),
+        QStringLiteral("The code of element 1 on label 4 cannot be drawn: \"ABC\" does not encode as EAN-13"),
+        QStringLiteral("The picture of element 2 on label 6 cannot be drawn: there is no file \"%1\"")
+            .arg(QDir(QDir(DirPath()).canonicalPath()).filePath(QStringLiteral("none.png"))),
+    };
+    label.SetPrintFileName(Path(QStringLiteral("print.pdf")));
+    for (int job = 1; job <= 2; ++job) {
+        SCOPED_TRACE(job);
+        heard.clear();
+        label.CheckPrintData();
+        ASSERT_EQ(label.PrintRun().sheetCount, 1);
+        label.Print();
+        label.WaitForPrint();
+        QCoreApplication::sendPostedEvents();
+        const TZORPrintOutcome outcome = label.GetLastPrintOutcome();
+        EXPECT_EQ(outcome.status, TZORPrintStatus::Printed) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.undrawn, expected) << outcome.undrawn.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(heard, expected) << heard.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(heard.count(expected[0]), 1);
+    }
 }
 
 // The command-line tool's print names them on standard error and exits with 3, as its export
