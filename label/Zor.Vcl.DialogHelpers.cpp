@@ -7,7 +7,6 @@
 #include "rtl/Zor.Utils.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -37,11 +36,6 @@ std::optional<QString> InsideFolder(const QString& folder, const QString& path)
     return relative;
 }
 
-[[noreturn]] void Unread(const QString& path, const QString& reason)
-{
-    throw Error(QStringLiteral("FileOpen"), path, reason);
-}
-
 } // namespace
 
 std::optional<QString> InImageFolder(const TZORBaseLabel& label, const QString& path)
@@ -53,25 +47,9 @@ std::optional<QString> InImageFolder(const TZORBaseLabel& label, const QString& 
 
 QByteArray ChosenPictureBytes(const QString& path)
 {
-    // Opening a FIFO waits for a writer, and a device may never end: only a regular file is read.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        Unread(path,
-            info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file"));
-    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(MaxChosenPictureBytes >> 20);
-    if (info.size() > MaxChosenPictureBytes)
-        Unread(path, tooLarge);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Unread(path, file.errorString());
-    // One byte more tells a file that grew past the bound since it was looked at.
-    const QByteArray bytes = file.read(MaxChosenPictureBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        Unread(path, file.errorString());
-    if (bytes.size() > MaxChosenPictureBytes)
-        Unread(path, tooLarge);
-    if (bytes.isEmpty())
-        Unread(path, TZORMsg::GetErrorValue(QStringLiteral("FileEmpty")));
+    QByteArray bytes;
+    if (const QString why = ReadPictureFile(path, bytes); !why.isEmpty())
+        throw Error(QStringLiteral("PictureChosen"), why);
     return bytes;
 }
 

@@ -20,9 +20,6 @@ namespace zor {
 // The picture files a new image element takes, in the file dialog's form: all of them first.
 QUINDLE_VCL_EXPORT QString PictureFilter();
 
-// The largest picture file a chooser embeds, bytes: what a picture a record names may have.
-inline constexpr int64_t MaxChosenPictureBytes = int64_t(64) << 20;
-
 // The name of a picture file relative to the image folder of a label, which counts from the
 // label's folder when it is relative; nothing when the label has no image folder (a picture
 // chosen then travels with the label) or the file is not a regular file inside it. The folder and
@@ -30,9 +27,9 @@ inline constexpr int64_t MaxChosenPictureBytes = int64_t(64) << 20;
 // link inside the folder that leads out of it is outside, a file reached through another
 // spelling of the folder inside.
 QUINDLE_VCL_EXPORT std::optional<QString> InImageFolder(const TZORBaseLabel& label, const QString& path);
-// The bytes of a picture file a user chose, read at once. A file that cannot be read, is empty,
-// is not a regular file (a folder, a FIFO or a device, which is never opened) or is larger than
-// MaxChosenPictureBytes raises "FileOpen" saying why.
+// The bytes of a picture file a user chose, read at once (zor::ReadPictureFile). A file that
+// cannot be read, is empty, is not a regular file (a folder, a FIFO or a device, which is never
+// opened) or is larger than zor::MaxPictureBytes raises "PictureChosen" saying why.
 QUINDLE_VCL_EXPORT QByteArray ChosenPictureBytes(const QString& path);
 // How an image of the label takes the picture file a user chose (zor::SetPicture): one inside
 // the image folder by its name there; one outside it, which images never read, by its bytes

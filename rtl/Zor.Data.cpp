@@ -15,8 +15,6 @@
 
 namespace {
 
-// An image a data field names is read only up to this size.
-constexpr int64_t MaxImageBytes = 64 * 1024 * 1024;
 // A run counts at most this many labels: a record prints fewer than 2^62.
 constexpr int64_t MaxRunLabels = std::numeric_limits<int64_t>::max() / 2;
 
@@ -196,13 +194,7 @@ QString ReadInside(const QString& folder, const QString& name, QByteArray& bytes
         return PictureText("PictureNotFound").arg(named);
     if (!Within(root, path))
         return PictureText("PictureOutside").arg(name, root);
-    if (file.size() > MaxImageBytes)
-        return PictureText("PictureTooLarge").arg(path, QString::number(MaxImageBytes / (1024 * 1024)));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return PictureText("PictureUnread").arg(path, f.errorString());
-    bytes = f.read(MaxImageBytes);
-    return bytes.isEmpty() ? PictureText("PictureEmpty").arg(path) : QString();
+    return zor::ReadPictureFile(path, bytes);
 }
 
 // Fields of the source, keeping the alias and type of those the entry knew already.
@@ -267,6 +259,33 @@ TZORFieldType zor::WholeNumberType(int64_t v)
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()
         ? TZORFieldType::Integer
         : TZORFieldType::Int64;
+}
+
+QString zor::ReadPictureFile(const QString& path, QByteArray& bytes)
+{
+    bytes.clear();
+    const QFileInfo file(path);
+    if (!file.exists())
+        return PictureText("PictureNotFound").arg(path);
+    if (!file.isFile())
+        return PictureText("PictureNotAFile").arg(path);
+    const QString tooLarge = PictureText("PictureTooLarge").arg(path, QString::number(MaxPictureBytes >> 20));
+    if (file.size() > MaxPictureBytes)
+        return tooLarge;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return PictureText("PictureUnread").arg(path, f.errorString());
+    // One byte more tells a file that grew past the bound since it was looked at.
+    bytes = f.read(MaxPictureBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return PictureText("PictureUnread").arg(path, f.errorString());
+    }
+    if (bytes.size() > MaxPictureBytes) {
+        bytes.clear();
+        return tooLarge;
+    }
+    return bytes.isEmpty() ? PictureText("PictureEmpty").arg(path) : QString();
 }
 
 QString zor::FoldedName(const QString& name)

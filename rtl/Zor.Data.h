@@ -84,6 +84,13 @@ QUINDLE_RTL_EXPORT TZORFieldType WholeNumberType(int64_t v);
 // The most fields a data set may have: a CSV header or record, or JSON data, with more is
 // refused with an error rather than held at any cost.
 inline constexpr size_t MaxDataFields = 100000;
+// The largest picture file a label reads or takes in, bytes: a picture a record names, or one a
+// user chooses to embed.
+inline constexpr int64_t MaxPictureBytes = int64_t(64) << 20;
+// Reads the picture file at path (canonical or not) whole into bytes; the reason it cannot, in
+// the catalogue's words, or nothing. Only a regular file is opened (a FIFO would wait for a
+// writer and a device may never end); one larger than MaxPictureBytes or empty is refused.
+QUINDLE_RTL_EXPORT QString ReadPictureFile(const QString& path, QByteArray& bytes);
 // A field or data-set name as names compare (without regard to case): a key for a hash.
 QUINDLE_RTL_EXPORT QString FoldedName(const QString& name);
 // A file or folder name that counts from folder (none: the working folder), as a path: a relative

@@ -494,6 +494,8 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "PictureFolder", "there is no image folder \"%1\"" },
     { "PictureOutside", "\"%1\" is outside the image folder \"%2\"" },
     { "PictureNotFound", "there is no file \"%1\"" },
+    { "PictureChosen", "The picture chosen cannot be taken: %1" },
+    { "PictureNotAFile", "\"%1\" is not a file (a folder, a pipe or a device)" },
     { "PictureTooLarge", "the file \"%1\" is larger than %2 MB" },
     { "PictureUnread", "the file \"%1\" cannot be read: %2" },
     { "PictureEmpty", "the file \"%1\" is empty" },

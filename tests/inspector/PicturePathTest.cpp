@@ -244,8 +244,8 @@ TEST_F(PicturePath, NothingChangesWithoutAPictureToTake)
         const char* told; // the start of the message, none when empty
     } cases[] = {
         { "cancel", QString(), "" },
-        { "missing", Path(QStringLiteral("elsewhere/none.png")), "Cannot open the file" },
-        { "empty", Path(QStringLiteral("elsewhere/empty.png")), "Cannot open the file" },
+        { "missing", Path(QStringLiteral("elsewhere/none.png")), "The picture chosen cannot be taken" },
+        { "empty", Path(QStringLiteral("elsewhere/empty.png")), "The picture chosen cannot be taken" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

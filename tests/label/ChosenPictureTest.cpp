@@ -6,6 +6,7 @@
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Data.h"
 #include "rtl/ErrorOf.h"
 
 #include <QDir>
@@ -72,26 +73,26 @@ TEST_F(ChosenPicture, WhatIsNoPictureFileToReadIsRefusedSayingWhy)
     ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("images/pipe.png"))).constData(), 0600), 0);
     QFile huge(Path(QStringLiteral("elsewhere/huge.png")));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize(zor::MaxChosenPictureBytes + 1)); // sparse: no disk taken
+    ASSERT_TRUE(huge.resize(zor::MaxPictureBytes + 1)); // sparse: no disk taken
     huge.close();
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/empty.png")), {}));
     label.SetImageFolder(Path(QStringLiteral("images")));
     const struct {
         const char* chosen;
-        const char* reason;
+        const char* reason; // %1: the file
     } cases[] = {
-        { "elsewhere/pipe.png", "it is not a regular file" },
-        { "images/pipe.png", "it is not a regular file" },
-        { "images/logos", "it is a folder" },
-        { "elsewhere/huge.png", "it is larger than 64 MB" },
-        { "elsewhere/empty.png", "the file is empty" },
-        { "elsewhere/none.png", "No such file or directory" },
+        { "elsewhere/pipe.png", "\"%1\" is not a file (a folder, a pipe or a device)" },
+        { "images/pipe.png", "\"%1\" is not a file (a folder, a pipe or a device)" },
+        { "images/logos", "\"%1\" is not a file (a folder, a pipe or a device)" },
+        { "elsewhere/huge.png", "the file \"%1\" is larger than 64 MB" },
+        { "elsewhere/empty.png", "the file \"%1\" is empty" },
+        { "elsewhere/none.png", "there is no file \"%1\"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         const QString path = Path(QString::fromUtf8(c.chosen));
         EXPECT_EQ(ErrorOf([&] { zor::ChosenPicture(label, path); }),
-            QStringLiteral("Cannot open the file \"%1\": %2").arg(path, QString::fromUtf8(c.reason)));
+            QStringLiteral("The picture chosen cannot be taken: ") + QString::fromUtf8(c.reason).arg(path));
     }
 }
 
