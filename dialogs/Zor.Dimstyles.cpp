@@ -424,8 +424,7 @@ void TfDimStls::seDelStyleClick()
     if (!s)
         return;
     if (s->GetID() == 1) {
-        zor::ShowWarning(
-            this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("DelDefStyle")));
+        zor::ShowWarning(this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("DelDefStyle")));
         return;
     }
     const QMessageBox::StandardButton answer = zor::DialogService().Message(this, QMessageBox::Question,

@@ -372,8 +372,7 @@ void TfEdTable::FillFields()
     if (CBoxFields->count() == 0) {
         PColumns->hide();
         // Said over the editor once it shows (at once when it does already).
-        QTimer::singleShot(
-            0, this, [this] { zor::ShowInfo(this, windowTitle(), zor::Dialogs("NoFields")); });
+        QTimer::singleShot(0, this, [this] { zor::ShowInfo(this, windowTitle(), zor::Dialogs("NoFields")); });
         return;
     }
     CBoxFields->setCurrentIndex(0);

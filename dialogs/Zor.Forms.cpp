@@ -90,9 +90,9 @@ void ChangeLabel(TZORBaseLabel& label, const std::function<void()>& edit)
 
 bool ConfirmDelete(QWidget* parent, const QString& key)
 {
-    const QMessageBox::StandardButton answer = DialogService().Message(parent, QMessageBox::NoIcon,
-        parent ? parent->windowTitle() : QString(), TZORMsg::GetActionsValue(key),
-        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer
+        = DialogService().Message(parent, QMessageBox::NoIcon, parent ? parent->windowTitle() : QString(),
+            TZORMsg::GetActionsValue(key), QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes);
     return answer == QMessageBox::Yes;
 }
 

@@ -499,9 +499,8 @@ void TfLabelling::CheckSaveCounter()
     if (!fNeedSaveCounter)
         return;
     fNeedSaveCounter = false;
-    const QMessageBox::StandardButton answer
-        = zor::DialogService().Message(this, QMessageBox::Question, windowTitle(),
-            zor::Dialogs("SaveCounter"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer = zor::DialogService().Message(this, QMessageBox::Question,
+        windowTitle(), zor::Dialogs("SaveCounter"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         SaveCounter();
 }
@@ -509,8 +508,7 @@ void TfLabelling::CheckSaveCounter()
 void TfLabelling::butAddCounterClick()
 {
     if (fLabel->GetCounterCount() >= TZORData::MaxCounters) {
-        zor::ShowWarning(
-            this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("LimitCounters")));
+        zor::ShowWarning(this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("LimitCounters")));
         return;
     }
     CheckSaveCounter();
@@ -551,8 +549,7 @@ bool TfLabelling::SaveCounter()
         butSaveCounter->setEnabled(true);
         fNeedSaveCounter = true;
         if (!name.isEmpty() && (fAddingCounter || existing))
-            zor::ShowWarning(
-                this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("RepeatName")));
+            zor::ShowWarning(this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("RepeatName")));
         else
             zor::DialogService().Beep();
         return false;
@@ -598,9 +595,8 @@ void TfLabelling::butDelCounterClick()
     const TZORCounter* c = fLabel->GetCounter(fShownCounter);
     if (!c)
         return;
-    const QMessageBox::StandardButton answer
-        = zor::DialogService().Message(this, QMessageBox::Question, windowTitle(),
-            zor::Dialogs("DelCounter"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer = zor::DialogService().Message(this, QMessageBox::Question,
+        windowTitle(), zor::Dialogs("DelCounter"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
     zor::ChangeLabel(*fLabel, [&] { fLabel->Data().RemoveCounter(c); });

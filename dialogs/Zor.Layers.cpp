@@ -452,13 +452,11 @@ void TfLayers::butDeleteClick()
 {
     const int32_t index = SelectedIndex();
     if (index < 2) {
-        zor::ShowWarning(
-            this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("DelDefLayer")));
+        zor::ShowWarning(this, windowTitle(), TZORMsg::GetErrorValue(QStringLiteral("DelDefLayer")));
         return;
     }
-    const QMessageBox::StandardButton answer
-        = zor::DialogService().Message(this, QMessageBox::Question, windowTitle(),
-            zor::Dialogs("DelLayer"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const QMessageBox::StandardButton answer = zor::DialogService().Message(this, QMessageBox::Question,
+        windowTitle(), zor::Dialogs("DelLayer"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     bool deleted = false;

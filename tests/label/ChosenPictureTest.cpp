@@ -6,8 +6,8 @@
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
-#include "rtl/Zor.Data.h"
 #include "rtl/ErrorOf.h"
+#include "rtl/Zor.Data.h"
 
 #include <QDir>
 #include <QFile>

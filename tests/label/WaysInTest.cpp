@@ -203,9 +203,14 @@ TEST_F(WaysIn, WhatEachWayInMakesSavesAndReadsBack)
             [](TZORLabelVCL& l) { l.AddBaseCircle(Max - 10, 0, 10)->SetRadio(1.0f); } },
         { "a circle's corner set past the edge",
             [](TZORLabelVCL& l) { l.AddBaseCircle(Max - 10, 0, 10)->SetBase(1, -Max, 0); } },
-        { "the circle tool's radius past the edge", [](TZORLabelVCL& l) { Pick(l, zor::acCircle, { { Max, Max }, { -Max, -Max } }); } },
+        { "the circle tool's radius past the edge",
+            [](TZORLabelVCL& l) {
+                Pick(l, zor::acCircle, { { Max, Max }, { -Max, -Max } });
+            } },
         { "the three-point circle tool through points almost on one line",
-            [](TZORLabelVCL& l) { Pick(l, zor::acCircle3P, { { -1'500'000, 0 }, { 0, 1 }, { 1'500'000, 0 } }); } },
+            [](TZORLabelVCL& l) {
+                Pick(l, zor::acCircle3P, { { -1'500'000, 0 }, { 0, 1 }, { 1'500'000, 0 } });
+            } },
         { "the three-point sector tool through points far apart",
             [](TZORLabelVCL& l) {
                 Pick(l, zor::acSector3P, { { -Max, 0 }, { 0, 10 }, { Max, 0 } });
