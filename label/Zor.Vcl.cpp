@@ -11,9 +11,6 @@
 
 #include <QFile>
 
-#include <exception>
-#include <functional>
-
 using zor::TBinaryReader;
 using zor::TBinaryWriter;
 using zor::TJsonObject;
@@ -40,21 +37,14 @@ TJsonObject LabelDocument(QFile& file)
 
 // What a load of document into label tells the host, its first element the label's firstItem:
 // the elements kept but not shown, the members a save leaves out. The label is read by then, so
-// a message that cannot be made is told by why, and never fails the load.
+// a message that cannot be made is told by its reason, and never fails the load.
 QStringList LoadMessages(const TZORBaseLabel& label, const TJsonObject& document, int32_t firstItem)
 {
-    const std::function<QString()> messages[] = {
-        [&] { return zor::UnknownKindsMessage(label, firstItem); },
-        [&] { return zor::LeftOutMessage(label, document, firstItem); },
-    };
     QStringList told;
-    for (const std::function<QString()>& message : messages) {
-        try {
-            told << message();
-        } catch (const std::exception& e) {
-            told << QStringLiteral("What this version does not show or keep of the label cannot be told: %1")
-                        .arg(QString::fromUtf8(e.what()));
-        }
+    try {
+        told << zor::UnknownKindsMessage(label, firstItem) << zor::LeftOutMessage(label, document, firstItem);
+    } catch (const EZORError& e) {
+        told << e.Message();
     }
     told.removeAll(QString());
     return told;
