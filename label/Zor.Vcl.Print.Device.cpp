@@ -1,5 +1,4 @@
 #include "Zor.Vcl.Print.h"
-#include "rtl/Zor.Msg.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -8,36 +7,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <array>
-
 // The side of printing that talks to the system's printers through Qt Print Support; it
 // belongs to the print library (quindle_print).
 
 namespace zor {
-
-namespace {
-
-// Why each step of a document was refused, by a printer and by a PDF file, as catalogue keys.
-struct TRefusalRow {
-    TPageStep step;
-    const char* printer;
-    const char* file;
-};
-constexpr std::array<TRefusalRow, 3> Refusals = { {
-    { TPageStep::Begin, "PrintRefused", "PrintFileBegin" },
-    { TPageStep::NewPage, "PrintNewPage", "PrintFileNewPage" },
-    { TPageStep::End, "PrintNotEnded", "PrintFileEnd" },
-} };
-
-const TRefusalRow& RefusalOf(TPageStep step)
-{
-    for (const TRefusalRow& row : Refusals)
-        if (row.step == step)
-            return row;
-    return Refusals.front();
-}
-
-} // namespace
 
 void ApplyPaper(QPagedPaintDevice& device, const TDeviceMode& mode)
 {
@@ -61,11 +34,6 @@ QStringList PrinterNames()
     QStringList names = QPrinterInfo::availablePrinterNames();
     names.sort(Qt::CaseSensitive);
     return names;
-}
-
-EZORError TPrintPages::Refused(TPageStep step) const
-{
-    return Error(QString::fromLatin1(RefusalOf(step).printer));
 }
 
 TPagedPages::TPagedPages(QPagedPaintDevice& device)
@@ -110,12 +78,6 @@ TPdfFilePages::TPdfFilePages(QPagedPaintDevice& writer, const QString& fileName)
     : TPagedPages(writer)
     , fFileName(fileName)
 {
-}
-
-EZORError TPdfFilePages::Refused(TPageStep step) const
-{
-    return Error(QStringLiteral("FileWrite"), fFileName,
-        TZORMsg::GetErrorValue(QString::fromLatin1(RefusalOf(step).file)));
 }
 
 } // namespace zor

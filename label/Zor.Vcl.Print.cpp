@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <limits>
 #include <sys/resource.h>
@@ -19,6 +20,26 @@
 namespace zor {
 
 namespace {
+
+// Why each step of a document was refused, by a printer and by a PDF file, as catalogue keys.
+struct TRefusalRow {
+    TPageStep step;
+    const char* printer;
+    const char* file;
+};
+constexpr std::array<TRefusalRow, 3> Refusals = { {
+    { TPageStep::Begin, "PrintRefused", "PrintFileBegin" },
+    { TPageStep::NewPage, "PrintNewPage", "PrintFileNewPage" },
+    { TPageStep::End, "PrintNotEnded", "PrintFileEnd" },
+} };
+
+const TRefusalRow& RefusalOf(TPageStep step)
+{
+    for (const TRefusalRow& row : Refusals)
+        if (row.step == step)
+            return row;
+    return Refusals.front();
+}
 
 // A paper side in micrometres as tenths of a millimetre, halves to even.
 int32_t Tenths(int64_t micrometres)
@@ -114,6 +135,15 @@ void SetCurrentPrinter(const QString& name)
 {
     std::lock_guard lock(CurrentPrinterMutex());
     CurrentPrinterName() = name;
+}
+
+EZORError TPrintPages::Refused(TPageStep step) const
+{
+    const TRefusalRow& row = RefusalOf(step);
+    const QString file = FileName();
+    if (file.isEmpty())
+        return Error(QString::fromLatin1(row.printer));
+    return Error(QStringLiteral("FileWrite"), file, TZORMsg::GetErrorValue(QString::fromLatin1(row.file)));
 }
 
 void PrintSheets(const TZORLabelVCL& job, TPrintPages& pages)

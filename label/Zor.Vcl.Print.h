@@ -87,9 +87,12 @@ public:
     virtual bool Begin(QPainter& painter) = 0;
     virtual bool NewPage(QPainter& painter) = 0;
     virtual bool End(QPainter& painter) = 0;
+    // The file the pages go into; none for a printer.
+    virtual QString FileName() const { return {}; }
     // The error of a step the device refused: a printer's refusal ("PrintRefused",
-    // "PrintNewPage", "PrintNotEnded").
-    virtual EZORError Refused(TPageStep step) const;
+    // "PrintNewPage", "PrintNotEnded"), or for a file an error of that file ("FileWrite"), as an
+    // export's is, where no printer takes part.
+    EZORError Refused(TPageStep step) const;
     // Device pixels per inch, across and down.
     virtual QSize Dpi() const = 0;
     // The page in device pixels, as the label's paper stands.
@@ -117,12 +120,12 @@ public:
 };
 
 // The pages of a PDF file a job prints into, fileName the file the user named: a step the writer
-// refuses is an error of that file ("FileWrite"), as an export's is, where no printer takes part.
-// A write the system cuts short is told by the staging with the system's reason instead.
+// refuses is an error of that file. A write the system cuts short is told by the staging with
+// the system's reason instead.
 class QUINDLE_PRINT_EXPORT TPdfFilePages : public TPagedPages {
 public:
     TPdfFilePages(QPagedPaintDevice& writer, const QString& fileName);
-    EZORError Refused(TPageStep step) const override;
+    QString FileName() const override { return fFileName; }
 
 private:
     QString fFileName;

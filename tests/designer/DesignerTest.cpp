@@ -794,7 +794,7 @@ TEST_F(Designer, APrinterThatIsNotInTheListIsTold)
     Label().SetPrintFileName(QString());
     TGonePrinter dialogs;
     PressKey(Qt::Key_P, Qt::ControlModifier);
-    dialogs.AnswerDialog([this](QDialog& preview) {
+    dialogs.AnswerDialog([](QDialog& preview) {
         preview.findChild<QToolButton*>(QStringLiteral("butPrint"))->click();
         return int(QDialog::Rejected);
     });
