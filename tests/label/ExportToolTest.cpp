@@ -1,3 +1,4 @@
+#include "common/SmallDisk.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Barcodes.h"
 #include "kit/Documents.h"
@@ -301,20 +302,14 @@ TEST_F(ExportTool, AFullDiskSaysNoSpaceAndLeavesTheFolderAsItWas)
 {
     const QString folder = Path(QStringLiteral("small"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    QProcess p;
-    p.start(QStringLiteral("unshare"),
-        { QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"),
-            QStringLiteral("mount -t tmpfs -o size=96k tmpfs \"$1\" || exit 77; echo old > \"$1/s-1.png\"; "
-                           "\"$2\" export \"$3\" -o \"$1/s.png\" --dpi 150 -q; echo \"exit $?\"; "
-                           "ls -A \"$1\"; cat \"$1/s-1.png\""),
-            QStringLiteral("sh"), folder, fTool, Sample() });
-    p.waitForFinished(60000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    if (!out.startsWith(QStringLiteral("exit ")))
-        GTEST_SKIP() << "no mount namespace here: " << err.toStdString();
-    EXPECT_EQ(out, QStringLiteral("exit 1\ns-1.png\nold\n")) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("No space left on device"))) << err.toStdString();
+    const zor::test::TSmallDiskRun run = zor::test::RunOnASmallDisk(folder, 96,
+        QStringLiteral("echo old > \"$1/s-1.png\"; \"$2\" export \"$3\" -o \"$1/s.png\" --dpi 150 -q; "
+                       "echo \"exit $?\"; ls -A \"$1\"; cat \"$1/s-1.png\""),
+        { fTool, Sample() });
+    if (!run.ran)
+        GTEST_SKIP() << "no mount namespace here: " << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("exit 1\ns-1.png\nold\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("No space left on device"))) << run.err.toStdString();
 }
 
 // The tool describes the label file: the kinds, and a kind's fields with their units.

@@ -3,6 +3,7 @@
 // file that was there byte for byte; past a file-size limit the process goes on, where the
 // system would end it with SIGXFSZ.
 
+#include "common/SmallDisk.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Documents.h"
 #include "kit/TempDir.h"
@@ -172,22 +173,16 @@ TEST_F(PrintToFile, AFullFileSystemKeepsTheOldFile)
     ASSERT_TRUE(WriteFile(old, OldFile()));
     const QString small = Path(QStringLiteral("small"));
     ASSERT_TRUE(QDir().mkpath(small));
-    QProcess p;
-    p.start(QStringLiteral("unshare"),
-        { QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"),
-            QStringLiteral("mount -t tmpfs -o size=48k tmpfs \"$1\" || exit 77; cp \"$4\" \"$1/print.pdf\"; "
-                           "\"$2\" \"$3\" \"$1/print.pdf\"; echo \"exit $?\"; ls -A \"$1\"; "
-                           "cmp -s \"$4\" \"$1/print.pdf\" && echo same"),
-            QStringLiteral("sh"), small, program, labelFile, old });
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    if (!out.startsWith(QStringLiteral("exit ")))
-        GTEST_SKIP() << "no mount namespace here: " << err.toStdString();
-    EXPECT_EQ(out, QStringLiteral("exit 1\nprint.pdf\nsame\n")) << err.toStdString();
-    EXPECT_TRUE(err.contains(
+    const zor::test::TSmallDiskRun run = zor::test::RunOnASmallDisk(small, 48,
+        QStringLiteral("cp \"$4\" \"$1/print.pdf\"; \"$2\" \"$3\" \"$1/print.pdf\"; echo \"exit $?\"; "
+                       "ls -A \"$1\"; cmp -s \"$4\" \"$1/print.pdf\" && echo same"),
+        { program, labelFile, old });
+    if (!run.ran)
+        GTEST_SKIP() << "no mount namespace here: " << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("exit 1\nprint.pdf\nsame\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(
         QStringLiteral("Cannot save the file \"%1/print.pdf\": No space left on device").arg(small)))
-        << err.toStdString();
+        << run.err.toStdString();
 }
 
 // Past a file-size limit (ulimit -f) the system would end the process with SIGXFSZ: the print
