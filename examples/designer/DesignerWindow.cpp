@@ -765,7 +765,7 @@ void TDesignerWindow::ExportDone(
         what = tr("Wrote %1: %2 sheets, one page each.").arg(name).arg(sheets);
     statusBar()->showMessage(what, 10000);
     const QString where = what + QLatin1Char('\n')
-        + tr("in %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
+        + tr("Folder: %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
     if (undrawn.isEmpty())
         zor::ShowInfo(this, AppName, where);
     else

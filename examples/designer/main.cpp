@@ -1,4 +1,5 @@
 #include "DesignerWindow.h"
+#include "label/Zor.Vcl.Info.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
             stderr);
         return 1;
     }
+    zor::ProvideRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quindle-designer"));
     QCommandLineParser parser;

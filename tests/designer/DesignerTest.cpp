@@ -346,7 +346,7 @@ TEST_F(Designer, DrawsSavesReopensPreviewsAndExportsTheSampleLabel)
     const QString second = zor::test::PdfText(pdf, 2);
     EXPECT_TRUE(second.contains(QStringLiteral("Lentils #40"))) << second.toStdString();
     EXPECT_EQ(dialogs.Messages,
-        QStringList { QStringLiteral("Wrote sheet.pdf: 2 sheets, one page each.\nin ")
+        QStringList { QStringLiteral("Wrote sheet.pdf: 2 sheets, one page each.\nFolder: ")
             + QDir::toNativeSeparators(DirPath()) });
     EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QStringLiteral("Wrote sheet.pdf")));
 }

@@ -106,15 +106,17 @@ function(build_host folder)
 endfunction()
 
 # The host's sample_host in folder exports each bundled sample with every record of its CSV: the
-# name of each product is in the PDF's text.
+# name of each product is in the PDF's text, and it says nothing else, also where no runtime
+# folder is set (as under cron or in a container).
 function(export_samples folder)
   file(STRINGS ${SAMPLES}/products.csv records)
   list(POP_FRONT records) # the header
+  unset(ENV{XDG_RUNTIME_DIR})
   foreach(sample qr products)
     set(pdf ${folder}/${sample}.pdf)
     run(${folder}/sample_host ${SAMPLES}/${sample}.json ${pdf})
     list(LENGTH records count)
-    if(NOT output MATCHES "exported ${count} labels")
+    if(NOT output STREQUAL "exported ${count} labels\n")
       message(FATAL_ERROR "${sample}.json exported other than ${count} labels: ${output}")
     endif()
     run(${PDFTOTEXT} -raw ${pdf} -)

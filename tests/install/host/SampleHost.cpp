@@ -1,5 +1,6 @@
 #include "Zor.Label.h"
 #include "label/Zor.Vcl.Export.h"
+#include "label/Zor.Vcl.Info.h"
 #include "label/Zor.Vcl.h"
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 // and exports every record, every sheet, to the PDF named second; says how many labels it wrote.
 int main(int argc, char** argv)
 {
+    zor::ProvideRuntimeFolder();
     QGuiApplication app(argc, argv);
     if (argc != 3)
         return 2;
