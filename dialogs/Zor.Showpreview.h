@@ -68,7 +68,7 @@ public:
     // draw (zor::TellPrintOutcome).
     void PrintEnded(const TZORPrintOutcome& outcome);
     // Back to the page shown before a print started here (the last page of the run when it has
-    // fewer now).
+    // fewer now), once for each such print; nothing when no print started here waits for it.
     void WMRestorePreviewPage();
     void CheckNavigation();
 
@@ -81,6 +81,7 @@ private:
     QPointer<TZORLabelVCL> fLabel;
     TZORPreview* fPrev = nullptr;
     int64_t fRestorePage = 1;
+    int fRestoreAfterPrint = 0; // prints started here whose return to the page is to come
     std::shared_ptr<zor::TPreviewRestore> fRestore;
     std::function<void(TZORLabelVCL&)> fUserAfterPrint;
     QSet<QString> fExports; // files being exported

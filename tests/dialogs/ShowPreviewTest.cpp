@@ -190,6 +190,39 @@ TEST_F(ShowPreview, AfterPrintingTheWindowReturnsToItsPage)
     EXPECT_EQ(called, 4);
 }
 
+// The return to the page is owed to a print started in the window: a host's call with none owed,
+// or after a print the label refused, leaves the page shown; a print started here is returned
+// from once, also when the host's call comes before the job has ended.
+TEST_F(ShowPreview, TheReturnToThePageIsOwedToAPrintStartedHere)
+{
+    TScriptedDialogs dialogs;
+    TfPreview window;
+    window.Ini(label);
+    window.butLastClick();
+    window.WMRestorePreviewPage();
+    ExpectNavigation(window, { true, true, false, false, "5 / 5", false });
+
+    // A label wider than its paper does not print: nothing is owed.
+    label.Measure().SetWidth(90000);
+    window.butPrintClick();
+    EXPECT_EQ(dialogs.Messages.size(), 1);
+    label.Measure().SetWidth(60000);
+    window.butLastClick();
+    window.WMRestorePreviewPage();
+    ExpectNavigation(window, { true, true, false, false, "5 / 5", false });
+
+    window.butPriorClick();
+    window.butPrintClick();
+    label.WaitForPrint();
+    window.butFirstClick();
+    window.WMRestorePreviewPage();
+    ExpectNavigation(window, { true, true, true, true, "4 / 5", false });
+    window.butLastClick();
+    QCoreApplication::processEvents(); // the job's end: its return is made already
+    EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::Printed);
+    ExpectNavigation(window, { true, true, false, false, "5 / 5", false });
+}
+
 // The window goes away while its print job runs: the job ends on a window that is no more,
 // calls the host's handler and touches nothing of the window; what the job could not draw (a
 // picture that is not there) is told over the window under it.
