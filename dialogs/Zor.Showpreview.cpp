@@ -229,6 +229,7 @@ void TfPreview::Ini(TZORLabelVCL& label)
     fLabel = &label;
     fRestorePage = 1;
     fRestoreAfterPrint = 0;
+    fLabelFile = label.GetFileName();
     fUserAfterPrint = label.OnAfterPrint;
     // Runs on the print thread: the host's handler first, then the window is told, on its own
     // thread, through the restore token (never the window itself). A handler that raises fails
@@ -343,7 +344,7 @@ void TfPreview::butPrintClick()
         return;
     const int64_t page = std::max<int64_t>(CurrentPage(*fLabel), 1);
     // A printer the system does not list is told by the choice itself.
-    const zor::TZORPrintChoice choice = zor::ChoosePrinter(this, *fLabel);
+    const zor::TZORPrintChoice choice = zor::ChoosePrinter(this, *fLabel, fLabelFile);
     if (choice.answer != zor::TZORPrinterChoice::Ready)
         return;
     fRestorePage = page;

@@ -23,12 +23,14 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
@@ -1070,4 +1072,55 @@ TEST_F(Designer, CancelInDataSourcesLeavesTheLabelAsItWas)
     Choose("actPreview");
     EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Drawn(preview));
+}
+
+namespace {
+
+// Cancels file choosers and the system's own print dialog, noting the file each proposes.
+struct TProposals : TScriptedDialogs {
+    QStringList proposed;
+    QString SaveFileName(QWidget*, const QString&, const QString& dir, const QString&) override
+    {
+        proposed << dir;
+        return {};
+    }
+    bool PrintSetup(QWidget* parent, QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        EXPECT_NE(file, nullptr) << "the dialog's file box";
+        proposed << (file ? file->text() : QString());
+        return false;
+    }
+};
+
+} // namespace
+
+// "Print to File" proposes what Export proposes, from Ctrl+P and from the preview window alike:
+// the label's folder and name with ".pdf"; for a new label and for the untitled copy of a label
+// (the sample the designer starts with), "Untitled.pdf" in the user's documents.
+TEST_F(Designer, PrintToFileProposesWhatExportProposes)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString untitled = QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath())
+                                 .filePath(QStringLiteral("Untitled.pdf"));
+    const QString products = Path(QStringLiteral("products.pdf"));
+    TProposals dialogs;
+    const auto propose = [&] {
+        Choose("actExport");
+        PressKey(Qt::Key_P, Qt::ControlModifier);
+        dialogs.AnswerDialog([](QDialog& preview) {
+            preview.findChild<QToolButton*>(QStringLiteral("butPrint"))->click();
+            return int(QDialog::Rejected);
+        });
+        Choose("actPreview");
+    };
+    propose();
+    ASSERT_TRUE(window->OpenCopy(Path(QStringLiteral("products.json"))));
+    propose();
+    Choose("actNew");
+    propose();
+    EXPECT_EQ(dialogs.proposed,
+        (QStringList {
+            products, products, products, untitled, untitled, untitled, untitled, untitled, untitled }));
 }

@@ -16,13 +16,17 @@
 #include "rtl/Zor.Error.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -221,6 +225,59 @@ TEST_F(ShowPreview, TheReturnToThePageIsOwedToAPrintStartedHere)
     QCoreApplication::processEvents(); // the job's end: its return is made already
     EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::Printed);
     ExpectNavigation(window, { true, true, false, false, "5 / 5", false });
+}
+
+namespace {
+
+// Answers the print dialog with the system's own, cancelled once the file "Print to File"
+// proposes is read from it.
+struct TProposedPrintFile : TScriptedDialogs {
+    QStringList proposed;
+    bool PrintSetup(QWidget* parent, QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        EXPECT_NE(file, nullptr) << "the dialog's file box";
+        proposed << (file ? file->text() : QString());
+        return false;
+    }
+};
+
+// Where files of a label without one are proposed: the user's documents, else the home folder.
+QString Untitled(const char* name)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath())
+        .filePath(QString::fromLatin1(name));
+}
+
+} // namespace
+
+// "Print to File" proposes the label's folder and name with ".pdf", as Save As and Export do:
+// for a label without a file "Untitled.pdf" in the user's documents, and under the name a host
+// shows the label by when it gives one.
+TEST_F(ShowPreview, PrintToFileProposesTheLabelsFolderAndName)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("labels"))));
+    TZORLabelVCL untitled;
+    MakeRun(untitled, 2);
+    label.SetPrintFileName(QString());
+    label.SaveToFile(Path(QStringLiteral("labels/crate.v2.json")), TZORExt::Json);
+    TProposedPrintFile dialogs;
+    for (TZORLabelVCL* shown : { &label, &untitled }) {
+        TfPreview window;
+        window.Ini(*shown);
+        window.butPrintClick();
+    }
+    TfPreview window;
+    window.Ini(label);
+    window.SetLabelFile(Path(QStringLiteral("shown/crate.eti")));
+    window.butPrintClick();
+    FinishPrint();
+    EXPECT_EQ(dialogs.proposed,
+        (QStringList { Path(QStringLiteral("labels/crate.v2.pdf")), Untitled("Untitled.pdf"),
+            Path(QStringLiteral("shown/crate.pdf")) }));
+    EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::None) << "cancelled, nothing printed";
 }
 
 // The window goes away while its print job runs: the job ends on a window that is no more,
