@@ -625,7 +625,11 @@ void TDesignerWindow::DataSources()
     auto* layout = new QVBoxLayout(&form);
     layout->addWidget(page);
     QDialogButtonBox* buttons = zor::AddOkCancel(form, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, &form, &QDialog::accept);
+    // A CSV file chosen and not read yet is read first; refused, the form stays open.
+    connect(buttons, &QDialogButtonBox::accepted, &form, [&form, page] {
+        if (page->TakeCsvFile())
+            form.accept();
+    });
     layout->addWidget(buttons);
     zor::FillOkCancel(form);
     if (zor::DialogService().Exec(form) != QDialog::Accepted) {

@@ -1074,6 +1074,36 @@ TEST_F(Designer, CancelInDataSourcesLeavesTheLabelAsItWas)
     EXPECT_TRUE(Drawn(preview));
 }
 
+// OK in "Data sources" reads a CSV file typed and not read, as "Read the file" does: the label
+// is bound to it after the form. A file the data refuses is told and the form stays open.
+TEST_F(Designer, OkInDataSourcesReadsAFileTyped)
+{
+    ASSERT_TRUE(zor::test::WriteFile(Path(QStringLiteral("other.csv")), "title\nCup\n"));
+    TScriptedDialogs dialogs;
+    bool open = false;
+    dialogs.AnswerDialog([&open](QDialog& form) {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* file = form.findChild<QLineEdit*>(QStringLiteral("edCsvFile"));
+        for (const QString& typed : { QStringLiteral("missing.csv"), QStringLiteral("other.csv") }) {
+            file->selectAll();
+            QTest::keyClicks(file, typed);
+            TScriptedDialogs::Press(form, QDialogButtonBox::Ok);
+            open = open || form.isVisible();
+        }
+        return form.result();
+    });
+    Choose("actDataSources");
+    EXPECT_TRUE(open) << "after the file refused";
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("missing.csv")))
+        << dialogs.Messages[0].toStdString();
+    EXPECT_EQ(Label().Data().GetCsvFile(), QStringLiteral("other.csv"));
+    ASSERT_NE(Label().Data().GetCsvDataset(), nullptr);
+    EXPECT_EQ(Label().Data().GetCsvDataset()->GetFields()[0].GetName(), QStringLiteral("title"));
+    EXPECT_TRUE(window->isWindowModified());
+}
+
 namespace {
 
 // Cancels file choosers and the system's own print dialog, noting the file each proposes.
