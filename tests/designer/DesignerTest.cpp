@@ -3,6 +3,7 @@
 #include "elements/text/Zor.Vcl.Image.h"
 #include "inspector/Zor.Inspector.h"
 #include "common/GonePrinter.h"
+#include "common/ProposedFiles.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
 #include "kit/LabelStreams.h"
@@ -30,7 +31,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
@@ -1104,38 +1104,14 @@ TEST_F(Designer, OkInDataSourcesReadsAFileTyped)
     EXPECT_TRUE(window->isWindowModified());
 }
 
-namespace {
-
-// Cancels file choosers and the system's own print dialog, noting the file each proposes.
-struct TProposals : TScriptedDialogs {
-    QStringList proposed;
-    QString SaveFileName(QWidget*, const QString&, const QString& dir, const QString&) override
-    {
-        proposed << dir;
-        return {};
-    }
-    bool PrintSetup(QWidget* parent, QPrinter& printer) override
-    {
-        QPrintDialog dialog(&printer, parent);
-        auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-        EXPECT_NE(file, nullptr) << "the dialog's file box";
-        proposed << (file ? file->text() : QString());
-        return false;
-    }
-};
-
-} // namespace
-
 // "Print to File" proposes what Export proposes, from Ctrl+P and from the preview window alike:
 // the label's folder and name with ".pdf"; for a new label and for the untitled copy of a label
 // (the sample the designer starts with), "Untitled.pdf" in the user's documents.
 TEST_F(Designer, PrintToFileProposesWhatExportProposes)
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString untitled = QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath())
-                                 .filePath(QStringLiteral("Untitled.pdf"));
+    const QString untitled = zor::test::UntitledProposal(QStringLiteral("Untitled.pdf"));
     const QString products = Path(QStringLiteral("products.pdf"));
-    TProposals dialogs;
+    zor::test::TProposedFiles dialogs;
     const auto propose = [&] {
         Choose("actExport");
         PressKey(Qt::Key_P, Qt::ControlModifier);

@@ -7,6 +7,7 @@
 #include "dialogs/Zor.Spinfloat.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "common/GonePrinter.h"
+#include "common/ProposedFiles.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
@@ -16,17 +17,13 @@
 #include "rtl/Zor.Error.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -227,32 +224,6 @@ TEST_F(ShowPreview, TheReturnToThePageIsOwedToAPrintStartedHere)
     ExpectNavigation(window, { true, true, false, false, "5 / 5", false });
 }
 
-namespace {
-
-// Answers the print dialog with the system's own, cancelled once the file "Print to File"
-// proposes is read from it.
-struct TProposedPrintFile : TScriptedDialogs {
-    QStringList proposed;
-    bool PrintSetup(QWidget* parent, QPrinter& printer) override
-    {
-        QPrintDialog dialog(&printer, parent);
-        auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-        EXPECT_NE(file, nullptr) << "the dialog's file box";
-        proposed << (file ? file->text() : QString());
-        return false;
-    }
-};
-
-// Where files of a label without one are proposed: the user's documents, else the home folder.
-QString Untitled(const char* name)
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath())
-        .filePath(QString::fromLatin1(name));
-}
-
-} // namespace
-
 // "Print to File" proposes the label's folder and name with ".pdf", as Save As and Export do:
 // for a label without a file "Untitled.pdf" in the user's documents, and under the name a host
 // shows the label by when it gives one.
@@ -263,7 +234,7 @@ TEST_F(ShowPreview, PrintToFileProposesTheLabelsFolderAndName)
     MakeRun(untitled, 2);
     label.SetPrintFileName(QString());
     label.SaveToFile(Path(QStringLiteral("labels/crate.v2.json")), TZORExt::Json);
-    TProposedPrintFile dialogs;
+    TProposedFiles dialogs;
     for (TZORLabelVCL* shown : { &label, &untitled }) {
         TfPreview window;
         window.Ini(*shown);
@@ -275,8 +246,8 @@ TEST_F(ShowPreview, PrintToFileProposesTheLabelsFolderAndName)
     window.butPrintClick();
     FinishPrint();
     EXPECT_EQ(dialogs.proposed,
-        (QStringList { Path(QStringLiteral("labels/crate.v2.pdf")), Untitled("Untitled.pdf"),
-            Path(QStringLiteral("shown/crate.pdf")) }));
+        (QStringList { Path(QStringLiteral("labels/crate.v2.pdf")),
+            UntitledProposal(QStringLiteral("Untitled.pdf")), Path(QStringLiteral("shown/crate.pdf")) }));
     EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::None) << "cancelled, nothing printed";
 }
 
