@@ -115,11 +115,6 @@ QString ProposedFile(const QString& labelFile, const QString& extension)
     return QDir(ProposedFolder(labelFile)).filePath(name + QLatin1Char('.') + extension);
 }
 
-TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label)
-{
-    return ChoosePrinter(parent, label, label.GetFileName());
-}
-
 TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label, const QString& labelFile)
 {
     if (!label.GetPrintFileName().isEmpty())

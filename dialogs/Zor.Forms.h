@@ -75,16 +75,15 @@ QUINDLE_WIDGETS_EXPORT QString ProposedFolder(const QString& labelFile);
 // the choice is kept in the label's print information; or it chooses a PDF file ("Print to
 // File"), which the next job alone writes and the label's printer stays. The dialog opens also
 // without a printer of the system: the file is always there to print to, and it proposes the
-// PDF file of labelFile (ProposedFile), by default the label's own file. NoPrinter: the dialog
-// named a printer the system does not list, which the user has been told (the error text
-// "NoSuchPrinter" in a warning over parent).
+// PDF file of labelFile (ProposedFile), the file the user knows the label by (as a rule its own,
+// GetFileName). NoPrinter: the dialog named a printer the system does not list, which the user
+// has been told (the error text "NoSuchPrinter" in a warning over parent).
 enum class TZORPrinterChoice { Ready, NoPrinter, Cancelled };
 struct TZORPrintChoice {
     TZORPrinterChoice answer = TZORPrinterChoice::Cancelled;
     QString fileName; // the PDF file chosen in place of a printer
     QString printer; // the printer chosen
 };
-QUINDLE_WIDGETS_EXPORT TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label);
 QUINDLE_WIDGETS_EXPORT TZORPrintChoice ChoosePrinter(
     QWidget* parent, TZORLabelVCL& label, const QString& labelFile);
 // Prints the label (TZORLabelVCL::Print) as chosen: into the file chosen, else where the label
