@@ -311,12 +311,59 @@ void TZORDataPage::butEdCsvFileClick()
         edCsvFile->setText(name);
 }
 
+uint8_t TZORDataPage::Separator() const
+{
+    return uint8_t(cbSeparator->currentIndex() + 1); // no entry chosen: none
+}
+
+uint8_t TZORDataPage::Quote() const
+{
+    return uint8_t(std::max(cbQuotes->currentIndex(), 0));
+}
+
 void TZORDataPage::butCheckCsvClick()
 {
-    ChangeSource("FileCsv", [this](QString& error) {
-        return Data().SetCsvData(edCsvFile->text(), ckHeader->isChecked(),
-            uint8_t(cbSeparator->currentIndex() + 1), uint8_t(std::max(cbQuotes->currentIndex(), 0)), &error);
+    ReadCsvFile();
+}
+
+bool TZORDataPage::ReadCsvFile()
+{
+    return ChangeSource("FileCsv", [this](QString& error) {
+        return Data().SetCsvData(edCsvFile->text(), ckHeader->isChecked(), Separator(), Quote(), &error);
     });
+}
+
+bool TZORDataPage::CsvChanged() const
+{
+    const TZORData& d = Data();
+    if (edCsvFile->text() != d.GetCsvFile())
+        return true;
+    // Settings of no file have nothing to read.
+    return !d.GetCsvFile().isEmpty()
+        && (ckHeader->isChecked() != d.GetHeader() || Separator() != d.GetSeparator()
+            || Quote() != d.GetQuote());
+}
+
+bool TZORDataPage::TakeCsvFile()
+{
+    if (!fLabel || !CsvChanged())
+        return true;
+    // The read shows the data anew. What the page chose for the run stays chosen, but for no
+    // data set where the label had none: the file read then drives the run, as "Read the file"
+    // makes it.
+    const QString set = cbData->currentText();
+    const QString repeat = cbFieldRepeat->currentText();
+    const bool keepSet = !set.isEmpty() || !Data().GetDataSel().isEmpty();
+    if (!ReadCsvFile())
+        return false;
+    const bool was = std::exchange(fIntro, true);
+    if (const int index = cbData->findText(set); keepSet && index >= 0)
+        cbData->setCurrentIndex(index);
+    FillFieldRepeat();
+    if (const int index = cbFieldRepeat->findText(repeat); index >= 0)
+        cbFieldRepeat->setCurrentIndex(index);
+    fIntro = was;
+    return true;
 }
 
 bool TZORDataPage::ChangeSource(const char* captionKey, const std::function<bool(QString& error)>& change)

@@ -42,6 +42,11 @@ public:
     QString GetFieldRepeat() const;
     bool GetLinkData() const;
     bool GetSaveJson() const;
+    // For the dialog's OK, before it takes the page: a CSV file name or reading settings changed
+    // here and not read yet are read now, as "Read the file" reads them, so that a file chosen is
+    // never dropped; the data set and repeat field chosen on the page stay chosen. False when the
+    // file is refused: the user has been told why, and the dialog is to stay open.
+    bool TakeCsvFile();
 
     void FillData();
     void FillFieldRepeat();
@@ -58,6 +63,12 @@ private:
     TZORData& Data() const;
     void FieldTypeChange(int row, int index);
     void FillPreview();
+    // The CSV settings as the page shows them, in the data's codes.
+    uint8_t Separator() const;
+    uint8_t Quote() const;
+    // The page's CSV file name or settings differ from the label's.
+    bool CsvChanged() const;
+    bool ReadCsvFile();
     // Runs one change of the data source as one step of the label's history: the page shows the
     // new data when change takes it, else a warning titled by captionKey with change's error.
     // True when it was taken.

@@ -8,9 +8,12 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -96,18 +99,36 @@ bool ConfirmDelete(QWidget* parent, const QString& key)
     return answer == QMessageBox::Yes;
 }
 
-TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label)
+QString ProposedFolder(const QString& labelFile)
+{
+    if (!labelFile.isEmpty())
+        return QFileInfo(labelFile).absolutePath();
+    // A dialog given a folder that does not exist opens in the working folder: the home folder
+    // stands in for missing documents.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString ProposedFile(const QString& labelFile, const QString& extension)
+{
+    const QString name = labelFile.isEmpty() ? Dialogs("Untitled") : QFileInfo(labelFile).completeBaseName();
+    return QDir(ProposedFolder(labelFile)).filePath(name + QLatin1Char('.') + extension);
+}
+
+TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label, const QString& labelFile)
 {
     if (!label.GetPrintFileName().isEmpty())
         return { TZORPrinterChoice::Ready, {}, {} };
     const QStringList printers = PrinterNames();
     QPrinter printer;
-    // Without a printer of the system the dialog offers the PDF file alone.
-    if (printers.isEmpty())
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    else
-        printer.setPrinterName(
-            PrinterForIndex(label.PrintInfo().GetPrinterIndex(), printers, printer.printerName()));
+    const QString systemDefault = printer.printerName();
+    // "Print to File" proposes the printer's output file. Naming it turns the printer into a PDF
+    // file, which a printer of the system named after it turns back: the dialog starts at the
+    // label's printer with the file proposed beside it, or, without a printer of the system, at
+    // the file alone.
+    printer.setOutputFileName(ProposedFile(labelFile, QStringLiteral("pdf")));
+    if (!printers.isEmpty())
+        printer.setPrinterName(PrinterForIndex(label.PrintInfo().GetPrinterIndex(), printers, systemDefault));
     if (!DialogService().PrintSetup(parent, printer))
         return { TZORPrinterChoice::Cancelled, {}, {} };
     // "Print to File" leaves the printer's name empty: the label's own printer stays.

@@ -63,20 +63,29 @@ QUINDLE_WIDGETS_EXPORT void ChangeLabel(TZORBaseLabel& label, const std::functio
 // Asks the actions text of key with Yes and Cancel, without an icon; true for Yes.
 QUINDLE_WIDGETS_EXPORT bool ConfirmDelete(QWidget* parent, const QString& key);
 
+// Where a file made of a label is proposed (a save, an export, a print to a file), for the
+// label's file labelFile: its folder, and its name with the extension; a label without a file
+// is proposed as the dialog text "Untitled" in the user's documents folder (the home folder when
+// there is none).
+QUINDLE_WIDGETS_EXPORT QString ProposedFile(const QString& labelFile, const QString& extension);
+QUINDLE_WIDGETS_EXPORT QString ProposedFolder(const QString& labelFile);
+
 // Before a label prints: one that prints to a file (SetPrintFileName) has nothing to choose;
 // otherwise the print dialog chooses among the system's printers, starting at the label's, and
 // the choice is kept in the label's print information; or it chooses a PDF file ("Print to
 // File"), which the next job alone writes and the label's printer stays. The dialog opens also
-// without a printer of the system: the file is always there to print to. NoPrinter: the dialog
-// named a printer the system does not list, which the user has been told (the error text
-// "NoSuchPrinter" in a warning over parent).
+// without a printer of the system: the file is always there to print to, and it proposes the
+// PDF file of labelFile (ProposedFile), the file the user knows the label by (as a rule its own,
+// GetFileName). NoPrinter: the dialog named a printer the system does not list, which the user
+// has been told (the error text "NoSuchPrinter" in a warning over parent).
 enum class TZORPrinterChoice { Ready, NoPrinter, Cancelled };
 struct TZORPrintChoice {
     TZORPrinterChoice answer = TZORPrinterChoice::Cancelled;
     QString fileName; // the PDF file chosen in place of a printer
     QString printer; // the printer chosen
 };
-QUINDLE_WIDGETS_EXPORT TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label);
+QUINDLE_WIDGETS_EXPORT TZORPrintChoice ChoosePrinter(
+    QWidget* parent, TZORLabelVCL& label, const QString& labelFile);
 // Prints the label (TZORLabelVCL::Print) as chosen: into the file chosen, else where the label
 // prints. Raises what Print raises.
 QUINDLE_WIDGETS_EXPORT void PrintAsChosen(TZORLabelVCL& label, const TZORPrintChoice& choice);

@@ -94,7 +94,7 @@ TfLabelling::TfLabelling(QWidget* parent)
     cbContinousPaper = zor::Named(new QCheckBox(this), "cbContinousPaper");
     fCaptions.push_back([this] { cbContinousPaper->setText(zor::Prop("ContinousPaper")); });
     QDialogButtonBox* buttons = zor::AddOkCancel(*this, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TfLabelling::butOKClick);
 
     auto* top = new QHBoxLayout;
     top->addWidget(PageLab, 1);
@@ -436,6 +436,18 @@ void TfLabelling::PageLabChange(int index)
 QSize TfLabelling::sizeHint() const
 {
     return QDialog::sizeHint().expandedTo(QSize(536, 481));
+}
+
+void TfLabelling::butOKClick()
+{
+    if (TabData->TakeCsvFile()) {
+        accept();
+        return;
+    }
+    // The file refused stays on show where it was typed.
+    for (int index = 0; index < PageLab->count(); ++index)
+        if (PageLab->widget(index)->isAncestorOf(TabData))
+            PageLab->setCurrentIndex(index);
 }
 
 void TfLabelling::done(int result)

@@ -55,6 +55,9 @@ public:
     void butSaveCounterClick();
     void butDelCounterClick();
 
+    // OK: a CSV file chosen on the data page and not read yet is read first (TZORDataPage::
+    // TakeCsvFile); a file refused keeps the dialog open on that page.
+    void butOKClick();
     void done(int result) override;
 
     // At least the form's own size, larger where its pages need it.

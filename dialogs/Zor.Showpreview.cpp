@@ -228,6 +228,8 @@ void TfPreview::Ini(TZORLabelVCL& label)
 {
     fLabel = &label;
     fRestorePage = 1;
+    fRestoreAfterPrint = 0;
+    fLabelFile = label.GetFileName();
     fUserAfterPrint = label.OnAfterPrint;
     // Runs on the print thread: the host's handler first, then the window is told, on its own
     // thread, through the restore token (never the window itself). A handler that raises fails
@@ -342,16 +344,18 @@ void TfPreview::butPrintClick()
         return;
     const int64_t page = std::max<int64_t>(CurrentPage(*fLabel), 1);
     // A printer the system does not list is told by the choice itself.
-    const zor::TZORPrintChoice choice = zor::ChoosePrinter(this, *fLabel);
+    const zor::TZORPrintChoice choice = zor::ChoosePrinter(this, *fLabel, fLabelFile);
     if (choice.answer != zor::TZORPrinterChoice::Ready)
         return;
     fRestorePage = page;
     fRestore->Started(windowTitle());
+    ++fRestoreAfterPrint;
     try {
         zor::PrintAsChosen(*fLabel, choice);
     } catch (const EZORError& e) {
         // Errors of the run's data reach the user here, not the event loop.
         fRestore->Refused();
+        --fRestoreAfterPrint;
         zor::ShowWarning(this, windowTitle(), e.Message());
     }
 }
@@ -364,8 +368,10 @@ void TfPreview::PrintEnded(const TZORPrintOutcome& outcome)
 
 void TfPreview::WMRestorePreviewPage()
 {
-    if (!fLabel)
+    // A call with no print started here waiting for its return (a host's) leaves the page shown.
+    if (fRestoreAfterPrint == 0 || !fLabel)
         return;
+    --fRestoreAfterPrint;
     // The job printed a copy of the label: its run here is as Print prepared it, on page 1.
     const int64_t pages = Pages(*fLabel);
     if (pages < 1)

@@ -44,6 +44,10 @@ public:
     // questions and list choices once (CheckPrintData; its errors reach the caller), and shows
     // the first page.
     void Ini(TZORLabelVCL& label);
+    // The file the user knows the label by, whose folder and name a print to a file proposes
+    // (zor::ProposedFile): Ini takes the label's own; a host that shows the label under another
+    // name (an untitled copy read from a file) sets it after Ini.
+    void SetLabelFile(const QString& fileName) { fLabelFile = fileName; }
     TZORPreview* Preview() const { return fPrev; }
 
     // The controls' handlers.
@@ -68,7 +72,7 @@ public:
     // draw (zor::TellPrintOutcome).
     void PrintEnded(const TZORPrintOutcome& outcome);
     // Back to the page shown before a print started here (the last page of the run when it has
-    // fewer now).
+    // fewer now), once for each such print; nothing when no print started here waits for it.
     void WMRestorePreviewPage();
     void CheckNavigation();
 
@@ -81,6 +85,8 @@ private:
     QPointer<TZORLabelVCL> fLabel;
     TZORPreview* fPrev = nullptr;
     int64_t fRestorePage = 1;
+    int fRestoreAfterPrint = 0; // prints started here whose return to the page is to come
+    QString fLabelFile;
     std::shared_ptr<zor::TPreviewRestore> fRestore;
     std::function<void(TZORLabelVCL&)> fUserAfterPrint;
     QSet<QString> fExports; // files being exported

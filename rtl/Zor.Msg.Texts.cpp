@@ -352,6 +352,8 @@ constexpr TZORMsgText DialogsTexts[] = {
     { "UndrawnMore", "… and %1 more" },
     { "Printed", "The labels are printed." },
     { "PrintFailed", "The print job failed." },
+    // What a file made of a label that has no file of its own is called at first.
+    { "Untitled", "Untitled" },
     // The label and drawing set-up dialogs.
     { "Author", "Author" },
     { "CheckCsv", "Read the file" },

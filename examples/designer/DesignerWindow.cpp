@@ -26,7 +26,6 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -481,22 +480,6 @@ bool TDesignerWindow::OpenCopy(const QString& fileName)
     return true;
 }
 
-QString TDesignerWindow::StartFolder() const
-{
-    if (!fFileName.isEmpty())
-        return QFileInfo(fFileName).absolutePath();
-    // A dialog given a folder that does not exist opens in the working folder: the home folder
-    // stands in for missing documents.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
-
-QString TDesignerWindow::StartName(const QString& extension) const
-{
-    const QString base = fFileName.isEmpty() ? tr("Untitled") : QFileInfo(fFileName).completeBaseName();
-    return QDir(StartFolder()).filePath(base + QLatin1Char('.') + extension);
-}
-
 bool TDesignerWindow::SaveLabel(const QString& fileName)
 {
     const TZORExt kind
@@ -522,8 +505,8 @@ void TDesignerWindow::Open()
 {
     if (!MaySetAside())
         return;
-    const QString fileName
-        = zor::DialogService().OpenFileName(this, tr("Open label"), StartFolder(), LabelFilter);
+    const QString fileName = zor::DialogService().OpenFileName(
+        this, tr("Open label"), zor::ProposedFolder(fFileName), LabelFilter);
     if (!fileName.isEmpty())
         OpenLabel(fileName);
 }
@@ -538,7 +521,8 @@ void TDesignerWindow::Save()
 
 void TDesignerWindow::SaveAs()
 {
-    const QString start = fFileName.isEmpty() ? StartName(QStringLiteral("json")) : fFileName;
+    const QString start
+        = fFileName.isEmpty() ? zor::ProposedFile(fFileName, QStringLiteral("json")) : fFileName;
     QString fileName = zor::DialogService().SaveFileName(this, tr("Save label"), start, LabelFilter);
     if (fileName.isEmpty())
         return;
@@ -569,7 +553,8 @@ void TDesignerWindow::ImportGantt()
 bool TDesignerWindow::ImportText(const QString& caption, const QString& filter,
     const std::function<bool(TZORBaseLabel&, const QString&)>& load)
 {
-    const QString fileName = zor::DialogService().OpenFileName(this, caption, StartFolder(), filter);
+    const QString fileName
+        = zor::DialogService().OpenFileName(this, caption, zor::ProposedFolder(fFileName), filter);
     if (fileName.isEmpty())
         return false;
     QFile file(fileName);
@@ -640,7 +625,11 @@ void TDesignerWindow::DataSources()
     auto* layout = new QVBoxLayout(&form);
     layout->addWidget(page);
     QDialogButtonBox* buttons = zor::AddOkCancel(form, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, &form, &QDialog::accept);
+    // A CSV file chosen and not read yet is read first; refused, the form stays open.
+    connect(buttons, &QDialogButtonBox::accepted, &form, [&form, page] {
+        if (page->TakeCsvFile())
+            form.accept();
+    });
     layout->addWidget(buttons);
     zor::FillOkCancel(form);
     if (zor::DialogService().Exec(form) != QDialog::Accepted) {
@@ -669,6 +658,7 @@ void TDesignerWindow::Preview()
     Run([this] {
         TfPreview form(this);
         form.Ini(*fLabel);
+        form.SetLabelFile(fFileName);
         form.setWindowTitle(tr("Preview of %1 — %2").arg(LabelTitle(), AppName));
         zor::DialogService().Exec(form);
     });
@@ -676,8 +666,9 @@ void TDesignerWindow::Preview()
 
 void TDesignerWindow::Print()
 {
-    // A printer the system does not list is told by the choice itself.
-    const zor::TZORPrintChoice choice = zor::ChoosePrinter(this, *fLabel);
+    // A printer the system does not list is told by the choice itself. "Print to File" proposes
+    // the file Export proposes.
+    const zor::TZORPrintChoice choice = zor::ChoosePrinter(this, *fLabel, fFileName);
     if (choice.answer != zor::TZORPrinterChoice::Ready)
         return;
     Run([&] {
@@ -708,7 +699,7 @@ void TDesignerWindow::PrintDone(const TZORPrintOutcome& outcome)
 void TDesignerWindow::Export()
 {
     const QString fileName = zor::DialogService().SaveFileName(
-        this, tr("Export"), StartName(QStringLiteral("pdf")), ExportFilter);
+        this, tr("Export"), zor::ProposedFile(fFileName, QStringLiteral("pdf")), ExportFilter);
     if (fileName.isEmpty())
         return;
     TZORExport kind = TZORExport::PDF;

@@ -78,10 +78,6 @@ private:
     void UpdateCommands();
     // Reads a label file, telling the user why it could not; null then.
     std::unique_ptr<TZORLabelVCL> ReadLabel(const QString& fileName);
-    // Where file dialogs start: the label's folder, else the user's documents; and the name
-    // offered there for a file of that extension.
-    QString StartFolder() const;
-    QString StartName(const QString& extension) const;
     // Asks to save a modified label; false when the user cancels what was about to replace it.
     bool MaySetAside();
     // Runs an operation of the label, telling the user of the error it raises.

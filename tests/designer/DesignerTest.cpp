@@ -3,6 +3,7 @@
 #include "elements/text/Zor.Vcl.Image.h"
 #include "inspector/Zor.Inspector.h"
 #include "common/GonePrinter.h"
+#include "common/ProposedFiles.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
 #include "kit/LabelStreams.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -1070,4 +1072,61 @@ TEST_F(Designer, CancelInDataSourcesLeavesTheLabelAsItWas)
     Choose("actPreview");
     EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Drawn(preview));
+}
+
+// OK in "Data sources" reads a CSV file typed and not read, as "Read the file" does: the label
+// is bound to it after the form. A file the data refuses is told and the form stays open.
+TEST_F(Designer, OkInDataSourcesReadsAFileTyped)
+{
+    ASSERT_TRUE(zor::test::WriteFile(Path(QStringLiteral("other.csv")), "title\nCup\n"));
+    TScriptedDialogs dialogs;
+    bool open = false;
+    dialogs.AnswerDialog([&open](QDialog& form) {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* file = form.findChild<QLineEdit*>(QStringLiteral("edCsvFile"));
+        for (const QString& typed : { QStringLiteral("missing.csv"), QStringLiteral("other.csv") }) {
+            file->selectAll();
+            QTest::keyClicks(file, typed);
+            TScriptedDialogs::Press(form, QDialogButtonBox::Ok);
+            open = open || form.isVisible();
+        }
+        return form.result();
+    });
+    Choose("actDataSources");
+    EXPECT_TRUE(open) << "after the file refused";
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("missing.csv")))
+        << dialogs.Messages[0].toStdString();
+    EXPECT_EQ(Label().Data().GetCsvFile(), QStringLiteral("other.csv"));
+    ASSERT_NE(Label().Data().GetCsvDataset(), nullptr);
+    EXPECT_EQ(Label().Data().GetCsvDataset()->GetFields()[0].GetName(), QStringLiteral("title"));
+    EXPECT_TRUE(window->isWindowModified());
+}
+
+// "Print to File" proposes what Export proposes, from Ctrl+P and from the preview window alike:
+// the label's folder and name with ".pdf"; for a new label and for the untitled copy of a label
+// (the sample the designer starts with), "Untitled.pdf" in the user's documents.
+TEST_F(Designer, PrintToFileProposesWhatExportProposes)
+{
+    const QString untitled = zor::test::UntitledProposal(QStringLiteral("Untitled.pdf"));
+    const QString products = Path(QStringLiteral("products.pdf"));
+    zor::test::TProposedFiles dialogs;
+    const auto propose = [&] {
+        Choose("actExport");
+        PressKey(Qt::Key_P, Qt::ControlModifier);
+        dialogs.AnswerDialog([](QDialog& preview) {
+            preview.findChild<QToolButton*>(QStringLiteral("butPrint"))->click();
+            return int(QDialog::Rejected);
+        });
+        Choose("actPreview");
+    };
+    propose();
+    ASSERT_TRUE(window->OpenCopy(Path(QStringLiteral("products.json"))));
+    propose();
+    Choose("actNew");
+    propose();
+    EXPECT_EQ(dialogs.proposed,
+        (QStringList {
+            products, products, products, untitled, untitled, untitled, untitled, untitled, untitled }));
 }

@@ -1,4 +1,5 @@
-// The data page of the set-up: JSON data put in through its JSON dialog is kept with the label.
+// The data page of the set-up: JSON data put in through its JSON dialog is kept with the label;
+// a CSV file read when the dialog's OK takes the page keeps the run's data set chosen.
 
 #include "dialogs/Zor.DataPage.h"
 #include "kit/Dialogs.h"
@@ -8,6 +9,8 @@
 #include "rtl/Zor.Data.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -100,3 +103,42 @@ TEST_F(DataPage, UntickedTheDataIsLeftOutAndBadJsonChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// What the data page chose for the run after OK read a CSV file typed and not read.
+struct TChoiceCase {
+    bool json; // the label holds the data set "Pets" (which it then selects)
+    const char* chosen; // the data set chosen on the page before OK
+    const char* after;
+};
+
+} // namespace
+
+// The data set chosen on the page stays chosen across the read; where the label had none and
+// none is chosen, the file read drives the run, as "Read the file" makes it.
+TEST_F(DataPage, OkReadingAFileKeepsTheDataSetChosen)
+{
+    ASSERT_TRUE(zor::test::WriteFile(Path(QStringLiteral("other.csv")), "title;qty\nCup;3\n"));
+    const TChoiceCase cases[] = {
+        { false, "", "CSV file" },
+        { true, "", "" },
+        { true, "Pets", "Pets" },
+    };
+    page.FillLanguage();
+    for (const TChoiceCase& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        TZORLabelVCL holder;
+        if (c.json) {
+            ASSERT_TRUE(holder.Data().SetJson(Pets));
+        }
+        page.Ini(holder);
+        auto& sets = Child<QComboBox>(page, "cbData");
+        sets.setCurrentIndex(sets.findText(QString::fromLatin1(c.chosen)));
+        Child<QLineEdit>(page, "edCsvFile").setText(Path(QStringLiteral("other.csv")));
+        ASSERT_TRUE(page.TakeCsvFile());
+        EXPECT_EQ(holder.Data().GetCsvFile(), Path(QStringLiteral("other.csv")));
+        EXPECT_EQ(page.GetDataSel(), QString::fromLatin1(c.after));
+        EXPECT_TRUE(page.TakeCsvFile()) << "read once";
+    }
+}

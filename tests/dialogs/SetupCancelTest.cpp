@@ -99,3 +99,51 @@ TEST_F(SetupCancel, OkKeepsWhatThePagesChangedAsOneStep)
     EXPECT_EQ(zor::test::SaveBinary(label), fSaved);
     EXPECT_FALSE(label.GetModified());
 }
+
+// OK takes a CSV file typed on the data page and not read, as "Read the file" would: the label
+// holds it and its fields after the dialog, one step to undo. A file the data refuses is told
+// and the dialog stays open (cancelled then, the label is as it was); a name left as it was
+// reads nothing, though the file has changed since.
+TEST_F(SetupCancel, OkReadsACsvFileTypedAndNotRead)
+{
+    struct TCase {
+        const char* typed;
+        bool closes;
+        const char* csvFile;
+        QStringList fields;
+    };
+    const TCase cases[] = {
+        { "other.csv", true, "other.csv", { QStringLiteral("title"), QStringLiteral("qty") } },
+        { "missing.csv", false, "products.csv", { QStringLiteral("name"), QStringLiteral("ean") } },
+        { "products.csv", true, "products.csv", { QStringLiteral("name"), QStringLiteral("ean") } },
+    };
+    ASSERT_TRUE(zor::test::WriteFile(Path(QStringLiteral("labels/products.csv")), "sku;ean;price\n1;2;3\n"));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TScriptedDialogs dialogs;
+        int closed = -1;
+        dialogs.AnswerDialog([&](QDialog& d) {
+            auto& file = Child<QLineEdit>(d, "edCsvFile");
+            file.selectAll();
+            QTest::keyClicks(&file, QString::fromLatin1(c.typed));
+            closed = TScriptedDialogs::Press(d, QDialogButtonBox::Ok);
+            if (closed == QDialog::Accepted)
+                return closed;
+            EXPECT_TRUE(Child<QLineEdit>(d, "edCsvFile").isVisibleTo(&d)) << "the data page shows";
+            return TScriptedDialogs::Press(d, QDialogButtonBox::Cancel);
+        });
+        label.EditProperties();
+        EXPECT_EQ(closed == QDialog::Accepted, c.closes);
+        EXPECT_EQ(dialogs.Messages.size(), c.closes ? 0 : 1) << dialogs.Messages.join(u'\n').toStdString();
+        EXPECT_EQ(label.Data().GetCsvFile(), QString::fromLatin1(c.csvFile));
+        QStringList fields;
+        for (const TZORDataField& field : label.Data().GetCsvDataset()->GetFields())
+            fields << field.GetName();
+        EXPECT_EQ(fields, c.fields);
+        EXPECT_TRUE(label.Data().GetCsvDataset()->IsNamed(label.Data().GetDataSel())) << "the run's data";
+        if (c.closes && label.CanUndo()) {
+            ASSERT_TRUE(label.Undo());
+        }
+        EXPECT_EQ(zor::test::SaveBinary(label), fSaved);
+    }
+}

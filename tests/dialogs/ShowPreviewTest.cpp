@@ -7,6 +7,7 @@
 #include "dialogs/Zor.Spinfloat.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "common/GonePrinter.h"
+#include "common/ProposedFiles.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
@@ -188,6 +189,66 @@ TEST_F(ShowPreview, AfterPrintingTheWindowReturnsToItsPage)
     EXPECT_EQ(label.OnAfterPrint.target_type(), user);
     label.OnAfterPrint(label);
     EXPECT_EQ(called, 4);
+}
+
+// The return to the page is owed to a print started in the window: a host's call with none owed,
+// or after a print the label refused, leaves the page shown; a print started here is returned
+// from once, also when the host's call comes before the job has ended.
+TEST_F(ShowPreview, TheReturnToThePageIsOwedToAPrintStartedHere)
+{
+    TScriptedDialogs dialogs;
+    TfPreview window;
+    window.Ini(label);
+    window.butLastClick();
+    window.WMRestorePreviewPage();
+    ExpectNavigation(window, { true, true, false, false, "5 / 5", false });
+
+    // A label wider than its paper does not print: nothing is owed.
+    label.Measure().SetWidth(90000);
+    window.butPrintClick();
+    EXPECT_EQ(dialogs.Messages.size(), 1);
+    label.Measure().SetWidth(60000);
+    window.butLastClick();
+    window.WMRestorePreviewPage();
+    ExpectNavigation(window, { true, true, false, false, "5 / 5", false });
+
+    window.butPriorClick();
+    window.butPrintClick();
+    label.WaitForPrint();
+    window.butFirstClick();
+    window.WMRestorePreviewPage();
+    ExpectNavigation(window, { true, true, true, true, "4 / 5", false });
+    window.butLastClick();
+    QCoreApplication::processEvents(); // the job's end: its return is made already
+    EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::Printed);
+    ExpectNavigation(window, { true, true, false, false, "5 / 5", false });
+}
+
+// "Print to File" proposes the label's folder and name with ".pdf", as Save As and Export do:
+// for a label without a file "Untitled.pdf" in the user's documents, and under the name a host
+// shows the label by when it gives one.
+TEST_F(ShowPreview, PrintToFileProposesTheLabelsFolderAndName)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("labels"))));
+    TZORLabelVCL untitled;
+    MakeRun(untitled, 2);
+    label.SetPrintFileName(QString());
+    label.SaveToFile(Path(QStringLiteral("labels/crate.v2.json")), TZORExt::Json);
+    TProposedFiles dialogs;
+    for (TZORLabelVCL* shown : { &label, &untitled }) {
+        TfPreview window;
+        window.Ini(*shown);
+        window.butPrintClick();
+    }
+    TfPreview window;
+    window.Ini(label);
+    window.SetLabelFile(Path(QStringLiteral("shown/crate.eti")));
+    window.butPrintClick();
+    FinishPrint();
+    EXPECT_EQ(dialogs.proposed,
+        (QStringList { Path(QStringLiteral("labels/crate.v2.pdf")),
+            UntitledProposal(QStringLiteral("Untitled.pdf")), Path(QStringLiteral("shown/crate.pdf")) }));
+    EXPECT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::None) << "cancelled, nothing printed";
 }
 
 // The window goes away while its print job runs: the job ends on a window that is no more,
