@@ -730,12 +730,12 @@ void TZORBaseEditor::AdjustCtrls()
     fEbZoom->setVisible(zoom);
     fEbUnits->setVisible(units);
     const int hTop = c.bottom() + 1 - 4 - s;
-    int left = (zoom ? px(2) + px(60) : 0) + (units ? px(2) + px(40) : 0) + (zoom && units ? px(2) : 0);
+    int left = (zoom ? px(2) + px(60) : 0) + (units ? px(2) + px(40) : 0);
     fInfoEdOrto->setVisible(fOptions & eoOrtoIndicator);
     if (fOptions & eoOrtoIndicator) {
         fInfoEdOrto->setGeometry(c.left() + left + px(2), hTop, s, s);
         fInfoEdOrto->SetState(fOrtoLines ? TZORStateInfo::On : TZORStateInfo::Off);
-        left += px(2) + s;
+        left += s;
     }
     left += px(4);
     const int vLeft = c.right() + 1 - 4 - s;
