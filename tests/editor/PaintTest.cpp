@@ -336,6 +336,20 @@ TEST_F(Paint, ARulersMarkOfTheSelectionStartsPastTheThicknessItsRulerKeeps)
     }
 }
 
+// A selection that ends before the rulers start (scrolled out of sight above and to the left)
+// marks none of the rulers, not even the corner they share.
+TEST_F(Paint, ASelectionOutOfSightBeforeTheRulersMarksNone)
+{
+    label.Select(Box(-30000, -30000, 5000, 5000));
+    editor->Rulers().SetSizeColor(TColor(0x00FF00));
+    editor->Rulers().SetShowSize(true);
+    editor->Rulers().SetVisible(rvLeft | rvTop | rvRight | rvBottom);
+    const QImage shown = Shown();
+    const SaveOnFailure keep(shown, QStringLiteral("ruler-extent-none"));
+    const int notGreen = InkCount(shown, { Green, 0 });
+    EXPECT_EQ(notGreen, shown.width() * shown.height());
+}
+
 // The handles of a selected element, each in its kind's colour and shape, taken from where the
 // model puts them; none while a text is edited in place.
 TEST_F(Paint, HandlesOfASelectedRectangleAndLine)
