@@ -104,15 +104,30 @@ private:
         if (!E.Rulers().GetShowSize() || !label || label->GetSelectionCount() == 0)
             return;
         const TZORRect b = label->SelectionBounds().Normalized();
-        const int a1 = std::max(Pos(Value(A.Vertical ? b.Top : b.Left)), A.StartT);
+        const int a1 = Pos(Value(A.Vertical ? b.Top : b.Left));
         const int a2 = std::min(Pos(Value(A.Vertical ? b.Bottom : b.Right)), Limit());
-        if (a1 >= Limit())
-            return;
         const QColor c = zor::ToQColor(E.Rulers().GetSizeColor());
+        auto mark = [&](int from, int c1, int c2) {
+            const int start = std::max(a1, from);
+            // Nothing of the selection past the start: no mark, not even a turned-round one.
+            if (start < Limit() && start < a2)
+                P.fillRect(A.R(start, c1, a2, c2), c);
+        };
         if (A.NearT > 0)
-            P.fillRect(A.R(a1, A.NearT - 2, a2, A.NearT), c);
+            mark(ExtentStart(false), A.NearT - 2, A.NearT);
         if (A.FarT > 0)
-            P.fillRect(A.R(a1, A.Across - A.FarT, a2, A.Across - A.FarT + 2), c);
+            mark(ExtentStart(true), A.Across - A.FarT, A.Across - A.FarT + 2);
+    }
+
+    // Where a ruler's mark of the selection may start along the pair: where its ticks start
+    // (past the thickness of the left ruler, of the top one across), except that the right
+    // ruler's mark starts past the top ruler, and past the left one's thickness too when the
+    // left ruler is shown.
+    int ExtentStart(bool farRuler) const
+    {
+        if (!A.Vertical)
+            return A.NearT > 0 ? A.NearT : A.FarT;
+        return farRuler ? std::max(A.NearT, A.StartT) : A.NearT;
     }
 
     void PaintTicks(zor::TRulerSteps& steps)

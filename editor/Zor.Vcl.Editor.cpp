@@ -271,6 +271,18 @@ void TZORBackEditor::ScrollItem(const TZORBaseItem& item)
     }
 }
 
+void TZORBackEditor::MoveScrollPoint(int dx, int dy)
+{
+    const QPoint d(dx, dy);
+    // The press point is a place on the page: a tool's placed point, the corner of a window.
+    fState.Press += d;
+    // The pointer stays where the mouse is, so that a rubber band keeps its end under it. In a
+    // drag it stands for where the element was last moved to, from which the next move takes its
+    // step: it moves with the element, which then stays under the pointer.
+    if (TAct::fCurEditor)
+        fState.Pointer += d;
+}
+
 void TZORBackEditor::mousePressEvent(QMouseEvent* e)
 {
     fInput->MouseDown(*e);
@@ -730,12 +742,12 @@ void TZORBaseEditor::AdjustCtrls()
     fEbZoom->setVisible(zoom);
     fEbUnits->setVisible(units);
     const int hTop = c.bottom() + 1 - 4 - s;
-    int left = (zoom ? px(2) + px(60) : 0) + (units ? px(2) + px(40) : 0) + (zoom && units ? px(2) : 0);
+    int left = (zoom ? px(2) + px(60) : 0) + (units ? px(2) + px(40) : 0);
     fInfoEdOrto->setVisible(fOptions & eoOrtoIndicator);
     if (fOptions & eoOrtoIndicator) {
         fInfoEdOrto->setGeometry(c.left() + left + px(2), hTop, s, s);
         fInfoEdOrto->SetState(fOrtoLines ? TZORStateInfo::On : TZORStateInfo::Off);
-        left += px(2) + s;
+        left += s;
     }
     left += px(4);
     const int vLeft = c.right() + 1 - 4 - s;
@@ -822,10 +834,7 @@ void TZORBaseEditor::ChangeScroll()
         return;
     const int32_t x = std::min(fHorzScroll->value(), D.RangeX);
     const int32_t y = std::min(fVertScroll->value(), D.RangeY);
-    // The points held in surface pixels move with the page.
-    const QPoint shift(D.ScrollX - x, D.ScrollY - y);
-    fBackEdit->State().Press += shift;
-    fBackEdit->State().Pointer += shift;
+    fBackEdit->MoveScrollPoint(D.ScrollX - x, D.ScrollY - y);
     D.ScrollX = x;
     D.ScrollY = y;
     // The elements stay as they were: the paint pass moves them and draws what comes into view.

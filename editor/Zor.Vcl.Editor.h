@@ -117,6 +117,9 @@ public:
     void ScrollItem(const TZORBaseItem& item);
     // Mouse, keys, the typed-value box and the clipboard (Zor.EditorInput).
     TZOREditorInput& Input() const { return *fInput; }
+    // The page moved by (dx, dy) pixels on the surface: the points held in surface pixels that
+    // belong to the page move with it.
+    void MoveScrollPoint(int dx, int dy);
 
     // --- The layers and text commands under the names a host calls (Zor.EditorNames.cpp) ---
     // The layers of the paint pass, each into a painter in surface pixels, as the pass paints

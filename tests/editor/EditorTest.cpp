@@ -512,6 +512,54 @@ TEST_F(Editor, ChildrenFollowTheOptionBits)
     }
 }
 
+// Left of the horizontal bar stand the zoom button (2 + 60), the units button (2 + 40), the ortho
+// indicator 2 further on and as wide as the bar is high, then a gap of 4. The lengths follow
+// the resolution; the bar's thickness is the style's. The indicator is found in the grabbed
+// frame by its grey.
+TEST_F(Editor, TheHorizontalBarStandsPastTheButtonsAndTheOrthoIndicator)
+{
+    const struct {
+        int dpi;
+        uint16_t options;
+        int indicator; // its left, -1 when hidden
+        int bar; // the bar's left, less the indicator's width when it is shown
+    } rows[] = {
+        { 96, eoZoomButton | eoUnitsButton | eoOrtoIndicator, 106, 108 },
+        { 96, eoZoomButton | eoUnitsButton, -1, 108 },
+        { 96, eoZoomButton | eoOrtoIndicator, 64, 66 },
+        { 96, eoZoomButton, -1, 66 },
+        { 96, eoUnitsButton | eoOrtoIndicator, 44, 46 },
+        { 96, eoUnitsButton, -1, 46 },
+        { 96, eoOrtoIndicator, 2, 4 },
+        { 96, 0, -1, 4 },
+        { 144, eoZoomButton | eoUnitsButton | eoOrtoIndicator, 159, 162 },
+        { 144, eoUnitsButton | eoOrtoIndicator, 66, 69 },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.dpi << " dpi, options " << r.options);
+        editor->SetDPIOverride(r.dpi);
+        editor->SetOptions(r.options);
+        editor->SetOrtoLines(false);
+        const int left = editor->contentsRect().left();
+        const QScrollBar& bar = editor->HorzScroll();
+        const int s = bar.height();
+        const bool ortho = r.indicator >= 0;
+        EXPECT_EQ(bar.x() - left, r.bar + (ortho ? s : 0));
+        if (!ortho)
+            continue;
+        const TZORInfoEd& indicator = editor->OrtoIndicator();
+        EXPECT_EQ(indicator.x() - left, r.indicator);
+        EXPECT_EQ(indicator.width(), s);
+        const QImage frame = editor->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const SaveOnFailure keep(frame, QStringLiteral("bar-margin"));
+        const int y = indicator.y() + s - 1; // below the indicator's mark
+        EXPECT_TRUE(ColourNear(frame, { left + r.indicator, y }, Silver));
+        EXPECT_TRUE(ColourNear(frame, { left + r.indicator + s - 1, y }, Silver));
+        EXPECT_FALSE(ColourNear(frame, { left + r.indicator - 1, y }, Silver));
+        EXPECT_FALSE(ColourNear(frame, { left + r.indicator + s, y }, Silver));
+    }
+}
+
 TEST_F(Editor, TheSnapIndicatorShowsARedSquareWhenOn)
 {
     TZORInfoEd& snap = editor->SnapIndicator();

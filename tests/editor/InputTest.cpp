@@ -11,6 +11,7 @@
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Dialogs.h"
+#include "kit/Pixels.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Edit.h"
 #include "rtl/Zor.Json.h"
@@ -23,6 +24,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,7 +40,9 @@ using namespace zor;
 
 namespace {
 
+using zor::test::InkCount;
 using zor::test::Record;
+using zor::test::SaveOnFailure;
 using zor::test::TPointer;
 
 // A page of 250 x 100 mm at 100 % and 96 dpi with a box from (10, 10) to (30, 20) mm.
@@ -747,6 +751,79 @@ TEST_F(Input, APreviewFollowingThePointerKeepsTheRenderedElements)
     mouse.Click(At(100, 60));
     editor->Surface().BackImage();
     EXPECT_GT(editor->Surface().ElementRenderCount(), renders);
+}
+
+// A scroll while a line's band or the selection window follows the pointer: the point placed
+// (the window's corner) moves with the page and the band's end stays under the pointer, also
+// when the pointer has not moved since the press.
+TEST_F(Input, AScrollKeepsTheBandsStartOnThePageAndItsEndUnderThePointer)
+{
+    editor->SelectionColors().fDraw = TColor(0x000000);
+    editor->resize(600, 400);
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->HorzScroll().isEnabled());
+    const struct {
+        const char* what;
+        int32_t tool;
+        QPoint moved; // from the press before the scroll
+    } rows[] = {
+        { "line, pointer moved", acLine, { 150, 0 } },
+        { "line, pointer still", acLine, { 0, 0 } },
+        { "selection window", acSelect, { 150, 40 } },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        editor->HorzScroll().setValue(0);
+        Tool(r.tool);
+        const QPoint first = At(80, 60), pointer = first + r.moved;
+        mouse.Hover(first);
+        mouse.Press(first);
+        if (r.tool == acSelect) {
+            mouse.DragTo(pointer);
+        } else {
+            mouse.Release(first);
+            if (pointer != first)
+                mouse.Hover(pointer);
+        }
+        editor->HorzScroll().setValue(30);
+        ASSERT_EQ(G().D.ScrollX, 30);
+        // The band (the window's top edge) runs from the placed point, moved, to the pointer.
+        const QImage shown = editor->Surface().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const SaveOnFailure keep(shown, QStringLiteral("scroll-band"));
+        auto drawn = [&](int x) { return InkCount(shown, {}, QRect(x - 1, first.y() - 1, 3, 3)) > 0; };
+        const int start = first.x() - 30, end = pointer.x();
+        EXPECT_TRUE(drawn(start + 5));
+        EXPECT_TRUE(drawn(end - 5));
+        EXPECT_FALSE(drawn(start - 6));
+        EXPECT_FALSE(drawn(end + 6));
+        if (r.tool == acSelect)
+            mouse.Release(pointer);
+        mouse.Key(Qt::Key_Escape);
+    }
+}
+
+// A scroll during a drag: from the next move on the element is under the pointer again, where
+// the press took it.
+TEST_F(Input, AScrollDuringADragKeepsTheElementUnderThePointer)
+{
+    editor->resize(600, 400);
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->HorzScroll().isEnabled());
+    const QPoint grip = At(20, 15);
+    const int64_t offset = G().BaseMMX(grip.x()) - box->GetBounds().Left;
+    const int edge = grip.x() - At(10, 15).x(); // pixels from the box's left edge to the grip
+    mouse.Hover(grip);
+    mouse.Press(grip);
+    mouse.DragTo(grip + QPoint(40, 0));
+    editor->HorzScroll().setValue(30);
+    const QPoint end = grip + QPoint(80, 0);
+    mouse.DragTo(end);
+    mouse.Release(end);
+    const int64_t pixel = G().BaseMMX(1) - G().BaseMMX(0);
+    EXPECT_NEAR(double(box->GetBounds().Left + offset), double(G().BaseMMX(end.x())), double(pixel));
+    const QImage shown = editor->Surface().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const SaveOnFailure keep(shown, QStringLiteral("scroll-drag"));
+    EXPECT_GT(InkCount(shown, {}, QRect(end.x() - edge - 1, end.y(), 3, 1)), 0); // the box's left edge
 }
 
 // A host's tool bar hears of every tool change, also of a tool the editor ends with Esc.

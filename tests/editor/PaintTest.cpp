@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -285,6 +286,68 @@ TEST_F(Paint, RulersMarkTheSelectionExtent)
     EXPECT_TRUE(ColourNear(shown, { At(35, 0).x(), rt - 1 }, Green));
     EXPECT_TRUE(ColourNear(shown, { rl - 1, At(0, 25).y() }, Green));
     EXPECT_TRUE(ColourNear(shown, { At(15, 0).x(), rt - 1 }, Silver));
+}
+
+// With the ruler across hidden, a ruler's mark of the selection leaves its first pixels blank, as
+// its ticks do: down the page past the left ruler's thickness, across it past the top ruler's
+// (the bottom one's when the top is hidden). The right ruler's mark starts past the top ruler
+// and the left one's thickness, so alone it is marked from the surface's edge.
+TEST_F(Paint, ARulersMarkOfTheSelectionStartsPastTheThicknessItsRulerKeeps)
+{
+    // The selection starts before the surface's edges, its handles out of sight.
+    label.Select(Box(-10000, -10000, 70000, 50000));
+    editor->Rulers().SetSizeColor(TColor(0x00FF00));
+    editor->Rulers().SetShowSize(true);
+    const struct {
+        uint8_t visible, probed;
+        bool markedFromTheEdge;
+    } rows[] = {
+        { rvLeft, rvLeft, false },
+        { rvTop, rvTop, false },
+        { rvBottom, rvBottom, false },
+        { rvLeft | rvRight, rvLeft, false },
+        { rvLeft | rvRight, rvRight, false },
+        { rvTop | rvBottom, rvTop, false },
+        { rvTop | rvBottom, rvBottom, false },
+        { rvRight, rvRight, true },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "rulers " << int(r.visible) << ", probed " << int(r.probed));
+        editor->Rulers().SetVisible(r.visible);
+        const TZORDimScroll& D = G().D;
+        const QImage shown = Shown();
+        const SaveOnFailure keep(shown, QStringLiteral("ruler-extent"));
+        const bool vertical = r.probed == rvLeft || r.probed == rvRight;
+        const int t = 18; // every ruler shown
+        ASSERT_EQ(D.RulerL + D.RulerT + D.RulerR + D.RulerB, t * std::popcount(r.visible));
+        // The mark's column (row) on the ruler's inner edge.
+        const int across = r.probed == rvLeft ? t - 1
+            : r.probed == rvRight             ? shown.width() - t
+            : r.probed == rvTop               ? t - 1
+                                              : shown.height() - t;
+        auto marked = [&](int from, int to) {
+            int n = 0;
+            for (int a = from; a < to; ++a)
+                n += ColourNear(shown, vertical ? QPoint(across, a) : QPoint(a, across), Green) ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(marked(1, t), r.markedFromTheEdge ? t - 1 : 0);
+        EXPECT_GT(marked(t + 2, t + 40), 30); // the ticks cross the rest
+    }
+}
+
+// A selection that ends before the rulers start (scrolled out of sight above and to the left)
+// marks none of the rulers, not even the corner they share.
+TEST_F(Paint, ASelectionOutOfSightBeforeTheRulersMarksNone)
+{
+    label.Select(Box(-30000, -30000, 5000, 5000));
+    editor->Rulers().SetSizeColor(TColor(0x00FF00));
+    editor->Rulers().SetShowSize(true);
+    editor->Rulers().SetVisible(rvLeft | rvTop | rvRight | rvBottom);
+    const QImage shown = Shown();
+    const SaveOnFailure keep(shown, QStringLiteral("ruler-extent-none"));
+    const int notGreen = InkCount(shown, { Green, 0 });
+    EXPECT_EQ(notGreen, shown.width() * shown.height());
 }
 
 // The handles of a selected element, each in its kind's colour and shape, taken from where the
