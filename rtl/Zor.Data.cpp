@@ -186,9 +186,9 @@ QString ReadInside(const QString& folder, const QString& name, QByteArray& bytes
     if (root.isEmpty())
         return PictureText("PictureFolder").arg(folder);
     // Climbing out is refused before the file is looked for, and a link out of the folder after.
+    if (const QString why = zor::PictureNameFault(name, root); !why.isEmpty())
+        return why;
     const QString named = QDir::cleanPath(QDir(root).filePath(name));
-    if (QFileInfo(name).isAbsolute() || !Within(root, named))
-        return PictureText("PictureOutside").arg(name, root);
     const QFileInfo file(named);
     const QString path = file.canonicalFilePath();
     if (path.isEmpty())
@@ -632,6 +632,21 @@ QString zor::PathIn(const QString& folder, const QString& name)
 {
     return folder.isEmpty() || name.isEmpty() || QDir::isAbsolutePath(name) ? name
                                                                             : QDir(folder).filePath(name);
+}
+
+bool zor::LeadsOutOfFolder(const QString& name)
+{
+    if (QDir::isAbsolutePath(name))
+        return true;
+    const QString clean = QDir::cleanPath(name);
+    return clean == u".." || clean.startsWith(u"../");
+}
+
+QString zor::PictureNameFault(const QString& name, const QString& folder)
+{
+    if (QDir::isAbsolutePath(name))
+        return PictureText("PictureAbsolute").arg(name, folder);
+    return LeadsOutOfFolder(name) ? PictureText("PictureOutside").arg(name, folder) : QString();
 }
 
 QString zor::ResolvedPath(const QString& path)

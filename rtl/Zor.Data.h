@@ -96,6 +96,12 @@ QUINDLE_RTL_EXPORT QString FoldedName(const QString& name);
 // A file or folder name that counts from folder (none: the working folder), as a path: a relative
 // name is joined to the folder; an empty or absolute one stays as it is.
 QUINDLE_RTL_EXPORT QString PathIn(const QString& folder, const QString& name);
+// True when a picture's name cannot count from its folder: absolute, or climbing above it.
+QUINDLE_RTL_EXPORT bool LeadsOutOfFolder(const QString& name);
+// Why a picture of that name is not read from the image folder `folder`, in the catalogue's
+// words: an absolute name is never read (a label must not make the program read any file of the
+// machine), and a relative one may not climb above the folder; nothing for a name inside it.
+QUINDLE_RTL_EXPORT QString PictureNameFault(const QString& name, const QString& folder);
 // The place an absolute path leads to as the file system opens it: links and ".." resolved as it
 // resolves them (a ".." climbs from where a link leads) as far as the path exists, the rest as
 // written. Two paths lead to the same place when these are equal.
