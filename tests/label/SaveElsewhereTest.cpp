@@ -25,6 +25,7 @@
 namespace {
 
 using zor::test::ReadFile;
+using zor::test::SameFile;
 using zor::test::WriteFile;
 
 constexpr TZORExt Forms[] = { TZORExt::Json, TZORExt::Binary };
@@ -51,15 +52,6 @@ std::pair<int, QString> ToolExport(const QString& label, const QString& output)
     if (!tool.waitForFinished(60000))
         return { -1, QStringLiteral("the tool did not end") };
     return { tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()) };
-}
-
-// The same file, however it is named.
-::testing::AssertionResult SameFile(const QString& a, const QString& b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    if (!ca.isEmpty() && ca == cb)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << a.toStdString() << " is not " << b.toStdString();
 }
 
 // A test that runs in a working folder of its own, which holds no label, no data and no picture.
@@ -107,6 +99,19 @@ protected:
         zor::ExportLabel(label, o);
         label.OnInfoMsg = nullptr;
         return QImage(o.fileName);
+    }
+
+    // The label file copy, read again into again and exported by the tool, draws the sheet
+    // before, and nothing was told since told was empty.
+    void ExpectTheCopyDraws(const QString& copy, const QImage& before, TZORLabelVCL& again, QStringList& told)
+    {
+        again.LoadFromFile(copy);
+        EXPECT_EQ(Sheet(again, told), before) << "the copy read again";
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        const QString png = Path(QStringLiteral("tool.png"));
+        const auto [status, said] = ToolExport(copy, png);
+        EXPECT_EQ(status, 0) << said.toStdString();
+        EXPECT_EQ(QImage(png), before) << "the copy exported by the tool";
     }
 
     // The sheet of WritePicturesLabel drawn whole: the background, the own picture and each
@@ -206,14 +211,8 @@ TEST_F(SaveElsewhere, ALabelWithPicturesDrawsTheSameFromTheFolderItIsSavedTo)
             EXPECT_EQ(Sheet(label, told), before) << "the label that moved";
 
             TZORLabelVCL again;
-            again.LoadFromFile(copy);
+            ExpectTheCopyDraws(copy, before, again, told);
             EXPECT_EQ(again.GetImageFolder(), c.savedImageFolder);
-            EXPECT_EQ(Sheet(again, told), before) << "the copy read again";
-            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-            const QString png = Path(QStringLiteral("tool.png"));
-            const auto [status, said] = ToolExport(copy, png);
-            EXPECT_EQ(status, 0) << said.toStdString();
-            EXPECT_EQ(QImage(png), before) << "the copy exported by the tool";
         }
     }
 }
@@ -394,13 +393,7 @@ TEST_F(SaveElsewhere, ALabelSavedIntoALinkedFolderKeepsItsDataAndPictures)
             EXPECT_EQ(Sheet(label, told), before) << "the label on screen";
 
             TZORLabelVCL again;
-            again.LoadFromFile(copy);
-            EXPECT_EQ(Sheet(again, told), before) << "the copy read again";
-            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-            const QString png = Path(QStringLiteral("tool.png"));
-            const auto [status, said] = ToolExport(copy, png);
-            EXPECT_EQ(status, 0) << said.toStdString();
-            EXPECT_EQ(QImage(png), before) << "the copy exported by the tool";
+            ExpectTheCopyDraws(copy, before, again, told);
         }
     }
 }

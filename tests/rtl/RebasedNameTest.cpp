@@ -74,14 +74,6 @@ protected:
         for (const auto& l : links)
             ASSERT_TRUE(QFile::link(Path(QString::fromLatin1(l.target)), Path(QString::fromLatin1(l.link))));
     }
-    // The same file or folder, with links resolved; both must exist.
-    ::testing::AssertionResult SamePlace(const QString& a, const QString& b)
-    {
-        const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-        if (!ca.isEmpty() && ca == cb)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << a.toStdString() << " does not lead to " << b.toStdString();
-    }
 };
 
 TEST_F(RebasedThroughLinks, ANameLeadsToTheSameFileFromAFolderReachedThroughALink)
@@ -110,7 +102,8 @@ TEST_F(RebasedThroughLinks, ANameLeadsToTheSameFileFromAFolderReachedThroughALin
         const QString rebased = zor::RebasedName(QString::fromLatin1(c.name), from, to);
         EXPECT_EQ(rebased, QString::fromLatin1(c.rebased));
         if (QFileInfo::exists(QDir(from).filePath(QString::fromLatin1(c.name)))) {
-            EXPECT_TRUE(SamePlace(zor::PathIn(to, rebased), zor::PathIn(from, QString::fromLatin1(c.name))));
+            EXPECT_TRUE(zor::test::SameFile(
+                zor::PathIn(to, rebased), zor::PathIn(from, QString::fromLatin1(c.name))));
         }
     }
 }
@@ -135,5 +128,5 @@ TEST_F(RebasedThroughLinks, AFileNamedThroughALinkAndBackIsTheFileOpened)
     label.SetFileName(Path(QStringLiteral("ln/../x/label.json")));
     EXPECT_EQ(label.GetFileName(), real + QStringLiteral("/x/label.json"));
     ASSERT_TRUE(label.Data().SetCsvData(QStringLiteral("data.csv"), true, 2, 0));
-    EXPECT_TRUE(SamePlace(label.Data().CsvPath(), Path(QStringLiteral("real/x/data.csv"))));
+    EXPECT_TRUE(zor::test::SameFile(label.Data().CsvPath(), Path(QStringLiteral("real/x/data.csv"))));
 }
