@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -185,9 +186,9 @@ QString ReadInside(const QString& folder, const QString& name, QByteArray& bytes
     if (root.isEmpty())
         return PictureText("PictureFolder").arg(folder);
     // Climbing out is refused before the file is looked for, and a link out of the folder after.
+    if (const QString why = zor::PictureNameFault(name, root); !why.isEmpty())
+        return why;
     const QString named = QDir::cleanPath(QDir(root).filePath(name));
-    if (QFileInfo(name).isAbsolute() || !Within(root, named))
-        return PictureText("PictureOutside").arg(name, root);
     const QFileInfo file(named);
     const QString path = file.canonicalFilePath();
     if (path.isEmpty())
@@ -633,26 +634,93 @@ QString zor::PathIn(const QString& folder, const QString& name)
                                                                             : QDir(folder).filePath(name);
 }
 
-QString zor::RebasedName(const QString& name, const QString& from, const QString& to)
+bool zor::LeadsOutOfFolder(const QString& name)
 {
-    if (name.isEmpty() || QDir::isAbsolutePath(name))
-        return name;
-    const QString target = QDir::cleanPath(QDir(from).absoluteFilePath(name));
-    const QString relative = QDir::cleanPath(QDir(to).relativeFilePath(target));
+    if (QDir::isAbsolutePath(name))
+        return true;
+    const QString clean = QDir::cleanPath(name);
+    return clean == u".." || clean.startsWith(u"../");
+}
+
+QString zor::PictureNameFault(const QString& name, const QString& folder)
+{
+    if (QDir::isAbsolutePath(name))
+        return PictureText("PictureAbsolute").arg(name, folder);
+    return LeadsOutOfFolder(name) ? PictureText("PictureOutside").arg(name, folder) : QString();
+}
+
+QString zor::ResolvedPath(const QString& path)
+{
+    // The longest start of the path that names something, resolved by the file system; what follows
+    // names nothing yet, so it holds no link and climbs as written.
+    const QStringList parts = QDir::fromNativeSeparators(path).split(u'/');
+    for (qsizetype n = parts.size(); n > 0; --n) {
+        const QString head = parts.first(n).join(u'/');
+        const QString resolved = QFileInfo(head.isEmpty() ? QStringLiteral("/") : head).canonicalFilePath();
+        if (!resolved.isEmpty())
+            return QDir::cleanPath(resolved + u'/' + parts.sliced(n).join(u'/'));
+    }
+    return QDir::cleanPath(path);
+}
+
+QString zor::AbsoluteName(const QString& path)
+{
+    const QString written = PathIn(QDir::currentPath(), path);
+    const QString clean = QDir::cleanPath(written);
+    const QString place = ResolvedPath(written);
+    return ResolvedPath(clean) == place ? clean : place;
+}
+
+namespace {
+
+// The relative way from folder to target (both absolute and clean); none when it climbs as many
+// folders as folder lies deep, passing through the root (the two places share nothing but the
+// disk, and moving either breaks it where the full name does not), or crosses drives.
+std::optional<QString> RelativeWay(const QString& folder, const QString& target)
+{
+    const QString relative = QDir::cleanPath(QDir(folder).relativeFilePath(target));
     if (relative.isEmpty())
         return QStringLiteral(".");
     if (QDir::isAbsolutePath(relative))
-        return target;
-    // A way that climbs as many folders as `to` lies deep passes through the root: the two places
-    // share nothing but the disk, and moving either breaks it where the full name does not.
-    const qsizetype depth = QDir::cleanPath(QDir(to).absolutePath()).split(u'/', Qt::SkipEmptyParts).size();
+        return std::nullopt;
+    const qsizetype depth = folder.split(u'/', Qt::SkipEmptyParts).size();
     qsizetype climbs = 0;
     for (const QStringView part : QStringView(relative).split(u'/')) {
         if (part != u"..")
             break;
         ++climbs;
     }
-    return climbs > 0 && climbs >= depth ? target : relative;
+    return climbs > 0 && climbs >= depth ? std::nullopt : std::optional(relative);
+}
+
+} // namespace
+
+QString zor::RebasedName(const QString& name, const QString& from, const QString& to)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name))
+        return name;
+    // A ".." climbs from where a link leads, so a way written between the folders as named may
+    // lead elsewhere: each way is taken only when it leads to the place the name leads to now.
+    const QString place = ResolvedPath(PathIn(from, name));
+    const QString written = QDir::cleanPath(PathIn(from, name)), resolvedTo = ResolvedPath(to);
+    // The folders as named; then through the links `from` and the name are named by; through the
+    // name's alone; through none, which always leads there.
+    const struct {
+        QString folder, target;
+    } ways[] = {
+        { QDir::cleanPath(to), written },
+        { resolvedTo, written },
+        { resolvedTo, QDir::cleanPath(PathIn(ResolvedPath(from), name)) },
+        { resolvedTo, place },
+    };
+    const auto leads = [&](const QString& way) { return ResolvedPath(PathIn(to, way)) == place; };
+    for (const auto& w : ways)
+        if (const std::optional<QString> way = RelativeWay(w.folder, w.target); way && leads(*way))
+            return *way;
+    for (const auto& w : ways)
+        if (leads(w.target))
+            return w.target;
+    return place;
 }
 
 // --- CSV ---

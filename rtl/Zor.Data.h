@@ -96,10 +96,28 @@ QUINDLE_RTL_EXPORT QString FoldedName(const QString& name);
 // A file or folder name that counts from folder (none: the working folder), as a path: a relative
 // name is joined to the folder; an empty or absolute one stays as it is.
 QUINDLE_RTL_EXPORT QString PathIn(const QString& folder, const QString& name);
+// True when a picture's name cannot count from its folder: absolute, or climbing above it.
+QUINDLE_RTL_EXPORT bool LeadsOutOfFolder(const QString& name);
+// Why a picture of that name is not read from the image folder `folder`, in the catalogue's
+// words: an absolute name is never read (a label must not make the program read any file of the
+// machine), and a relative one may not climb above the folder; nothing for a name inside it.
+QUINDLE_RTL_EXPORT QString PictureNameFault(const QString& name, const QString& folder);
+// The place an absolute path leads to as the file system opens it: links and ".." resolved as it
+// resolves them (a ".." climbs from where a link leads) as far as the path exists, the rest as
+// written. Two paths lead to the same place when these are equal.
+QUINDLE_RTL_EXPORT QString ResolvedPath(const QString& path);
+// The absolute, clean name of the file that path (relative: from the working folder) opens. A
+// link it passes through stays in the name, unless a ".." climbs back out of it: the name then
+// climbs where the file system climbs, from where the link leads.
+QUINDLE_RTL_EXPORT QString AbsoluteName(const QString& path);
 // A relative name that counts from folder `from`, rewritten to lead to the same place from folder
-// `to` (both absolute): relative while the two folders share a folder below the root, absolute
-// when the way between them climbs to the root (or, on Windows, crosses drives). An empty or
-// absolute name stays as it is; a name of the folder `from` itself comes out as "." or a path.
+// `to` (both absolute), the file system's way (ResolvedPath: a ".." climbs from where a link
+// leads). Relative while the two folders share a folder below the root, absolute when the way
+// between them climbs to the root (or, on Windows, crosses drives). Of the names that lead there,
+// the one closest to the name as written wins: through the links the folders are named by, then
+// through the links of the name alone, then through none; a relative one before an absolute one.
+// An empty or absolute name stays as it is; a name of the folder `from` itself comes out as "."
+// or a path.
 QUINDLE_RTL_EXPORT QString RebasedName(const QString& name, const QString& from, const QString& to);
 } // namespace zor
 

@@ -1,5 +1,6 @@
 #include "Zor.F2d.h"
 
+#include "Zor.Data.h"
 #include "Zor.Json.h"
 #include "Zor.Label.h"
 #include "Zor.Msg.h"
@@ -683,10 +684,13 @@ void TZORBaseImage::SetImageSize(int32_t w, int32_t h) const
 
 QString TZORBaseImage::PicturePath() const
 {
-    if (fFileName.isEmpty() || QDir::isAbsolutePath(fFileName))
+    if (fFileName.isEmpty() || zor::LeadsOutOfFolder(fFileName))
         return {};
-    const QString name = QDir::cleanPath(fFileName);
-    if (name == QLatin1String("..") || name.startsWith(QLatin1String("../")))
-        return {};
-    return QDir(fOwner ? fOwner->PictureFolder() : QString()).filePath(name);
+    return QDir(fOwner ? fOwner->PictureFolder() : QString()).filePath(QDir::cleanPath(fFileName));
+}
+
+QString TZORBaseImage::PictureNameFault() const
+{
+    const QString folder = fOwner ? fOwner->PictureFolder() : QDir::currentPath();
+    return zor::PictureNameFault(fFileName, zor::ResolvedPath(folder));
 }

@@ -586,6 +586,9 @@ public:
     // The picture's file: the image folder joined with the file name; empty without a name or
     // for a name that leads out of the folder (absolute, or climbing above it).
     QString PicturePath() const;
+    // Why PicturePath gives no file for the name, in the catalogue's words (an absolute name, or
+    // one that climbs out of the image folder); nothing for a name inside the folder.
+    QString PictureNameFault() const;
     // Embeds the encoding of the picture already decoded: nothing needs decoding again.
     void EmbedPicture(const QByteArray& encoded) { fImageBytes = encoded; }
 

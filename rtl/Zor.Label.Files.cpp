@@ -38,7 +38,7 @@ QString TZORBaseLabel::OpenImgPath() const
 
 void TZORBaseLabel::SetFileName(const QString& fileName)
 {
-    fFileName = fileName.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    fFileName = fileName.isEmpty() ? QString() : zor::AbsoluteName(fileName);
     const QString folder = GetFolder();
     fData.SetFolder(folder);
     fUndo.SetFolder(folder);
@@ -53,7 +53,7 @@ void TZORBaseLabel::SetFileName(const QString& fileName)
 
 void TZORBaseLabel::SaveTransaction(const QString& fileName, const std::function<void()>& write)
 {
-    const QString file = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const QString file = zor::AbsoluteName(fileName);
     // What changed since the last step goes into the history first, with the names as they were:
     // the move itself is no edit.
     const bool inStep = fUndoStepCount > 0;

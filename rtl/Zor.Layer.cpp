@@ -1,5 +1,7 @@
 #include "Zor.Layer.h"
 
+#include "Zor.Data.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -42,12 +44,9 @@ const TZORFields<TZORLayer>& TZORLayer::Fields()
 
 QString TZORLayer::BackImagePath(const QString& folder) const
 {
-    if (fFileImg.isEmpty() || QDir::isAbsolutePath(fFileImg))
+    if (fFileImg.isEmpty() || zor::LeadsOutOfFolder(fFileImg))
         return {};
-    const QString name = QDir::cleanPath(fFileImg);
-    if (name == QLatin1String("..") || name.startsWith(QLatin1String("../")))
-        return {};
-    return QDir(folder).filePath(name);
+    return QDir(folder).filePath(QDir::cleanPath(fFileImg));
 }
 
 // Sizes are kept finite, so that the layer always saves.

@@ -495,6 +495,10 @@ constexpr TZORMsgText ErrorTexts[] = {
     // Why a data field gives no picture.
     { "PictureFolder", "there is no image folder \"%1\"" },
     { "PictureOutside", "\"%1\" is outside the image folder \"%2\"" },
+    // An absolute name, wherever it leads: pictures are named relative to the image folder alone.
+    { "PictureAbsolute",
+        "\"%1\" is an absolute name, which is not read: name the picture relative to the image folder "
+        "\"%2\"" },
     { "PictureNotFound", "there is no file \"%1\"" },
     { "PictureChosen", "The picture chosen cannot be taken: %1" },
     { "PictureNotAFile", "\"%1\" is not a file (a folder, a pipe or a device)" },

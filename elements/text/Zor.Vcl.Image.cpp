@@ -164,7 +164,7 @@ TDecoded Picture(const TZORBaseImage& image)
         return Decoded(image.GetImageBytes(), image.GetOwner());
     const QString path = image.PicturePath();
     if (path.isEmpty())
-        return { {}, image.GetFileName().isEmpty() ? QString() : QStringLiteral("outside the image folder") };
+        return { {}, image.PictureNameFault() };
     QImageReader reader(path);
     return Read(reader, image.GetOwner());
 }

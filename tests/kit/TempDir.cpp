@@ -1,6 +1,7 @@
 #include "kit/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -21,6 +22,14 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
         return true;
     ADD_FAILURE() << "cannot write " << path.toStdString() << ": " << file.errorString().toStdString();
     return false;
+}
+
+::testing::AssertionResult SameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && ca == cb)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a.toStdString() << " is not " << b.toStdString();
 }
 
 QByteArray ReadFile(const QString& path)

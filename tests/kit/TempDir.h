@@ -25,6 +25,9 @@ private:
 // Writes `bytes` to `path`, replacing the file, or fails the running test and returns false.
 bool WriteFile(const QString& path, const QByteArray& bytes);
 
+// Whether a and b name the same file or folder, with links resolved; both must exist.
+::testing::AssertionResult SameFile(const QString& a, const QString& b);
+
 // The whole content of `path`; a file that cannot be read fails the running test and gives
 // an empty array.
 QByteArray ReadFile(const QString& path);

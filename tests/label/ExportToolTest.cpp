@@ -400,19 +400,26 @@ TEST_F(ExportTool, ProgressOnlyOnATerminalAndNoPrinterSaidSo)
     }
 }
 
-// A picture that cannot be drawn (a file missing, bytes no decoder reads, a name outside the
-// image folder) leaves its label without it: the file is written, each picture is named on
-// standard error, and the exit status says that something is missing.
+// A picture that cannot be drawn (a file missing, bytes no decoder reads, an absolute name, a
+// name outside the image folder) leaves its label without it: the file is written, each picture
+// is named on standard error, and the exit status says that something is missing.
 TEST_F(ExportTool, APictureThatCannotBeDrawnIsNamedAndTheExitSaysSo)
 {
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("bad.png")), "not a picture"));
+    const QString folder = QFileInfo(DirPath()).canonicalFilePath();
     const struct {
-        QString picture;
-        const char* reason;
+        QString picture, reason;
     } pictures[] = {
-        { QStringLiteral("none.png"), "File not found" },
-        { QStringLiteral("bad.png"), "Unsupported image format" },
-        { Path(QStringLiteral("bad.png")), "outside the image folder" },
+        { QStringLiteral("none.png"), QStringLiteral("File not found") },
+        { QStringLiteral("bad.png"), QStringLiteral("Unsupported image format") },
+        // Never read: an absolute name, even of a file inside the image folder, and one that climbs
+        // out of it.
+        { Path(QStringLiteral("bad.png")),
+            QStringLiteral("\"%1\" is an absolute name, which is not read: name the picture relative to the "
+                           "image folder \"%2\"")
+                .arg(Path(QStringLiteral("bad.png")), folder) },
+        { QStringLiteral("../bad.png"),
+            QStringLiteral("\"../bad.png\" is outside the image folder \"%1\"").arg(folder) },
     };
     for (const auto& picture : pictures)
         for (const char* extension : { "png", "pdf" }) {
@@ -429,7 +436,7 @@ TEST_F(ExportTool, APictureThatCannotBeDrawnIsNamedAndTheExitSaysSo)
             EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
             EXPECT_EQ(run.err,
                 QStringLiteral("quindle: warning: The picture of element 1 cannot be drawn: %1\n")
-                    .arg(QLatin1String(picture.reason)));
+                    .arg(picture.reason));
             EXPECT_TRUE(QFileInfo(out).size() > 0);
         }
     EXPECT_TRUE(Run({ QStringLiteral("--help") }).out.contains(QStringLiteral("3 done,")));

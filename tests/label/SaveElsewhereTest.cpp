@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 namespace {
 
 using zor::test::ReadFile;
+using zor::test::SameFile;
 using zor::test::WriteFile;
 
 constexpr TZORExt Forms[] = { TZORExt::Json, TZORExt::Binary };
@@ -50,15 +52,6 @@ std::pair<int, QString> ToolExport(const QString& label, const QString& output)
     if (!tool.waitForFinished(60000))
         return { -1, QStringLiteral("the tool did not end") };
     return { tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()) };
-}
-
-// The same file, however it is named.
-::testing::AssertionResult SameFile(const QString& a, const QString& b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    if (!ca.isEmpty() && ca == cb)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << a.toStdString() << " is not " << b.toStdString();
 }
 
 // A test that runs in a working folder of its own, which holds no label, no data and no picture.
@@ -106,6 +99,19 @@ protected:
         zor::ExportLabel(label, o);
         label.OnInfoMsg = nullptr;
         return QImage(o.fileName);
+    }
+
+    // The label file copy, read again into again and exported by the tool, draws the sheet
+    // before, and nothing was told since told was empty.
+    void ExpectTheCopyDraws(const QString& copy, const QImage& before, TZORLabelVCL& again, QStringList& told)
+    {
+        again.LoadFromFile(copy);
+        EXPECT_EQ(Sheet(again, told), before) << "the copy read again";
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        const QString png = Path(QStringLiteral("tool.png"));
+        const auto [status, said] = ToolExport(copy, png);
+        EXPECT_EQ(status, 0) << said.toStdString();
+        EXPECT_EQ(QImage(png), before) << "the copy exported by the tool";
     }
 
     // The sheet of WritePicturesLabel drawn whole: the background, the own picture and each
@@ -205,14 +211,8 @@ TEST_F(SaveElsewhere, ALabelWithPicturesDrawsTheSameFromTheFolderItIsSavedTo)
             EXPECT_EQ(Sheet(label, told), before) << "the label that moved";
 
             TZORLabelVCL again;
-            again.LoadFromFile(copy);
+            ExpectTheCopyDraws(copy, before, again, told);
             EXPECT_EQ(again.GetImageFolder(), c.savedImageFolder);
-            EXPECT_EQ(Sheet(again, told), before) << "the copy read again";
-            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-            const QString png = Path(QStringLiteral("tool.png"));
-            const auto [status, said] = ToolExport(copy, png);
-            EXPECT_EQ(status, 0) << said.toStdString();
-            EXPECT_EQ(QImage(png), before) << "the copy exported by the tool";
         }
     }
 }
@@ -335,4 +335,65 @@ TEST_F(SaveElsewhere, ANewLabelCountsFromTheFileItIsSavedTo)
     EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
     // A print or export job's copy counts from the same folder.
     EXPECT_EQ(label.Snapshot()->PictureFolder(), shelf);
+}
+
+// Saved into a folder reached through a link (a Labels folder in a home folder that links to a
+// data disk), the label keeps its data and pictures: a ".." climbs from where the link leads, so
+// each name is written to lead to the same file from there. The label on screen draws as before,
+// and the copy draws the same, read again and exported by the tool; a link of another depth, one
+// to a folder outside, and a plain sibling alike, with the pictures beside the label or in an
+// image folder that is itself a link.
+TEST_F(SaveElsewhere, ALabelSavedIntoALinkedFolderKeepsItsDataAndPictures)
+{
+    QTemporaryDir disk;
+    ASSERT_TRUE(disk.isValid());
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("real/x"))));
+    ASSERT_TRUE(QDir().mkpath(disk.filePath(QStringLiteral("Labels"))));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("b"))));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("labels"))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("real/x")), Path(QStringLiteral("ln"))));
+    ASSERT_TRUE(QFile::link(disk.filePath(QStringLiteral("Labels")), Path(QStringLiteral("out"))));
+    const struct {
+        const char *imageFolder, *folder; // the folder saved into
+        const char *csvFile, *savedImageFolder; // as saved; none: any name that leads there
+    } cases[] = {
+        { "", "ln", "../../labels/pics.csv", "../../labels" },
+        { "", "out", nullptr, nullptr },
+        { "", "b", "../labels/pics.csv", "../labels" },
+        { "art", "ln", "../../labels/pics.csv", "../../labels/art" },
+        { "art", "out", nullptr, nullptr },
+    };
+    for (const auto& c : cases) {
+        for (const TZORExt form : Forms) {
+            SCOPED_TRACE(std::string(c.imageFolder) + " into " + c.folder + Extension(form).toStdString());
+            const QString imageFolder = QString::fromLatin1(c.imageFolder);
+            const QString art = Path(QStringLiteral("labels/art"));
+            if (!imageFolder.isEmpty() && !QFileInfo(art).isSymLink()) {
+                // An image folder that is a link of its own: the copy names it through the link.
+                ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("shelf"))));
+                ASSERT_TRUE(QFile::link(Path(QStringLiteral("shelf")), art));
+            }
+            const QString file = WritePicturesLabel(imageFolder);
+            TZORLabelVCL label;
+            label.LoadFromFile(file);
+            QStringList told;
+            const QImage before = Sheet(label, told);
+            ExpectPictures(before);
+
+            const QString copy
+                = Path(QString::fromLatin1(c.folder) + QStringLiteral("/copy") + Extension(form));
+            label.SaveToFile(copy, form);
+            EXPECT_TRUE(SameFile(label.Data().CsvPath(), Path(QStringLiteral("labels/pics.csv"))));
+            EXPECT_TRUE(SameFile(
+                label.PictureFolder(), imageFolder.isEmpty() ? Path(QStringLiteral("labels")) : art));
+            if (c.csvFile) {
+                EXPECT_EQ(label.Data().GetCsvFile(), QString::fromLatin1(c.csvFile));
+                EXPECT_EQ(label.GetImageFolder(), QString::fromLatin1(c.savedImageFolder));
+            }
+            EXPECT_EQ(Sheet(label, told), before) << "the label on screen";
+
+            TZORLabelVCL again;
+            ExpectTheCopyDraws(copy, before, again, told);
+        }
+    }
 }

@@ -524,7 +524,10 @@ TEST_F(DataRun, ImagesComeFromBase64BytesOrFilesInsideTheImageFolder)
     EXPECT_EQ(why("blob"), QString()); // an empty field names no picture
     label.NextData();
     EXPECT_EQ(image("pic"), QByteArray()); // an absolute path
-    EXPECT_TRUE(why("pic").endsWith(QStringLiteral(" is outside the image folder \"%1\"").arg(images)));
+    EXPECT_TRUE(why("pic").endsWith(
+        QStringLiteral(" is an absolute name, which is not read: name the picture relative to the image "
+                       "folder \"%1\"")
+            .arg(images)));
     label.NextData();
     EXPECT_EQ(image("pic"), QByteArray()); // a link out of the folder
     EXPECT_EQ(why("pic"), QStringLiteral("\"link.png\" is outside the image folder \"%1\"").arg(images));
@@ -543,6 +546,49 @@ TEST_F(DataRun, ImagesComeFromBase64BytesOrFilesInsideTheImageFolder)
     ASSERT_TRUE(QDir::setCurrent(Path(QStringLiteral("images"))));
     EXPECT_EQ(image("pic"), png);
     QDir::setCurrent(before);
+}
+
+// A record's picture named by an absolute name is refused for that, wherever the name leads
+// (inside the image folder, outside it, with the root for image folder, or with the label's own
+// folder for one): the reason names the rule, not a folder the picture would be outside of. A
+// relative name reads, and one that climbs out is outside.
+TEST_F(DataRun, APictureNamedByAnAbsoluteNameIsRefusedForThat)
+{
+    const QByteArray png("\x89PNG\r\n\x1a\nimage", 13);
+    ASSERT_TRUE(QDir(DirPath()).mkdir(QStringLiteral("images")));
+    WriteFile(Path(QStringLiteral("images/img.png")), png);
+    WriteFile(Path(QStringLiteral("outside.png")), png);
+    const QString inside = Path(QStringLiteral("images/img.png")),
+                  outside = Path(QStringLiteral("outside.png"));
+    const QString images = QDir(Path(QStringLiteral("images"))).canonicalPath();
+    const auto absolute = [](const QString& name, const QString& folder) {
+        return QStringLiteral("\"%1\" is an absolute name, which is not read: name the picture relative to "
+                              "the image folder \"%2\"")
+            .arg(name, folder);
+    };
+    const struct {
+        QString imageFolder, labelFile, picture, why;
+    } cases[] = {
+        { Path(QStringLiteral("images")), QString(), inside, absolute(inside, images) },
+        { Path(QStringLiteral("images")), QString(), outside, absolute(outside, images) },
+        { QStringLiteral("/"), QString(), inside, absolute(inside, QStringLiteral("/")) },
+        { QString(), Path(QStringLiteral("images/label.json")), inside, absolute(inside, images) },
+        { QStringLiteral("/"), QString(), QDir::fromNativeSeparators(inside).mid(1), QString() },
+        { Path(QStringLiteral("images")), QString(), QStringLiteral("img.png"), QString() },
+        { Path(QStringLiteral("images")), QString(), QStringLiteral("../outside.png"),
+            QStringLiteral("\"../outside.png\" is outside the image folder \"%1\"").arg(images) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.imageFolder + " " + c.picture).toStdString());
+        label.SetImageFolder(c.imageFolder);
+        label.SetFileName(c.labelFile);
+        ASSERT_TRUE(label.Data().SetCsvData(Csv("pic\n" + c.picture.toUtf8() + "\n"), true, 1, 2));
+        label.CheckPrintData();
+        QString why;
+        const QByteArray bytes = label.DataGraphic(QStringLiteral("pic"), label.Data().Current(), &why);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(bytes, c.why.isEmpty() ? png : QByteArray());
+    }
 }
 
 TEST_F(DataRun, HugeRunsAndSheetsStayWithinBounds)
