@@ -571,7 +571,7 @@ TEST_F(ExportTool, ElementsOfKindsNotKnownHereAreNamedAndTheExitSaysSo)
         EXPECT_EQ(run.err,
             QStringLiteral(
                 "quindle: warning: 3 elements of kinds this version does not know (30, 99) are kept "
-                "but not shown\n"));
+                "but not shown.\n"));
         EXPECT_TRUE(QFileInfo(out).size() > 0);
     }
     const TRun fields = Run({ QStringLiteral("fields"), label });

@@ -193,9 +193,9 @@ TEST_F(UnknownKinds, TheHostIsToldHowManyOfWhichKinds)
 {
     EXPECT_EQ(zor::UnknownKindsMessage(label),
         QStringLiteral("7 elements of kinds this version does not know (-1, 0, 3, 30, 99, 250, 262) are kept "
-                       "but not shown"));
+                       "but not shown."));
     EXPECT_EQ(zor::UnknownKindsMessage(label, 9),
-        QStringLiteral("1 element of a kind this version does not know (3) is kept but not shown"));
+        QStringLiteral("1 element of a kind this version does not know (3) is kept but not shown."));
     EXPECT_EQ(zor::UnknownKindsMessage(label, 10), QString());
 }
 
