@@ -4,6 +4,7 @@
 #include "Zor.Stream.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <nlohmann/json.hpp>
 
@@ -289,6 +290,23 @@ EZORError WrongType(const json& v, const QString& label, const char* expected)
     return zor::Error("JsonType", label, TypeName(v), QString::fromLatin1(expected));
 }
 
+// A whole number written with a fraction part of zero or an exponent (2.0, 1e3, -0.0), as a
+// program that computes its numbers writes it, is the integer it stands for; a real fraction is
+// not one.
+template <class T, class Where> T WholeNumber(const json& v, Where where)
+{
+    const double d = v.get<double>();
+    if (std::trunc(d) != d)
+        throw WrongType(v, where(), "an integer");
+    // Both limits as doubles are exact: the lowest value itself, and the power of two past the
+    // highest.
+    constexpr double lowest = double(std::numeric_limits<T>::min());
+    constexpr double past = -lowest;
+    if (d < lowest || d >= past)
+        throw zor::Error("JsonRange", where(), QString::number(d, 'g', QLocale::FloatingPointShortest));
+    return T(d);
+}
+
 // Typed reads of one value; where() names it, and is asked only on the way to an error.
 template <class T, class Where> T Read(const json& v, Where where)
 {
@@ -306,6 +324,8 @@ template <class T, class Where> T Read(const json& v, Where where)
         return v.get<double>();
     } else {
         static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>);
+        if (v.is_number_float())
+            return WholeNumber<T>(v, where);
         if (!v.is_number_integer())
             throw WrongType(v, where(), "an integer");
         if (v.is_number_unsigned()) {

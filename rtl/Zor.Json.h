@@ -25,9 +25,11 @@
 //
 // Typed reads are strict, because readers rely on them to reject a file of the wrong shape:
 // a missing member, a member of another JSON type, a fraction where an integer is expected or
-// an integer out of range raises EZORError naming the member or item. The reads with a default
-// return the default for a member that is missing or null, and raise like the others when the
-// member has another type.
+// an integer out of range raises EZORError naming the member or item. A whole number written
+// with a fraction part of zero or an exponent (2.0, 1e3) is read as the integer it stands for,
+// as a program that computes its numbers writes them. The reads with a default return the
+// default for a member that is missing or null, and raise like the others when the member has
+// another type.
 
 namespace zor {
 

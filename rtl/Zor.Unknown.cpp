@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <limits>
 #include <set>
 
 using zor::TBinaryReader;
@@ -19,16 +18,18 @@ using zor::TJsonObject;
 
 namespace {
 
-// A member holding a whole number that int32 holds; 0 for anything else (missing, another JSON
-// type, out of range): the object is kept as it is whatever it holds.
+// A member holding a whole number that int32 holds, as an integer is read anywhere (2.0 is 2);
+// 0 for anything else (missing, another JSON type, a fraction, out of range): the object is kept
+// as it is whatever it holds.
 int32_t WholeMember(const TJsonObject& o, const char* key)
 {
-    const TJsonDataType type = o.Types(key);
-    if (type != TJsonDataType::jdtInt && type != TJsonDataType::jdtLong)
+    if (!o.Contains(key))
         return 0;
-    const int64_t v = o.L(key);
-    const bool fits = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-    return fits ? int32_t(v) : 0;
+    try {
+        return o.I(key);
+    } catch (const EZORError&) {
+        return 0;
+    }
 }
 
 const TZORUnknownItem* Unknown(const TZORBaseLabel& label, int32_t i)

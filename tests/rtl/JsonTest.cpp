@@ -278,8 +278,20 @@ TEST(Json, IntegerRanges)
         { "-9223372036854775808", false, true },
         { "9223372036854775808", false, false },
         { "18446744073709551616", false, false }, // a float to nlohmann
-        { "1.0", false, false },
-        { "1e2", false, false },
+        // A whole number with a fraction part of zero or an exponent is that integer; a real
+        // fraction is none, and the limits are the integers' own.
+        { "1.0", true, true },
+        { "1e2", true, true },
+        { "-0.0", true, true },
+        { "2147483647.0", true, true },
+        { "-2147483648.0", true, true },
+        { "2147483648.0", false, true },
+        { "-2147483649e0", false, true },
+        { "-9.223372036854775808e18", false, true },
+        { "9.223372036854775808e18", false, false },
+        { "1e300", false, false },
+        { "2.5", false, false },
+        { "-1e-1", false, false },
     };
     for (const Case& c : cases) {
         const TJsonArray a = TJsonArray::Parse(QStringLiteral("[%1]").arg(QString::fromLatin1(c.text)));
@@ -287,6 +299,15 @@ TEST(Json, IntegerRanges)
         EXPECT_NE(Raises([&] { a.L(0); }), c.int64Ok) << c.text;
         EXPECT_NO_THROW(a.F(0)) << c.text;
     }
+    const TJsonObject o
+        = TJsonObject::Parse(QStringLiteral(R"({"a": 1e2, "b": -0.0, "c": -9.223372036854775808e18, "d": 2.5,
+                                               "e": 1e300})"));
+    EXPECT_EQ(o.I("a"), 100);
+    EXPECT_EQ(o.I("b"), 0);
+    EXPECT_EQ(o.L("c"), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(ErrorOf([&] { o.I("d"); }),
+        QStringLiteral("The JSON value \"d\" is a fractional number where an integer is expected"));
+    EXPECT_EQ(ErrorOf([&] { o.L("e"); }), QStringLiteral("The JSON value \"e\" is out of range: 1e+300"));
 }
 
 TEST(Json, InvalidTextIsRejected)

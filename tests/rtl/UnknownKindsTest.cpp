@@ -143,6 +143,25 @@ TEST_F(UnknownKinds, TheirIdsStayTakenWhileTheObjectKeepsItsOwn)
     EXPECT_EQ(label.SearchItem(7), seven);
 }
 
+// Whole numbers written with a fraction part of zero or an exponent are those numbers in an
+// object of no kind too: its "Type" is the kind it is kept as, its "ID" stays taken and its
+// "Layer" places it; a real fraction places nothing.
+TEST(UnknownKindsWhole, AWholeNumberWithAFractionPartPlacesTheObject)
+{
+    TTestLabel label;
+    LoadDocument(label, QStringLiteral(R"({"Layers": [{"Name": "0"}, {"Name": "A"}],
+        "Items": [{"Type": 3e1, "ID": 8.0, "Layer": 2.0}, {"Type": 31, "Layer": 2.5}]})"));
+    const TZORUnknownItem* whole = Unknown(label, 1);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->StatedType(), 30);
+    EXPECT_EQ(whole->GetID(), 8);
+    EXPECT_EQ(label.SearchItem(8), whole);
+    EXPECT_EQ(whole->GetLayerIndex(), 2);
+    const TZORUnknownItem* fraction = Unknown(label, 2);
+    ASSERT_NE(fraction, nullptr);
+    EXPECT_EQ(fraction->GetLayerIndex(), 1); // the active layer
+}
+
 TEST_F(UnknownKinds, TheLabelsOwnStreamKeepsThemAndAFileHasNoPlaceForThem)
 {
     const QByteArray own = SaveBinary(label);
