@@ -495,8 +495,34 @@ TEST(Json, MissingMembersArePathsOfWhatTheWrittenLacks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.read);
-        EXPECT_EQ(zor::MissingMembers(
-                      TJsonObject::Parse(QByteArray(c.read)), TJsonObject::Parse(QByteArray(c.written))),
+        EXPECT_EQ(zor::MissingMembers(TJsonObject::Parse(QByteArray(c.read)),
+                      TJsonObject::Parse(QByteArray(c.written)), zor::TJsonAsked {}),
             c.missing);
     }
+}
+
+// A member a reader asked for (whether it is there, its type, its value, with or without a
+// default) is known, though the document written lacks it, as it lacks a member holding its
+// default; one no reader asked for is missing, and so is one asked for after the read.
+TEST(Json, MembersAReaderAskedForAreNotMissing)
+{
+    const TJsonObject read = TJsonObject::Parse(QByteArray(
+        R"({"s": "", "t": 0, "n": null, "u": 1, "late": 2, "m": {"x": 1, "y": 2}, "l": [{"a": 1, "b": 2}]})"));
+    const TJsonObject written = TJsonObject::Parse(QByteArray(R"({"m": {}, "l": [{}]})"));
+    const zor::TJsonAsked asked = zor::TJsonAsked::While(read, [&read] {
+        EXPECT_EQ(read.S("s"), QString());
+        EXPECT_EQ(read.Types("t"), TJsonDataType::jdtInt);
+        EXPECT_EQ(read.I("n", 5), 5);
+        EXPECT_FALSE(read.Contains("absent"));
+        const TJsonObject m = read.O("m");
+        EXPECT_TRUE(m.Contains("x"));
+        EXPECT_EQ(read.A("l").O(0).F("b", 0.0), 2.0);
+    });
+    EXPECT_EQ(read.I("late"), 2);
+    EXPECT_EQ(zor::MissingMembers(read, written, asked),
+        (std::vector<QString> {
+            QStringLiteral("u"), QStringLiteral("late"), QStringLiteral("m.y"), QStringLiteral("l[1].a") }));
+    // What was asked of another document, even one of the same text, is not known here.
+    const TJsonObject again = read.Clone();
+    EXPECT_EQ(zor::MissingMembers(again, written, asked).size(), 9u);
 }
