@@ -13,6 +13,7 @@
 
 using zor::TBinaryReader;
 using zor::TBinaryWriter;
+using zor::TJsonAsked;
 using zor::TJsonObject;
 
 namespace {
@@ -35,14 +36,17 @@ TJsonObject LabelDocument(QFile& file)
     }
 }
 
-// What a load of document into label tells the host, its first element the label's firstItem:
-// the elements kept but not shown, the members a save leaves out. The label is read by then, so
-// a message that cannot be made is told by its reason, and never fails the load.
-QStringList LoadMessages(const TZORBaseLabel& label, const TJsonObject& document, int32_t firstItem)
+// What a load of document into label tells the host, its first element the label's firstItem
+// and `asked` the members its readers asked for: the elements kept but not shown, the members a
+// save leaves out. The label is read by then, so a message that cannot be made is told by its
+// reason, and never fails the load.
+QStringList LoadMessages(
+    const TZORBaseLabel& label, const TJsonObject& document, const TJsonAsked& asked, int32_t firstItem)
 {
     QStringList told;
     try {
-        told << zor::UnknownKindsMessage(label, firstItem) << zor::LeftOutMessage(label, document, firstItem);
+        told << zor::UnknownKindsMessage(label, firstItem)
+             << zor::LeftOutMessage(label, document, asked, firstItem);
     } catch (const EZORError& e) {
         told << e.Message();
     }
@@ -125,14 +129,16 @@ void TZORLabelVCL::LoadFromJson(const TJsonObject& document)
 QStringList TZORLabelVCL::ReadJson(const TJsonObject& document)
 {
     const int32_t before = GetItemsCount();
-    ReadTransaction([&] {
-        BeginRead(false);
-        ReadJsonLabel(document);
-        EndRead(true);
+    const TJsonAsked asked = TJsonAsked::While(document, [&] {
+        ReadTransaction([&] {
+            BeginRead(false);
+            ReadJsonLabel(document);
+            EndRead(true);
+        });
     });
-    // Kept without being shown, or not kept at all (members a reader does not know): the host
-    // hears of them once, after the load.
-    return OnInfoMsg ? LoadMessages(*this, document, before + 1) : QStringList();
+    // Kept without being shown, or not kept at all (members no reader knows): the host hears of
+    // them once, after the load.
+    return OnInfoMsg ? LoadMessages(*this, document, asked, before + 1) : QStringList();
 }
 
 void TZORLabelVCL::LoadFromStream(QIODevice* stream)

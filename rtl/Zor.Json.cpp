@@ -4,6 +4,8 @@
 #include "Zor.Stream.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QScopeGuard>
 
 #include <nlohmann/json.hpp>
 
@@ -189,6 +191,9 @@ using array_t = json::array_t;
 struct zor::TJsonDocument {
     json root;
     uint64_t epoch = 1;
+    // Where the values of the members asked for by name go while a reader is watched
+    // (zor::TJsonAsked); none at other times.
+    std::vector<const void*>* asked = nullptr;
 };
 
 // A value on its way into a document. The header names it without nlohmann, so that a program
@@ -289,6 +294,23 @@ EZORError WrongType(const json& v, const QString& label, const char* expected)
     return zor::Error("JsonType", label, TypeName(v), QString::fromLatin1(expected));
 }
 
+// A whole number written with a fraction part of zero or an exponent (2.0, 1e3, -0.0), as a
+// program that computes its numbers writes it, is the integer it stands for; a real fraction is
+// not one.
+template <class T, class Where> T WholeNumber(const json& v, Where where)
+{
+    const double d = v.get<double>();
+    if (std::trunc(d) != d)
+        throw WrongType(v, where(), "an integer");
+    // Both limits as doubles are exact: the lowest value itself, and the power of two past the
+    // highest.
+    constexpr double lowest = double(std::numeric_limits<T>::min());
+    constexpr double past = -lowest;
+    if (d < lowest || d >= past)
+        throw zor::Error("JsonRange", where(), QString::number(d, 'g', QLocale::FloatingPointShortest));
+    return T(d);
+}
+
 // Typed reads of one value; where() names it, and is asked only on the way to an error.
 template <class T, class Where> T Read(const json& v, Where where)
 {
@@ -306,6 +328,8 @@ template <class T, class Where> T Read(const json& v, Where where)
         return v.get<double>();
     } else {
         static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>);
+        if (v.is_number_float())
+            return WholeNumber<T>(v, where);
         if (!v.is_number_integer())
             throw WrongType(v, where(), "an integer");
         if (v.is_number_unsigned()) {
@@ -372,10 +396,16 @@ template <class Items, class Where> auto& Item(Items& items, int index, Where wh
     return *(items.begin() + index);
 }
 
-const json* Find(const object_t& members, const std::string& key)
+// The value of the member of that name, or none. A value found is noted as asked for while a
+// reader of the document is watched.
+const json* Ask(const zor::TJsonDocument& doc, const object_t& members, const std::string& key)
 {
     const auto it = members.find(key);
-    return it == members.end() ? nullptr : &it->second;
+    if (it == members.end())
+        return nullptr;
+    if (doc.asked)
+        doc.asked->push_back(&it->second);
+    return &it->second;
 }
 
 // Stores value under key. True when the change may have moved or destroyed values that other
@@ -603,7 +633,7 @@ TJsonObject TJsonObject::Clone() const
 
 bool TJsonObject::Contains(const TJsonKey& key) const
 {
-    return Find(As<object_t>(Node()), key.Utf8()) != nullptr;
+    return Ask(*fDoc, As<object_t>(Node()), key.Utf8()) != nullptr;
 }
 
 QString TJsonObject::Names(int index) const
@@ -613,7 +643,7 @@ QString TJsonObject::Names(int index) const
 
 TJsonDataType TJsonObject::Types(const TJsonKey& key) const
 {
-    return TypeOf(Find(As<object_t>(Node()), key.Utf8()));
+    return TypeOf(Ask(*fDoc, As<object_t>(Node()), key.Utf8()));
 }
 
 void TJsonObject::Remove(const TJsonKey& key)
@@ -624,7 +654,7 @@ void TJsonObject::Remove(const TJsonKey& key)
 
 template <class T> T TJsonObject::Get(const TJsonKey& key) const
 {
-    const json* v = Find(As<object_t>(Node()), key.Utf8());
+    const json* v = Ask(*fDoc, As<object_t>(Node()), key.Utf8());
     if (!v)
         throw zor::Error("JsonMissing", Label(key));
     return Read<T>(*v, [&] { return Label(key); });
@@ -632,7 +662,7 @@ template <class T> T TJsonObject::Get(const TJsonKey& key) const
 
 template <class T> T TJsonObject::Get(const TJsonKey& key, const T& defaultValue) const
 {
-    const json* v = Find(As<object_t>(Node()), key.Utf8());
+    const json* v = Ask(*fDoc, As<object_t>(Node()), key.Utf8());
     if (!v || v->is_null())
         return defaultValue;
     return Read<T>(*v, [&] { return Label(key); });
@@ -690,7 +720,7 @@ bool TJsonObject::B(const TJsonKey& key, bool defaultValue) const
 
 TJsonObject TJsonObject::O(const TJsonKey& key) const
 {
-    const json* v = Find(As<object_t>(Node()), key.Utf8());
+    const json* v = Ask(*fDoc, As<object_t>(Node()), key.Utf8());
     if (!v)
         throw zor::Error("JsonMissing", Label(key));
     if (!v->is_object())
@@ -700,7 +730,7 @@ TJsonObject TJsonObject::O(const TJsonKey& key) const
 
 TJsonArray TJsonObject::A(const TJsonKey& key) const
 {
-    const json* v = Find(As<object_t>(Node()), key.Utf8());
+    const json* v = Ask(*fDoc, As<object_t>(Node()), key.Utf8());
     if (!v)
         throw zor::Error("JsonMissing", Label(key));
     if (!v->is_array())
@@ -945,17 +975,22 @@ void TJsonArray::Delete(int index)
 
 namespace {
 
-void AddMissing(
-    const TJsonArray& read, const TJsonArray& written, const QString& path, std::vector<QString>& out);
+// What the walk of MissingMembers fills: the paths found, and what the readers asked for.
+struct TMissing {
+    const zor::TJsonAsked& asked;
+    std::vector<QString> paths;
+};
 
-void AddMissing(
-    const TJsonObject& read, const TJsonObject& written, const QString& path, std::vector<QString>& out)
+void AddMissing(const TJsonArray& read, const TJsonArray& written, const QString& path, TMissing& out);
+
+void AddMissing(const TJsonObject& read, const TJsonObject& written, const QString& path, TMissing& out)
 {
     for (int i = 0; i < read.Count(); ++i) {
         const QString name = read.Names(i);
         const QString at = path.isEmpty() ? name : path + u'.' + name;
         if (!written.Contains(name)) {
-            out.push_back(at);
+            if (!out.asked.Knows(read, i))
+                out.paths.push_back(at);
             continue;
         }
         const TJsonDataType type = read.Types(name);
@@ -968,8 +1003,7 @@ void AddMissing(
     }
 }
 
-void AddMissing(
-    const TJsonArray& read, const TJsonArray& written, const QString& path, std::vector<QString>& out)
+void AddMissing(const TJsonArray& read, const TJsonArray& written, const QString& path, TMissing& out)
 {
     for (int i = 0; i < std::min(read.Count(), written.Count()); ++i) {
         const TJsonDataType type = read.Types(i);
@@ -985,9 +1019,33 @@ void AddMissing(
 
 } // namespace
 
-std::vector<QString> zor::MissingMembers(const TJsonObject& read, const TJsonObject& written)
+std::vector<QString> zor::MissingMembers(
+    const TJsonObject& read, const TJsonObject& written, const TJsonAsked& asked)
 {
-    std::vector<QString> out;
+    TMissing out { asked, {} };
     AddMissing(read, written, QString(), out);
-    return out;
+    return out.paths;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TJsonAsked
+
+zor::TJsonAsked zor::TJsonAsked::While(const TJsonObject& document, const std::function<void()>& read)
+{
+    TJsonAsked asked;
+    TJsonDocument& doc = *document.fDoc;
+    std::vector<const void*>* const before = std::exchange(doc.asked, &asked.fValues);
+    const auto restore = qScopeGuard([&] { doc.asked = before; });
+    read();
+    std::sort(asked.fValues.begin(), asked.fValues.end(), std::less<const void*>());
+    asked.fValues.erase(std::unique(asked.fValues.begin(), asked.fValues.end()), asked.fValues.end());
+    return asked;
+}
+
+bool zor::TJsonAsked::Knows(const TJsonObject& o, int index) const
+{
+    const object_t& members = As<object_t>(o.Node());
+    const json& value = Item(members, index, [&o] { return o.Label(); }).second;
+    return std::binary_search(
+        fValues.begin(), fValues.end(), static_cast<const void*>(&value), std::less<const void*>());
 }

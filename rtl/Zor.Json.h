@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -25,9 +26,11 @@
 //
 // Typed reads are strict, because readers rely on them to reject a file of the wrong shape:
 // a missing member, a member of another JSON type, a fraction where an integer is expected or
-// an integer out of range raises EZORError naming the member or item. The reads with a default
-// return the default for a member that is missing or null, and raise like the others when the
-// member has another type.
+// an integer out of range raises EZORError naming the member or item. A whole number written
+// with a fraction part of zero or an exponent (2.0, 1e3) is read as the integer it stands for,
+// as a program that computes its numbers writes them. The reads with a default return the
+// default for a member that is missing or null, and raise like the others when the member has
+// another type.
 
 namespace zor {
 
@@ -46,6 +49,7 @@ enum class TJsonDataType {
 
 class TJsonObject;
 class TJsonArray;
+class TJsonAsked;
 
 struct TJsonDocument;
 struct TJsonValue;
@@ -122,6 +126,8 @@ protected:
     bool fIsArray = false;
 
 private:
+    friend class TJsonAsked;
+
     mutable void* fCache = nullptr;
     mutable uint64_t fCacheEpoch = 0;
 };
@@ -227,10 +233,29 @@ private:
     void AddInteger(int64_t value);
 };
 
-// The members `read` holds that `written` lacks, by their paths ("Measure.Foo", "Layers[2].Bar"):
-// objects are followed member by member and arrays item by item, an item or member that is an
-// object or an array in both on into it. What a reader left out, once the thing it read is
-// written again.
-QUINDLE_RTL_EXPORT std::vector<QString> MissingMembers(const TJsonObject& read, const TJsonObject& written);
+// The members of a document that readers asked for by name while they read it (whether it is
+// there, its type or its value, in the document or anything it holds): the names they know.
+// Asking for a member is how every reader reads one, from a field table or by hand, so what was
+// asked needs no list of names kept beside the readers.
+class QUINDLE_RTL_EXPORT TJsonAsked {
+public:
+    // Runs read, noting the members of document asked for until it returns or raises.
+    static TJsonAsked While(const TJsonObject& document, const std::function<void()>& read);
+    // Whether the member at place index (0-based, in document order) of o was asked for; one
+    // made empty (TJsonAsked {}) knows none.
+    bool Knows(const TJsonObject& o, int index) const;
+
+private:
+    std::vector<const void*> fValues; // the members' values asked for, sorted
+};
+
+// The members `read` holds that `written` lacks and that no reader asked for (`asked`, of the
+// document `read` is part of), by their paths ("Measure.Foo", "Layers[2].Bar"): objects are
+// followed member by member and arrays item by item, an item or member that is an object or an
+// array in both on into it. What a reader left out without knowing it, once the thing it read is
+// written again; a known member a writer leaves out (one that holds its default) is not among
+// them.
+QUINDLE_RTL_EXPORT std::vector<QString> MissingMembers(
+    const TJsonObject& read, const TJsonObject& written, const TJsonAsked& asked);
 
 } // namespace zor

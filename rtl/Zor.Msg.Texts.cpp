@@ -468,8 +468,8 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "UnknownItemType", "The file holds an element of an unknown kind" },
     // Elements of a JSON label whose "Type" names no kind: kept, and told once on load with
     // their Types listed in the parentheses.
-    { "UnknownKind", "1 element of a kind this version does not know (%1) is kept but not shown" },
-    { "UnknownKinds", "%1 elements of kinds this version does not know (%2) are kept but not shown" },
+    { "UnknownKind", "1 element of a kind this version does not know (%1) is kept but not shown." },
+    { "UnknownKinds", "%1 elements of kinds this version does not know (%2) are kept but not shown." },
     // %1 lists the elements, each by UnknownKindNamed: its place %1 and its Type %2.
     { "UnknownKindBinary",
         "The label is not saved: the binary form has no place for elements of kinds this version does "

@@ -8,27 +8,29 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <limits>
 #include <set>
 
 using zor::TBinaryReader;
 using zor::TBinaryWriter;
 using zor::TJsonArray;
+using zor::TJsonAsked;
 using zor::TJsonDataType;
 using zor::TJsonObject;
 
 namespace {
 
-// A member holding a whole number that int32 holds; 0 for anything else (missing, another JSON
-// type, out of range): the object is kept as it is whatever it holds.
+// A member holding a whole number that int32 holds, as an integer is read anywhere (2.0 is 2);
+// 0 for anything else (missing, another JSON type, a fraction, out of range): the object is kept
+// as it is whatever it holds.
 int32_t WholeMember(const TJsonObject& o, const char* key)
 {
-    const TJsonDataType type = o.Types(key);
-    if (type != TJsonDataType::jdtInt && type != TJsonDataType::jdtLong)
+    if (!o.Contains(key))
         return 0;
-    const int64_t v = o.L(key);
-    const bool fits = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-    return fits ? int32_t(v) : 0;
+    try {
+        return o.I(key);
+    } catch (const EZORError&) {
+        return 0;
+    }
 }
 
 const TZORUnknownItem* Unknown(const TZORBaseLabel& label, int32_t i)
@@ -130,32 +132,27 @@ namespace {
 
 constexpr int MaxLeftOutNamed = 10; // a message names at most these, then counts the rest
 
-// The label settings of a document: all but its elements and symbols, which are matched one by one.
-TJsonObject Settings(const TJsonObject& document)
+void AddLeftOut(const TJsonObject& read, const TJsonObject& written, const TJsonAsked& asked,
+    const QString& of, QStringList& out)
 {
-    TJsonObject settings = document.Clone();
-    settings.Remove("Items");
-    settings.Remove("Symbols");
-    return settings;
-}
-
-void AddLeftOut(const TJsonObject& read, const TJsonObject& written, const QString& of, QStringList& out)
-{
-    for (const QString& path : zor::MissingMembers(read, written))
+    for (const QString& path : zor::MissingMembers(read, written, asked))
         out << (of.isEmpty() ? QStringLiteral("\"%1\"").arg(path)
                              : QStringLiteral("%1 \"%2\"").arg(of, path));
 }
 
 } // namespace
 
-QString zor::LeftOutMessage(const TZORBaseLabel& label, const TJsonObject& document, int32_t firstItem)
+QString zor::LeftOutMessage(
+    const TZORBaseLabel& label, const TJsonObject& document, const TJsonAsked& asked, int32_t firstItem)
 {
     QStringList left;
-    AddLeftOut(Settings(document), label.GetSettingsJson(), QString(), left);
+    // The settings written hold no elements and symbols, which the label's reader asks for and
+    // which are matched one by one below.
+    AddLeftOut(document, label.GetSettingsJson(), asked, QString(), left);
     if (document.Types("Items") == TJsonDataType::jdtArray) {
         const TJsonArray items = document.A("Items");
         for (int i = 0; i < items.Count() && firstItem + i <= label.GetItemsCount(); ++i)
-            AddLeftOut(items.O(i), label.GetItem(firstItem + i)->WriteJson(),
+            AddLeftOut(items.O(i), label.GetItem(firstItem + i)->WriteJson(), asked,
                 TZORMsg::GetErrorValue(QStringLiteral("LeftOutElement")).arg(firstItem + i), left);
     }
     if (document.Types("Symbols") == TJsonDataType::jdtArray) {
@@ -163,7 +160,7 @@ QString zor::LeftOutMessage(const TZORBaseLabel& label, const TJsonObject& docum
         const TJsonArray symbols = document.A("Symbols");
         const int32_t first = label.GetSymbolsCount() - symbols.Count() + 1;
         for (int i = 0; first >= 1 && i < symbols.Count(); ++i)
-            AddLeftOut(symbols.O(i), label.GetSymbol(first + i)->GetJson(),
+            AddLeftOut(symbols.O(i), label.GetSymbol(first + i)->GetJson(), asked,
                 TZORMsg::GetErrorValue(QStringLiteral("LeftOutSymbol")).arg(first + i), left);
     }
     if (left.isEmpty())

@@ -71,10 +71,13 @@ QUINDLE_RTL_EXPORT QString UnknownKindsMessage(const TZORBaseLabel& label, int32
 // What the host is told once a load of `document` into the label has left something of it out,
 // by the reader of a kind or of the label's settings that does not know a member (a file of a
 // later version): "This version does not know, and a save leaves out: "Measure.Foo", element 3
-// "Shadow"". `firstItem` is the label's element that the document's first one became (1 for a
-// load into an empty label). Empty when nothing was left out.
-QUINDLE_RTL_EXPORT QString LeftOutMessage(
-    const TZORBaseLabel& label, const zor::TJsonObject& document, int32_t firstItem = 1);
+// "Shadow"". A member is left out when the label written again lacks it and no reader asked for
+// it (`asked`, noted while the load read the document): a known member that a save leaves out
+// because it holds its default is not named. `firstItem` is the label's element that the
+// document's first one became (1 for a load into an empty label). Empty when nothing was left
+// out.
+QUINDLE_RTL_EXPORT QString LeftOutMessage(const TZORBaseLabel& label, const zor::TJsonObject& document,
+    const zor::TJsonAsked& asked, int32_t firstItem = 1);
 
 // Raises EZORError naming every element of a kind this version does not know (its place and its
 // "Type"): the binary file form has no place for them, and a save must not drop them.

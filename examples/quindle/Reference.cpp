@@ -613,7 +613,10 @@ QString ReferencePage()
            "- Lengths with a decimal point (fonts, pens, code modules, paddings): millimetres.\n"
            "- Colours: one number, `0xAARRGGBB` (`4278190080` is opaque black, `4294967295` white).\n"
            "- Codes: whole numbers from 0, each listed with its name in the unit column, in the order\n"
-           "  the inspector offers them.\n\n"
+           "  the inspector offers them.\n"
+           "- A whole number may be written with a fraction part of zero or an exponent (`2.0`, `1e3`),\n"
+           "  as a program that computes its numbers writes them; a real fraction (`2.5`) where a whole\n"
+           "  number goes, or a number beyond the field's range, is refused, naming the field.\n\n"
            "## The label's own members\n\n";
     LabelMembersTable(out);
     out << "\nA relative `ImageFolder`, `OpenImgFolder`, `LibraryFolder` or `CsvFile` (of `Data`) counts\n"

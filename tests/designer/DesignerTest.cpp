@@ -910,7 +910,7 @@ TEST_F(Designer, ALabelWithKindsNotKnownHereSaysSoOnOpeningAndKeepsThem)
     const QString file = Path(QStringLiteral("later.json"));
     ASSERT_TRUE(zor::test::WriteFile(file, later));
     const QString told
-        = QStringLiteral("2 elements of kinds this version does not know (30, 99) are kept but not shown");
+        = QStringLiteral("2 elements of kinds this version does not know (30, 99) are kept but not shown.");
     TScriptedDialogs dialogs;
     // Opens a file through the menu: the message comes once the label shows.
     const auto open = [&](const QString& name) {

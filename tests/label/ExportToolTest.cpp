@@ -1,3 +1,4 @@
+#include "common/EveryMember.h"
 #include "common/SmallDisk.h"
 #include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Barcodes.h"
@@ -578,7 +579,7 @@ TEST_F(ExportTool, ElementsOfKindsNotKnownHereAreNamedAndTheExitSaysSo)
         EXPECT_EQ(run.err,
             QStringLiteral(
                 "quindle: warning: 3 elements of kinds this version does not know (30, 99) are kept "
-                "but not shown\n"));
+                "but not shown.\n"));
         EXPECT_TRUE(QFileInfo(out).size() > 0);
     }
     const TRun fields = Run({ QStringLiteral("fields"), label });
@@ -603,6 +604,35 @@ TEST_F(ExportTool, MembersNotKnownHereAreNamedAndTheExitSaysSo)
         QStringLiteral(
             "quindle: warning: This version does not know, and a save leaves out: element 1 \"Glow\"\n"));
     EXPECT_TRUE(QFileInfo(out).size() > 0);
+}
+
+// A file that writes every member this version knows, each at its default (as a program writes it
+// that writes every member), is read whole: nothing is told and the tool ends with 0. The same
+// file with one member no reader knows is told, with the exit status that says so.
+TEST_F(ExportTool, EveryKnownMemberAtItsDefaultIsNotTold)
+{
+    TZORLabelVCL source;
+    zor::TJsonObject document = zor::test::EveryMemberDocument(source);
+    // The codes hold values they encode, so that every element draws.
+    const zor::TJsonArray items = document.A("Items");
+    const int32_t ean13 = int32_t(TZORItemType::Barcode) - 1;
+    items.O(ean13).SetS("Code", QStringLiteral("5901234123457"));
+    for (const TZORItemType code : { TZORItemType::PDF417, TZORItemType::DataMatrix, TZORItemType::QRCode })
+        items.O(int32_t(code) - 1).SetS("Code", QStringLiteral("quindle"));
+    const QString label = Path(QStringLiteral("every.json"));
+    const QString out = Path(QStringLiteral("every.png"));
+    ASSERT_TRUE(WriteFile(label, document.ToUtf8JSON(false)));
+    const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+
+    document.A("Items").O(0).SetI("Glow", 2);
+    ASSERT_TRUE(WriteFile(label, document.ToUtf8JSON(false)));
+    const TRun unknown = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
+    EXPECT_EQ(unknown.exitCode, 3);
+    EXPECT_EQ(unknown.err,
+        QStringLiteral(
+            "quindle: warning: This version does not know, and a save leaves out: element 1 \"Glow\"\n"));
 }
 
 // An element at the farthest place an element may lie makes a cropped page far larger than any

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using zor::Ord;
@@ -163,6 +164,55 @@ TEST_F(LabelFiles, LoadErrorsNameTheFileAndWhatIsWrong)
     }
 }
 
+// A whole number written with a fraction part of zero or an exponent, as a program that computes
+// its numbers writes it, is read as that integer wherever one is read; a real fraction, a number
+// beyond the integer's type and one beyond the field's range are refused, naming the field.
+TEST_F(LabelFiles, WholeNumbersWithAFractionPartOrAnExponentAreRead)
+{
+    const auto labs = [](const TZORLabelVCL& l) { return int64_t(l.PrintInfo().GetLabs()); };
+    const auto copies = [](const TZORLabelVCL& l) { return int64_t(l.PrintInfo().GetCopies()); };
+    const auto rows = [](const TZORLabelVCL& l) { return int64_t(l.Measure().GetNuHor()); };
+    const auto corner = [](const TZORLabelVCL& l) { return l.GetItem(1)->GetPoint(2).X; };
+    const struct {
+        const char* text; // the label's members
+        std::function<int64_t(const TZORLabelVCL&)> value;
+        int64_t read; // what value gives once the file is read
+        std::vector<const char*> says; // what the refusal says, for a file refused
+    } cases[] = {
+        { R"("Measure": {"NuHor": 2.0})", rows, 2, {} },
+        { R"("PrintInfo": {"Labs": 1e3})", labs, 1000, {} },
+        { R"("PrintInfo": {"Copies": -0.0})", copies, 0, {} },
+        { R"("Items": [{"Type": 6.0, "Points": [[0.0, 1e3], [2.5e4, 3e4]]}])", corner, 25000, {} },
+        // The edges of a field's range, and of its type.
+        { R"("Measure": {"NuHor": 2e2})", rows, 200, {} },
+        { R"("Measure": {"NuHor": 201.0})", rows, 1, { "\"NuHor\"", "1 to 200" } },
+        { R"("PrintInfo": {"Copies": 3.2767e4})", copies, 32767, {} },
+        { R"("PrintInfo": {"Copies": 32768.0})", copies, 1, { "\"Copies\"", "0 to 32767" } },
+        { R"("PrintInfo": {"Labs": 2147483647.0})", labs, 2147483647, {} },
+        { R"("PrintInfo": {"Labs": 2147483648.0})", labs, 1, { "\"Labs\"", "2147483648", "out of range" } },
+        // A real fraction; a number no integer holds.
+        { R"("Measure": {"NuHor": 2.5})", rows, 1,
+            { "\"Measure.NuHor\" is a fractional number where an integer is expected" } },
+        { R"("PrintInfo": {"Labs": 1e300})", labs, 1, { "\"PrintInfo.Labs\" is out of range: 1e+300" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString path = Path(QStringLiteral("whole.json"));
+        ASSERT_TRUE(WriteFile(path, QByteArray("{") + c.text + "}"));
+        TZORLabelVCL label;
+        QString message;
+        try {
+            label.LoadFromFile(path);
+        } catch (const EZORError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message.isEmpty(), c.says.empty()) << message.toStdString();
+        for (const char* part : c.says)
+            EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << message.toStdString();
+        EXPECT_EQ(c.value(label), c.read); // a label refused stays as it was
+    }
+}
+
 TEST_F(LabelFiles, JsonItemsOfNoKindAreKept)
 {
     const QString path = Path(QStringLiteral("items.json"));
@@ -190,7 +240,7 @@ TEST_F(LabelFiles, WhatALoadTellsComesAfterTheLoadIsWhole)
         R"({"Data": {"CsvFile": "run.csv", "Header": true, "Separator": 2}, "Bleed": 3, )"
         R"("Items": [{"Type": 6, "Points": [[0, 0], [10, 10]]}, {"Type": 30}]})"));
     const QStringList told = {
-        QStringLiteral("1 element of a kind this version does not know (30) is kept but not shown"),
+        QStringLiteral("1 element of a kind this version does not know (30) is kept but not shown."),
         QStringLiteral("This version does not know, and a save leaves out: \"Bleed\""),
     };
     for (const bool raises : { false, true }) {

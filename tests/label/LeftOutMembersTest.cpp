@@ -2,6 +2,7 @@
 // one written by hand with a misspelt name): the label reads what it knows, and the host is told
 // once, at the load, what a save will leave out, where it used to vanish without a word.
 
+#include "common/EveryMember.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Json.h"
@@ -9,6 +10,10 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 using zor::TJsonObject;
 
@@ -104,4 +109,65 @@ TEST_F(LeftOutMembers, ManyAreCountedAndTheSavedFileHasNoneOfThem)
     again.OnInfoMsg = [&toldAgain](TZORBaseLabel&, const QString& message) { toldAgain << message; };
     again.LoadFromFile(saved);
     EXPECT_TRUE(toldAgain.isEmpty()) << toldAgain.join(u'\n').toStdString();
+}
+
+// A program that writes every member it knows, each at its default, writes members a save leaves
+// out (every element's empty "Name", a link end's "FromAlong" of 0.5, the data's "Json"): this
+// version knows them, so nothing is told, and the label read is the label written.
+TEST_F(LeftOutMembers, EveryKnownMemberAtItsDefaultTellsNothing)
+{
+    TZORLabelVCL source;
+    const TJsonObject document = zor::test::EveryMemberDocument(source);
+    const TJsonObject saved = source.GetJson();
+    // What the document holds beyond a save: the members a save leaves out.
+    const std::vector<QString> beyond = zor::MissingMembers(document, saved, zor::TJsonAsked {});
+    const auto holds = [&beyond](const QString& member) {
+        return std::find(beyond.begin(), beyond.end(), member) != beyond.end();
+    };
+    for (const char* member : { "Data.Json", "Items[18].FromAlong", "Items[18].ToAlong" })
+        EXPECT_TRUE(holds(QLatin1String(member))) << member;
+    for (int32_t i = 1; i <= source.GetItemsCount(); ++i)
+        EXPECT_TRUE(holds(QStringLiteral("Items[%1].Name").arg(i))) << i;
+
+    TZORLabelVCL label;
+    EXPECT_EQ(Load(label, document.ToUtf8JSON(false)), QStringList {});
+    EXPECT_EQ(label.GetJson().ToJSON(), saved.ToJSON());
+}
+
+// A member no reader knows is named beside every known one, wherever it stands: at the top, in
+// the label's settings, in a symbol, in an element, in the objects an element's reader reads
+// within it.
+TEST_F(LeftOutMembers, AnUnknownMemberAmongEveryKnownOneIsNamed)
+{
+    const struct {
+        const char* where;
+        std::function<TJsonObject(const TJsonObject&)> object;
+        QString named;
+    } cases[] = {
+        { "top", [](const TJsonObject& d) { return d; }, QStringLiteral("\"Later\"") },
+        { "measure", [](const TJsonObject& d) { return d.O("Measure"); },
+            QStringLiteral("\"Measure.Later\"") },
+        { "layer", [](const TJsonObject& d) { return d.A("Layers").O(1); },
+            QStringLiteral("\"Layers[2].Later\"") },
+        { "data", [](const TJsonObject& d) { return d.O("Data"); }, QStringLiteral("\"Data.Later\"") },
+        { "symbol", [](const TJsonObject& d) { return d.A("Symbols").O(0); },
+            QStringLiteral("symbol 1 \"Later\"") },
+        { "rectangle", [](const TJsonObject& d) { return d.A("Items").O(5); },
+            QStringLiteral("element 6 \"Later\"") },
+        { "link", [](const TJsonObject& d) { return d.A("Items").O(17); },
+            QStringLiteral("element 18 \"Later\"") },
+        { "a table's title", [](const TJsonObject& d) { return d.A("Items").O(18).O("Title"); },
+            QStringLiteral("element 19 \"Title.Later\"") },
+        { "a table's column header",
+            [](const TJsonObject& d) { return d.A("Items").O(18).A("Columns").O(1).O("Header"); },
+            QStringLiteral("element 19 \"Columns[2].Header.Later\"") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        TZORLabelVCL source;
+        const TJsonObject document = zor::test::EveryMemberDocument(source);
+        c.object(document).SetI("Later", 0);
+        TZORLabelVCL label;
+        EXPECT_EQ(Load(label, document.ToUtf8JSON(false)), QStringList { Told(c.named) });
+    }
 }

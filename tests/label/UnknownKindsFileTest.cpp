@@ -44,7 +44,7 @@ QByteArray LabelText(bool withUnknown)
 }
 
 const QString Told
-    = QStringLiteral("2 elements of kinds this version does not know (30, 99) are kept but not shown");
+    = QStringLiteral("2 elements of kinds this version does not know (30, 99) are kept but not shown.");
 
 class UnknownKindsInFiles : public TempDirTest {
 protected:

@@ -278,8 +278,20 @@ TEST(Json, IntegerRanges)
         { "-9223372036854775808", false, true },
         { "9223372036854775808", false, false },
         { "18446744073709551616", false, false }, // a float to nlohmann
-        { "1.0", false, false },
-        { "1e2", false, false },
+        // A whole number with a fraction part of zero or an exponent is that integer; a real
+        // fraction is none, and the limits are the integers' own.
+        { "1.0", true, true },
+        { "1e2", true, true },
+        { "-0.0", true, true },
+        { "2147483647.0", true, true },
+        { "-2147483648.0", true, true },
+        { "2147483648.0", false, true },
+        { "-2147483649e0", false, true },
+        { "-9.223372036854775808e18", false, true },
+        { "9.223372036854775808e18", false, false },
+        { "1e300", false, false },
+        { "2.5", false, false },
+        { "-1e-1", false, false },
     };
     for (const Case& c : cases) {
         const TJsonArray a = TJsonArray::Parse(QStringLiteral("[%1]").arg(QString::fromLatin1(c.text)));
@@ -287,6 +299,15 @@ TEST(Json, IntegerRanges)
         EXPECT_NE(Raises([&] { a.L(0); }), c.int64Ok) << c.text;
         EXPECT_NO_THROW(a.F(0)) << c.text;
     }
+    const TJsonObject o
+        = TJsonObject::Parse(QStringLiteral(R"({"a": 1e2, "b": -0.0, "c": -9.223372036854775808e18, "d": 2.5,
+                                               "e": 1e300})"));
+    EXPECT_EQ(o.I("a"), 100);
+    EXPECT_EQ(o.I("b"), 0);
+    EXPECT_EQ(o.L("c"), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(ErrorOf([&] { o.I("d"); }),
+        QStringLiteral("The JSON value \"d\" is a fractional number where an integer is expected"));
+    EXPECT_EQ(ErrorOf([&] { o.L("e"); }), QStringLiteral("The JSON value \"e\" is out of range: 1e+300"));
 }
 
 TEST(Json, InvalidTextIsRejected)
@@ -474,8 +495,34 @@ TEST(Json, MissingMembersArePathsOfWhatTheWrittenLacks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.read);
-        EXPECT_EQ(zor::MissingMembers(
-                      TJsonObject::Parse(QByteArray(c.read)), TJsonObject::Parse(QByteArray(c.written))),
+        EXPECT_EQ(zor::MissingMembers(TJsonObject::Parse(QByteArray(c.read)),
+                      TJsonObject::Parse(QByteArray(c.written)), zor::TJsonAsked {}),
             c.missing);
     }
+}
+
+// A member a reader asked for (whether it is there, its type, its value, with or without a
+// default) is known, though the document written lacks it, as it lacks a member holding its
+// default; one no reader asked for is missing, and so is one asked for after the read.
+TEST(Json, MembersAReaderAskedForAreNotMissing)
+{
+    const TJsonObject read = TJsonObject::Parse(QByteArray(
+        R"({"s": "", "t": 0, "n": null, "u": 1, "late": 2, "m": {"x": 1, "y": 2}, "l": [{"a": 1, "b": 2}]})"));
+    const TJsonObject written = TJsonObject::Parse(QByteArray(R"({"m": {}, "l": [{}]})"));
+    const zor::TJsonAsked asked = zor::TJsonAsked::While(read, [&read] {
+        EXPECT_EQ(read.S("s"), QString());
+        EXPECT_EQ(read.Types("t"), TJsonDataType::jdtInt);
+        EXPECT_EQ(read.I("n", 5), 5);
+        EXPECT_FALSE(read.Contains("absent"));
+        const TJsonObject m = read.O("m");
+        EXPECT_TRUE(m.Contains("x"));
+        EXPECT_EQ(read.A("l").O(0).F("b", 0.0), 2.0);
+    });
+    EXPECT_EQ(read.I("late"), 2);
+    EXPECT_EQ(zor::MissingMembers(read, written, asked),
+        (std::vector<QString> {
+            QStringLiteral("u"), QStringLiteral("late"), QStringLiteral("m.y"), QStringLiteral("l[1].a") }));
+    // What was asked of another document, even one of the same text, is not known here.
+    const TJsonObject again = read.Clone();
+    EXPECT_EQ(zor::MissingMembers(again, written, asked).size(), 9u);
 }

@@ -143,6 +143,25 @@ TEST_F(UnknownKinds, TheirIdsStayTakenWhileTheObjectKeepsItsOwn)
     EXPECT_EQ(label.SearchItem(7), seven);
 }
 
+// Whole numbers written with a fraction part of zero or an exponent are those numbers in an
+// object of no kind too: its "Type" is the kind it is kept as, its "ID" stays taken and its
+// "Layer" places it; a real fraction places nothing.
+TEST(UnknownKindsWhole, AWholeNumberWithAFractionPartPlacesTheObject)
+{
+    TTestLabel label;
+    LoadDocument(label, QStringLiteral(R"({"Layers": [{"Name": "0"}, {"Name": "A"}],
+        "Items": [{"Type": 3e1, "ID": 8.0, "Layer": 2.0}, {"Type": 31, "Layer": 2.5}]})"));
+    const TZORUnknownItem* whole = Unknown(label, 1);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->StatedType(), 30);
+    EXPECT_EQ(whole->GetID(), 8);
+    EXPECT_EQ(label.SearchItem(8), whole);
+    EXPECT_EQ(whole->GetLayerIndex(), 2);
+    const TZORUnknownItem* fraction = Unknown(label, 2);
+    ASSERT_NE(fraction, nullptr);
+    EXPECT_EQ(fraction->GetLayerIndex(), 1); // the active layer
+}
+
 TEST_F(UnknownKinds, TheLabelsOwnStreamKeepsThemAndAFileHasNoPlaceForThem)
 {
     const QByteArray own = SaveBinary(label);
@@ -193,9 +212,9 @@ TEST_F(UnknownKinds, TheHostIsToldHowManyOfWhichKinds)
 {
     EXPECT_EQ(zor::UnknownKindsMessage(label),
         QStringLiteral("7 elements of kinds this version does not know (-1, 0, 3, 30, 99, 250, 262) are kept "
-                       "but not shown"));
+                       "but not shown."));
     EXPECT_EQ(zor::UnknownKindsMessage(label, 9),
-        QStringLiteral("1 element of a kind this version does not know (3) is kept but not shown"));
+        QStringLiteral("1 element of a kind this version does not know (3) is kept but not shown."));
     EXPECT_EQ(zor::UnknownKindsMessage(label, 10), QString());
 }
 
