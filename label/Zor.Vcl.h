@@ -5,6 +5,7 @@
 #include "Zor.Vcl.Print.h"
 #include "Zor.Vcl.Shared.Label.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.BaseDraw.h"
 
 #include <QByteArray>
 #include <QString>
@@ -146,7 +147,9 @@ public:
     // --- Layer backgrounds and maps ---
     // Draws the background of the background layer (GetBackLayer) into the label box at the
     // context's origin (fOrgFX, fOrgFY), less the layer's margins, turned with the label's
-    // orientation, when the context's draw state shows it; false when nothing was drawn.
+    // orientation, when the context's draw state shows it; false when nothing was drawn. A
+    // picture that cannot be read or decoded is told through the context (TZORBaseDraw::TellOnce)
+    // with its reason.
     bool DrawBackImage(const std::shared_ptr<zor::TSkCanvas>& canvas, TZORDraw& D) const;
     // The same on the printer: at the context's label origin (fOrgX, fOrgY), through its
     // graphics, when the layer prints its background. The print job calls it for every label
@@ -239,11 +242,13 @@ private:
     IZORJsonEditor* JsonEditor() const;
     void EndMapJob(const QString& fileName, const QString& error, const QStringList& tileErrors);
 
-    // The decoded background, shared by every thread that draws the label.
-    QImage BackPicture(TZORLayer& layer) const;
+    // The decoded background, shared by every thread that draws the label; why there is none is
+    // told through D.
+    QImage BackPicture(TZORLayer& layer, const TZORDraw& D) const;
 
     mutable std::mutex fBackMutex;
     mutable zor::TBackImageCache LImage;
+    TZORTold fBackTold; // why the background last gave no picture, told by a screen pass
     int32_t fMapJobs = 0; // map jobs queued and not yet ended
     QStringList fComposeErrors;
     int32_t fDPIX = 0;

@@ -483,6 +483,8 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "FileEmpty", "the file is empty" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },
     { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2" },
+    // %1 is the layer's name.
+    { "BackgroundUndrawn", "The background of layer \"%1\" cannot be drawn: %2" },
     // What a bound element cannot draw names its record: %2 is the label's number in the run.
     { "RecordPictureUndrawn", "The picture of element %1 on label %2 cannot be drawn: %3" },
     // %2 is the value (quoted), %3 the symbology.
