@@ -501,6 +501,7 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "PictureTooLarge", "the file \"%1\" is larger than %2 MB" },
     { "PictureUnread", "the file \"%1\" cannot be read: %2" },
     { "PictureEmpty", "the file \"%1\" is empty" },
+    { "PictureUnknownFormat", "the file \"%1\" is not a picture of a format this program reads" },
     { "PictureNotBase64", "the data is not a picture in base64" },
     { "SheetOverflow",
         "The labels do not fit on the paper: %1 labels %2 of %3 mm, with a margin of %4 mm and gaps of %5 "
