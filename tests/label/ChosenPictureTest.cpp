@@ -3,16 +3,15 @@
 // picture file to read (a FIFO, a folder, a file larger than 64 MB, an empty or missing one, one
 // that holds no picture) is refused saying why, without waiting on it.
 
+#include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/ErrorOf.h"
 #include "rtl/Zor.Data.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -21,17 +20,6 @@
 namespace {
 
 using namespace zor::test;
-
-QByteArray Png(Qt::GlobalColor colour)
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // An image folder "images" holding logos/blue.png, a link "images/out.png" to elsewhere/red.png,
 // and a link "pictures" that is another name of the folder.
@@ -42,8 +30,8 @@ protected:
         TempDirTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("images/logos"))));
         ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("elsewhere"))));
-        ASSERT_TRUE(WriteFile(Path(QStringLiteral("images/logos/blue.png")), Png(Qt::blue)));
-        ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/red.png")), Png(Qt::red)));
+        ASSERT_TRUE(WriteFile(Path(QStringLiteral("images/logos/blue.png")), PlainPng(Qt::blue)));
+        ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/red.png")), PlainPng(Qt::red)));
         ASSERT_TRUE(
             QFile::link(Path(QStringLiteral("elsewhere/red.png")), Path(QStringLiteral("images/out.png"))));
         ASSERT_TRUE(QFile::link(Path(QStringLiteral("images")), Path(QStringLiteral("pictures"))));
@@ -66,10 +54,10 @@ TEST_F(ChosenPicture, InsideTheFolderByItsNameElseByItsBytes)
         { "pictures", "images/logos/blue.png", "logos/blue.png", {} },
         { "images", "pictures/logos/blue.png", "logos/blue.png", {} },
         // A link inside the folder that leads out of it: a picture of the data refuses it.
-        { "images", "images/out.png", "", Png(Qt::red) },
-        { "images", "elsewhere/red.png", "", Png(Qt::red) },
+        { "images", "images/out.png", "", PlainPng(Qt::red) },
+        { "images", "elsewhere/red.png", "", PlainPng(Qt::red) },
         // Without an image folder every picture travels with the label.
-        { "", "images/logos/blue.png", "", Png(Qt::blue) },
+        { "", "images/logos/blue.png", "", PlainPng(Qt::blue) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + " " + c.chosen);

@@ -2,11 +2,11 @@
 // picture the label's names lead to from its file, whatever the working folder holds.
 #include "common/WorkingElsewhere.h"
 #include "elements/text/Zor.Vcl.Image.h"
+#include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -17,18 +17,8 @@
 
 namespace {
 
+using zor::test::PlainPng;
 using zor::test::WriteFile;
-
-QByteArray Png(const QColor& colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // The colour of the picture an image holds as bytes; invalid without one.
 QColor Embedded(const TZORLabelVCL& label)
@@ -58,7 +48,7 @@ protected:
         ASSERT_TRUE(image->GetImageBytes().isEmpty());
         label.SaveToFile(Json(), TZORExt::Json);
         label.SaveToFile(Binary(), TZORExt::Binary);
-        ASSERT_TRUE(WriteFile(Path(QStringLiteral("lab/pic.png")), Png(Qt::red)));
+        ASSERT_TRUE(WriteFile(Path(QStringLiteral("lab/pic.png")), PlainPng(Qt::red)));
     }
 
     QString Json() const { return Path(QStringLiteral("lab/l.json")); }
@@ -73,7 +63,7 @@ TEST_F(EmbedAtLoad, ThePictureIsTheOneBesideTheFile)
 {
     for (const bool another : { false, true }) {
         if (another) {
-            ASSERT_TRUE(WriteFile(QDir::current().filePath(QStringLiteral("pic.png")), Png(Qt::blue)));
+            ASSERT_TRUE(WriteFile(QDir::current().filePath(QStringLiteral("pic.png")), PlainPng(Qt::blue)));
         }
         for (const QString& file : { Json(), Binary() }) {
             SCOPED_TRACE((another ? "blue pic.png here, " : "no pic.png here, ") + file.toStdString());
@@ -92,7 +82,7 @@ TEST_F(EmbedAtLoad, ThePictureIsTheOneBesideTheFile)
 // always does, and one with a file from the file's folder.
 TEST_F(EmbedAtLoad, AStreamCountsFromTheLabelsFolderOrTheWorkingFolder)
 {
-    ASSERT_TRUE(WriteFile(QDir::current().filePath(QStringLiteral("pic.png")), Png(Qt::blue)));
+    ASSERT_TRUE(WriteFile(QDir::current().filePath(QStringLiteral("pic.png")), PlainPng(Qt::blue)));
     for (const bool named : { false, true }) {
         SCOPED_TRACE(named ? "the label's file named first" : "no file");
         QFile stream(Binary());

@@ -9,7 +9,6 @@
 #include "rtl/Zor.Barcode.h"
 #include "rtl/Zor.Measure.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -80,18 +79,6 @@ protected:
     QString fTool;
     QString fWorkingFolder; // where the tool runs; empty: where the test runs
 };
-
-// An 8 x 8 PNG of one colour.
-QByteArray Png(const QColor& colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A 20 mm square label of one image from (2, 2) to (18, 18) mm with these members, and of its
 // own layers when they are given (a JSON object).
@@ -472,14 +459,14 @@ TEST_F(ExportTool, APictureEmbeddedAsTheLabelIsReadIsTheOneBesideIt)
 {
     ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("lab"))));
     ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("elsewhere"))));
-    ASSERT_TRUE(WriteFile(Path(QStringLiteral("lab/pic.png")), Png(Qt::red)));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("lab/pic.png")), PlainPng(Qt::red)));
     const QString label = Path(QStringLiteral("lab/l.json"));
     ASSERT_TRUE(WriteFile(label, PictureLabel(R"("FileName": "pic.png", "EmbedImage": true)")));
     fWorkingFolder = Path(QStringLiteral("elsewhere"));
     for (const bool another : { false, true }) {
         SCOPED_TRACE(another ? "another pic.png where the tool runs" : "no pic.png where the tool runs");
         if (another) {
-            ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/pic.png")), Png(Qt::blue)));
+            ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/pic.png")), PlainPng(Qt::blue)));
         }
         const QString out = Path(QStringLiteral("out.png"));
         const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
