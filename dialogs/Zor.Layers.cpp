@@ -524,21 +524,19 @@ void TfLayers::menuBackImageClick()
         return;
     // The layer names a picture inside the image folder; one from elsewhere travels with the
     // label.
-    const std::optional<QString> name = zor::InImageFolder(*fLabel, path);
-    QByteArray bytes;
-    if (!name) {
-        try {
-            bytes = zor::ChosenPictureBytes(path);
-        } catch (const EZORError& e) {
-            zor::ShowWarning(this, windowTitle(), e.Message());
-            return;
-        }
+    zor::TPictureSource picture;
+    try {
+        picture = zor::ChosenPicture(*fLabel, path);
+    } catch (const EZORError& e) {
+        zor::ShowWarning(this, windowTitle(), e.Message());
+        return;
     }
+    const bool embedded = picture.fileName.isEmpty();
     Change([&] {
         layer->SetOptions(uint16_t((layer->GetOptions() & ~loBackMap) | loBackImage));
-        layer->SetFileImg(name.value_or(QFileInfo(path).fileName()));
-        layer->SetImgBytes(bytes);
-        layer->SetKeepBytes(!name);
+        layer->SetFileImg(embedded ? QFileInfo(path).fileName() : picture.fileName);
+        layer->SetImgBytes(picture.bytes);
+        layer->SetKeepBytes(embedded);
         fLabel->SetImageChanged(true);
     });
 }

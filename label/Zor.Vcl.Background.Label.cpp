@@ -48,10 +48,21 @@ QByteArray Png(const QImage& image)
 
 } // namespace
 
-QImage TZORLabelVCL::BackPicture(TZORLayer& layer) const
+QImage TZORLabelVCL::BackPicture(TZORLayer& layer, const TZORDraw& D) const
 {
-    const std::lock_guard lock(fBackMutex);
-    return LImage.Get(layer, PictureFolder(), TakeImageChanged());
+    QImage picture;
+    QString why;
+    {
+        const std::lock_guard lock(fBackMutex);
+        picture = LImage.Get(layer, PictureFolder(), TakeImageChanged());
+        why = LImage.Error();
+    }
+    // Told outside the lock: a host's handler may draw the label again.
+    D.TellOnce(const_cast<TZORLabelVCL*>(this), fBackTold,
+        why.isEmpty()
+            ? QString()
+            : TZORMsg::GetErrorValue(QStringLiteral("BackgroundUndrawn")).arg(layer.GetName(), why));
+    return picture;
 }
 
 bool TZORLabelVCL::DrawBackImage(const std::shared_ptr<TSkCanvas>& canvas, TZORDraw& D) const
@@ -60,7 +71,7 @@ bool TZORLabelVCL::DrawBackImage(const std::shared_ptr<TSkCanvas>& canvas, TZORD
     if (!canvas || !layer)
         return false;
     return zor::PaintBackground(
-        canvas->Painter(), BackPicture(*layer), Placement(*this, *layer, D, { D.fOrgFX, D.fOrgFY }));
+        canvas->Painter(), BackPicture(*layer, D), Placement(*this, *layer, D, { D.fOrgFX, D.fOrgFY }));
 }
 
 bool TZORLabelVCL::PrintBackImage(TZORDraw& D) const
@@ -69,7 +80,7 @@ bool TZORLabelVCL::PrintBackImage(TZORDraw& D) const
     if (!D.aG || !layer)
         return false;
     return zor::PaintBackground(
-        D.aG->Painter(), BackPicture(*layer), Placement(*this, *layer, D, QPointF(D.fOrgX, D.fOrgY)));
+        D.aG->Painter(), BackPicture(*layer, D), Placement(*this, *layer, D, QPointF(D.fOrgX, D.fOrgY)));
 }
 
 void TZORLabelVCL::ComposeImage(

@@ -1,10 +1,9 @@
 #include "Zor.Vcl.Background.h"
 
+#include "rtl/Zor.Data.h"
 #include "rtl/Zor.Utils.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -15,19 +14,18 @@ namespace zor {
 
 namespace {
 
-QImage Decode(QIODevice* device)
-{
-    QImageReader reader(device);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
-}
-
-QImage DecodeBytes(const QByteArray& bytes)
+// The picture the bytes hold; why there is none in `error`.
+QImage DecodeBytes(const QByteArray& bytes, QString& error)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return Decode(&buffer);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        error = reader.errorString();
+    return picture;
 }
 
 QByteArray EncodePng(const QImage& picture)
@@ -104,16 +102,19 @@ const QImage& TBackImageCache::Get(TZORLayer& layer, const QString& folder, bool
     fBytes = bytes;
     fPath = path;
     fValid = true;
+    fImage = QImage();
+    fError.clear();
     if (!bytes.isEmpty()) {
-        fImage = DecodeBytes(bytes);
+        fImage = DecodeBytes(bytes, fError);
         return fImage;
     }
-    fImage = QImage();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return fImage;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        fImage = Decode(&file);
+    // The one reader of picture files: a FIFO or a device is refused at once, never waited on.
+    QByteArray read;
+    fError = ReadPictureFile(path, read);
+    if (fError.isEmpty())
+        fImage = DecodeBytes(read, fError);
     if (layer.GetKeepBytes() && !fImage.isNull()) {
         layer.SetImgBytes(EncodePng(fImage));
         // The bytes are the picture just decoded: they need no decoding of their own.

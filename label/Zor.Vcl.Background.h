@@ -54,17 +54,22 @@ QUINDLE_VCL_EXPORT bool PaintBackground(
 
 // The decoded background of a label: a picture is decoded once and reused while its source (the
 // layer's bytes, or its file) is the same and no reload is asked for. Bytes or a file that do not
-// decode, or a missing file, give no picture.
+// decode, or a file that cannot be read, give no picture, and Error says why.
 class QUINDLE_VCL_EXPORT TBackImageCache {
 public:
-    // The picture of the layer's background; the layer's bytes win over its file. With the
-    // layer's keep-bytes switch, a picture read from a file is kept in the layer as PNG bytes.
+    // The picture of the layer's background; the layer's bytes win over its file, which is read
+    // by the one reader of picture files (ReadPictureFile). With the layer's keep-bytes switch, a
+    // picture read from a file is kept in the layer as PNG bytes.
     const QImage& Get(TZORLayer& layer, const QString& folder, bool reload);
+    // Why the source Get last looked at gave no picture, in the reader's or the decoder's words;
+    // empty when it decoded, or when the layer names no picture in the folder.
+    const QString& Error() const { return fError; }
 
 private:
     QImage fImage;
     QByteArray fBytes; // the source bytes, held so that their buffer is not reused
     QString fPath;
+    QString fError;
     bool fValid = false;
 };
 

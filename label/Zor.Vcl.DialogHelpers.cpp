@@ -6,8 +6,10 @@
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Utils.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStringList>
 
 #include <algorithm>
@@ -36,6 +38,18 @@ std::optional<QString> InsideFolder(const QString& folder, const QString& path)
     return relative;
 }
 
+// Whether the bytes begin as a picture of a format a decoder of this program reads; the picture
+// itself is decoded when it is drawn.
+bool HoldsPicture(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead();
+}
+
 } // namespace
 
 std::optional<QString> InImageFolder(const TZORBaseLabel& label, const QString& path)
@@ -48,16 +62,22 @@ std::optional<QString> InImageFolder(const TZORBaseLabel& label, const QString& 
 QByteArray ChosenPictureBytes(const QString& path)
 {
     QByteArray bytes;
-    if (const QString why = ReadPictureFile(path, bytes); !why.isEmpty())
+    QString why = ReadPictureFile(path, bytes);
+    if (why.isEmpty() && !HoldsPicture(bytes))
+        why = TZORMsg::GetErrorValue(QStringLiteral("PictureUnknownFormat")).arg(path);
+    if (!why.isEmpty())
         throw Error(QStringLiteral("PictureChosen"), why);
     return bytes;
 }
 
 TPictureSource ChosenPicture(const TZORBaseLabel& label, const QString& path)
 {
+    // Read and judged even when it is taken by its name: what is no picture is refused here,
+    // not found empty at the next draw.
+    QByteArray bytes = ChosenPictureBytes(path);
     if (std::optional<QString> name = InImageFolder(label, path))
         return { std::move(*name), {} };
-    return { {}, ChosenPictureBytes(path) };
+    return { {}, std::move(bytes) };
 }
 
 int32_t MapPixels(int64_t length, int32_t scale)

@@ -29,11 +29,13 @@ QUINDLE_VCL_EXPORT QString PictureFilter();
 QUINDLE_VCL_EXPORT std::optional<QString> InImageFolder(const TZORBaseLabel& label, const QString& path);
 // The bytes of a picture file a user chose, read at once (zor::ReadPictureFile). A file that
 // cannot be read, is empty, is not a regular file (a folder, a FIFO or a device, which is never
-// opened) or is larger than zor::MaxPictureBytes raises "PictureChosen" saying why.
+// opened), is larger than zor::MaxPictureBytes or does not hold a picture of a format this
+// program decodes (a text file named "bad.png") raises "PictureChosen" saying why.
 QUINDLE_VCL_EXPORT QByteArray ChosenPictureBytes(const QString& path);
 // How an image of the label takes the picture file a user chose (zor::SetPicture): one inside
-// the image folder by its name there; one outside it, which images never read, by its bytes
-// (ChosenPictureBytes).
+// the image folder by its name there; one outside it, which images never read, by its bytes.
+// Either is read and judged first (ChosenPictureBytes): what is refused raises, and changes
+// nothing.
 QUINDLE_VCL_EXPORT TPictureSource ChosenPicture(const TZORBaseLabel& label, const QString& path);
 // Pixels at 96 dpi of a length of the label on paper (a model length over the drawing scale),
 // halves to even.

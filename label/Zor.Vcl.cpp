@@ -90,18 +90,23 @@ void TZORLabelVCL::LoadFromFile(const QString& fileName)
         throw zor::Error(QStringLiteral("LabelFileName"), fileName);
     QStringList told;
     try {
-        QFile file(fileName);
-        OpenLabelFile(file);
-        if (form == TZORExt::Binary)
-            LoadFromStream(&file);
-        else
-            told = ReadJson(LabelDocument(file));
+        ReadTransaction([&] {
+            QFile file(fileName);
+            OpenLabelFile(file);
+            // The file is the label's before its elements are read: a picture an image embeds
+            // as it is read counts from the file's folder, not from where the program runs. A
+            // failed read puts the label's file back with the rest.
+            SetFileName(fileName);
+            if (form == TZORExt::Binary)
+                LoadFromStream(&file);
+            else
+                told = ReadJson(LabelDocument(file));
+        });
     } catch (const EZORError& e) {
         if (e.Message().contains(fileName))
             throw;
         throw zor::Error(QStringLiteral("LabelFileRead"), fileName, e.Message());
     }
-    SetFileName(fileName);
     BindFileData();
     // The binding is part of the load: the history starts from the label bound.
     ClearUndo();
@@ -196,10 +201,10 @@ std::unique_ptr<TZORLabelVCL> TZORLabelVCL::Snapshot() const
         WriteLabel(w);
     }
     auto copy = std::make_unique<TZORLabelVCL>();
+    // Its names count from where the label's do, already while it is read.
+    copy->SetFileName(GetFileName());
     TBinaryReader r(bytes);
     copy->ReadLabel(r, TZORStreamForm::Own);
-    // Its names count from where the label's do.
-    copy->SetFileName(GetFileName());
     copy->Data() = Data();
     copy->PrintRun() = PrintRun();
     copy->SetDPI(fDPIX, fDPIY);

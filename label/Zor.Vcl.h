@@ -5,6 +5,7 @@
 #include "Zor.Vcl.Print.h"
 #include "Zor.Vcl.Shared.Label.h"
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.BaseDraw.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,12 +62,13 @@ public:
     // Reads a label file: ".eti" the binary form, ".json" the JSON form, by the text after the
     // last dot in any case; any other name raises EZORError. A load adds to what the label
     // holds; one that fails raises, naming the file and what is wrong (a file that is not a
-    // label, a size beyond TZORMeasure's ranges), and leaves the label as it was.
-    // The file becomes the label's (GetFileName): the names it keeps relative to a folder count
-    // from the file's. The label's data is bound as the file names it: a relative CSV file counts
-    // from the label file's folder (Data().GetFolder()), the CSV's header gives the fields, and
-    // with no data set chosen the CSV's records drive the run. A CSV file that cannot be read
-    // does not stop the load: CheckPrintData names the problem.
+    // label, a size beyond TZORMeasure's ranges), and leaves the label as it was, its file too.
+    // The file becomes the label's (GetFileName) before it is read: the names it keeps relative
+    // to a folder count from the file's, also for a picture an image embeds as it is read. The
+    // label's data is bound as the file names it: a relative CSV file counts from the label
+    // file's folder (Data().GetFolder()), the CSV's header gives the fields, and with no data set
+    // chosen the CSV's records drive the run. A CSV file that cannot be read does not stop the
+    // load: CheckPrintData names the problem.
     void LoadFromFile(const QString& fileName);
     // Reads a label document of the JSON form. Its elements of kinds this version does not know
     // are kept (TZORUnknownItem), and OnInfoMsg is told of them, and of the members a save leaves
@@ -74,7 +76,9 @@ public:
     // bound and its history cleared). What is told never fails the load; a handler that raises
     // raises out of it, the label loaded.
     void LoadFromJson(const zor::TJsonObject& document);
-    // Reads a binary label stream from the device's position.
+    // Reads a binary label stream from the device's position. Its names count from the label's
+    // folder, or without a file from the working folder: a host that reads a stream of a file
+    // names the file first (SetFileName).
     void LoadFromStream(QIODevice* stream);
     // One element record from a reader; null for a type code of no kind (only the code is read).
     TZORBaseItem* CreateFromStream(zor::TBinaryReader& reader, int32_t version, TZORReadType readType);
@@ -143,7 +147,9 @@ public:
     // --- Layer backgrounds and maps ---
     // Draws the background of the background layer (GetBackLayer) into the label box at the
     // context's origin (fOrgFX, fOrgFY), less the layer's margins, turned with the label's
-    // orientation, when the context's draw state shows it; false when nothing was drawn.
+    // orientation, when the context's draw state shows it; false when nothing was drawn. A
+    // picture that cannot be read or decoded is told through the context (TZORBaseDraw::TellOnce)
+    // with its reason.
     bool DrawBackImage(const std::shared_ptr<zor::TSkCanvas>& canvas, TZORDraw& D) const;
     // The same on the printer: at the context's label origin (fOrgX, fOrgY), through its
     // graphics, when the layer prints its background. The print job calls it for every label
@@ -236,11 +242,13 @@ private:
     IZORJsonEditor* JsonEditor() const;
     void EndMapJob(const QString& fileName, const QString& error, const QStringList& tileErrors);
 
-    // The decoded background, shared by every thread that draws the label.
-    QImage BackPicture(TZORLayer& layer) const;
+    // The decoded background, shared by every thread that draws the label; why there is none is
+    // told through D.
+    QImage BackPicture(TZORLayer& layer, const TZORDraw& D) const;
 
     mutable std::mutex fBackMutex;
     mutable zor::TBackImageCache LImage;
+    TZORTold fBackTold; // why the background last gave no picture, told by a screen pass
     int32_t fMapJobs = 0; // map jobs queued and not yet ended
     QStringList fComposeErrors;
     int32_t fDPIX = 0;

@@ -334,7 +334,7 @@ TZORBaseLabel::TKept TZORBaseLabel::Keep() const
     TKept k { {}, fMeasure, fPrintInfo, fSettings, {}, fActiveLayer, {}, fActiveDimStyle, fRefLines, fData,
         fPrintRun, fFileVersion, fNextID, fCurrentSymbol, fPending, fUpdateCount, fReadCount, fUndoStepCount,
         fReadPaste, fUpdateModifies, fUpdateStep, fReadStep, fSortDue, fModified, fUndo, fUndoBefore,
-        fUndoBeforeModified, fUndoRun };
+        fUndoBeforeModified, fUndoRun, fFileName };
     for (const auto& f : Fields())
         k.fields.push_back(f.get(*this));
     for (const auto& layer : fLayers)
@@ -380,6 +380,7 @@ void TZORBaseLabel::PutBack(TKept&& k)
     fUndoBefore = std::move(k.undoBefore);
     fUndoBeforeModified = k.undoBeforeModified;
     fUndoRun = std::move(k.undoRun);
+    fFileName = std::move(k.fileName);
     FireUndoRedo();
 }
 

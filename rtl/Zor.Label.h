@@ -594,6 +594,7 @@ private:
         std::optional<TZORUndoState> undoBefore;
         bool undoBeforeModified;
         QString undoRun;
+        QString fileName; // a load names its file before it reads it
     };
     TKept Keep() const;
     void PutBack(TKept&& kept);

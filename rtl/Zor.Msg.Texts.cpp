@@ -485,6 +485,8 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "FileEmpty", "the file is empty" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },
     { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2" },
+    // %1 is the layer's name.
+    { "BackgroundUndrawn", "The background of layer \"%1\" cannot be drawn: %2" },
     // What a bound element cannot draw names its record: %2 is the label's number in the run.
     { "RecordPictureUndrawn", "The picture of element %1 on label %2 cannot be drawn: %3" },
     // %2 is the value (quoted), %3 the symbology.
@@ -505,6 +507,7 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "PictureTooLarge", "the file \"%1\" is larger than %2 MB" },
     { "PictureUnread", "the file \"%1\" cannot be read: %2" },
     { "PictureEmpty", "the file \"%1\" is empty" },
+    { "PictureUnknownFormat", "the file \"%1\" is not a picture of a format this program reads" },
     { "PictureNotBase64", "the data is not a picture in base64" },
     { "SheetOverflow",
         "The labels do not fit on the paper: %1 labels %2 of %3 mm, with a margin of %4 mm and gaps of %5 "

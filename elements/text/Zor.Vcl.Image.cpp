@@ -2,6 +2,7 @@
 
 #include "Zor.Vcl.Text.Frame.h"
 #include "drawing/Zor.Vcl.Types.h"
+#include "rtl/Zor.Data.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Utils.h"
 
@@ -165,8 +166,12 @@ TDecoded Picture(const TZORBaseImage& image)
     const QString path = image.PicturePath();
     if (path.isEmpty())
         return { {}, image.PictureNameFault() };
-    QImageReader reader(path);
-    return Read(reader, image.GetOwner());
+    // Read whole by the one reader of picture files, which opens no FIFO or device: a decoder
+    // given the path would wait for a FIFO's writer for ever.
+    QByteArray bytes;
+    if (QString why = zor::ReadPictureFile(path, bytes); !why.isEmpty())
+        return { {}, std::move(why) };
+    return Decoded(bytes, image.GetOwner());
 }
 
 // The picture of the record a bound image prints: why there is none when the data names one
@@ -364,7 +369,11 @@ void TZORImage::CalcValues(int16_t aFlag)
     TZORBaseImage::CalcValues(aFlag);
     if (!GetEmbedImage() || !GetImageBytes().isEmpty() || PicturePath().isEmpty())
         return;
-    const QImage picture = ScreenPicture(TZORBaseDraw()).Decoded;
+    // Read with the label, often before the element has its ID: why the picture is missing is
+    // told by the first pass that draws the element.
+    TZORBaseDraw silent;
+    silent.fTell = [](const QString&) {};
+    const QImage picture = ScreenPicture(silent).Decoded;
     if (!picture.isNull())
         EmbedPicture(Png(picture));
 }

@@ -21,16 +21,19 @@ QUINDLE_VCL_EXPORT QString ImageFilterName(TZORImgFilter filter);
 } // namespace zor
 
 // Image (type code 16). The picture is the embedded one when the element holds one, else the
-// file, on screen and on paper alike; a bound image prints the label's data picture. A picture
-// decodes into as much memory as one covering the label at the finest resolution takes; one
-// that does not decode is told to the label's OnInfoMsg (through the draw context), and nothing
-// but the editor's data marker is drawn.
+// file, on screen and on paper alike; a bound image prints the label's data picture. A file is
+// read by the one reader of picture files (zor::ReadPictureFile: a regular file, never a FIFO
+// or a device, of at most 64 MB). A picture decodes into as much memory as one covering the
+// label at the finest resolution takes. A picture that cannot be read or does not decode is
+// told to the label's OnInfoMsg (through the draw context) with the reason, and nothing but the
+// editor's data marker is drawn.
 class QUINDLE_VCL_EXPORT TZORImage : public TZORBaseImage, public TZORElementIO<TZORImage> {
 public:
     using TZORBaseImage::TZORBaseImage;
 
     // An image that embeds its file's picture and holds no bytes yet takes the picture's PNG
-    // encoding here, on the label's thread: drawing never changes the element.
+    // encoding here, on the label's thread: drawing never changes the element. Nothing is told
+    // here (the element may not have its ID yet): a picture missing is told by the first draw.
     void CalcValues(int16_t aFlag) override;
     // The screen decodes the picture once (again when the model asks for it) and keeps it, with
     // its turned and filtered form, for every thread that draws the element.

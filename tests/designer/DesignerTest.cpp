@@ -393,8 +393,9 @@ TEST_F(Designer, AnExportTellsWhatItCouldNotDraw)
     EXPECT_TRUE(QFileInfo::exists(pdf));
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral(
-        "Some of it could not be drawn:\nThe picture of element %1 cannot be drawn: File not found")
-                                                 .arg(Label().GetItem(Label().GetItemsCount())->GetID())))
+        "Some of it could not be drawn:\nThe picture of element %1 cannot be drawn: there is no file \"%2\"")
+                                                 .arg(Label().GetItem(Label().GetItemsCount())->GetID())
+                                                 .arg(Path(QStringLiteral("gone.png")))))
         << dialogs.Messages[0].toStdString();
 }
 
@@ -767,9 +768,10 @@ TEST_F(Designer, APrintTellsWhatItCouldNotDraw)
         (printed
             + QStringLiteral("\n\nSome of it could not be drawn:\n"
                              "The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13\n"
-                             "The picture of element %2 cannot be drawn: File not found")
+                             "The picture of element %2 cannot be drawn: there is no file \"%3\"")
                   .arg(code)
-                  .arg(picture))
+                  .arg(picture)
+                  .arg(Path(QStringLiteral("gone.png"))))
             .toStdString());
 }
 

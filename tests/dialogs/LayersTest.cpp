@@ -9,6 +9,7 @@
 #include "kit/Widgets.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Json.h"
 
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
@@ -484,6 +485,34 @@ TEST_F(Layers, ABackgroundImageFromElsewhereTravelsWithTheLabel)
     dialogs.AnswerFile(QString());
     Menu(1, "menuBackImage");
     EXPECT_EQ(l.GetFileImg(), QStringLiteral("inside.png"));
+}
+
+// A file that holds no picture, inside the image folder or outside it, is told with why and
+// changes nothing of the layer or the label.
+TEST_F(Layers, ATextFileIsNoBackground)
+{
+    label.SetOptions(4);
+    label.SetImageFolder(Path(QStringLiteral("images")));
+    QDir().mkpath(Path(QStringLiteral("images")));
+    ASSERT_TRUE(zor::test::WriteFile(Path(QStringLiteral("bad.png")), "not a picture"));
+    ASSERT_TRUE(zor::test::WriteFile(Path(QStringLiteral("images/bad.png")), "not a picture"));
+    Open();
+    const QByteArray before = label.GetJson().ToJSON(false).toUtf8();
+    for (const QString& chosen :
+        { Path(QStringLiteral("bad.png")), Path(QStringLiteral("images/bad.png")) }) {
+        SCOPED_TRACE(chosen.toStdString());
+        dialogs.Asked.clear();
+        dialogs.AnswerFile(chosen);
+        dialogs.AnswerMessage(QMessageBox::Ok);
+        Menu(1, "menuBackImage");
+        ASSERT_EQ(dialogs.Asked.size(), 3) << dialogs.Asked.join(u',').toStdString();
+        EXPECT_EQ(dialogs.Asked[2],
+            QStringLiteral(
+                "message The picture chosen cannot be taken: the file \"%1\" is not a picture of a "
+                "format this program reads")
+                .arg(chosen));
+        EXPECT_EQ(label.GetJson().ToJSON(false).toUtf8(), before);
+    }
 }
 
 TEST_F(Layers, ApplyingValuesGivesTheLayersElementsItsPen)

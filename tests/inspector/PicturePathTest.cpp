@@ -124,6 +124,14 @@ protected:
         return -1;
     }
     TJsonObject RowObject(const char* key) const { return insp->Rows().O(Row(key)); }
+    // The label as it would be saved.
+    QByteArray Saved()
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        label.SaveToStream(&buffer);
+        return buffer.data();
+    }
     // A click on the file name slot's "..." button.
     void ChooseFile()
     {
@@ -233,36 +241,49 @@ TEST_F(PicturePath, AChosenPictureDrawsEverywhereAndReadsBack)
     }
 }
 
-// Cancel changes nothing; a file that cannot be read, or is empty, is told and changes nothing;
-// a read-only label asks for no file.
+// Cancel changes nothing; a file that cannot be read, is empty, or holds no picture (a text file
+// named "bad.png", inside the image folder or outside it) is told and changes nothing; a
+// read-only label asks for no file.
 TEST_F(PicturePath, NothingChangesWithoutAPictureToTake)
 {
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/empty.png")), QByteArray()));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/bad.png")), "not a picture"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("images/bad.png")), "not a picture"));
+    const QString notAPicture
+        = QStringLiteral("The picture chosen cannot be taken: the file \"%1\" is not a picture");
     const struct {
         const char* name;
         QString answer;
-        const char* told; // the start of the message, none when empty
+        QString told; // the start of the message, none when empty
     } cases[] = {
-        { "cancel", QString(), "" },
-        { "missing", Path(QStringLiteral("elsewhere/none.png")), "The picture chosen cannot be taken" },
-        { "empty", Path(QStringLiteral("elsewhere/empty.png")), "The picture chosen cannot be taken" },
+        { "cancel", QString(), QString() },
+        { "missing", Path(QStringLiteral("elsewhere/none.png")),
+            QStringLiteral("The picture chosen cannot be taken") },
+        { "empty", Path(QStringLiteral("elsewhere/empty.png")),
+            QStringLiteral("The picture chosen cannot be taken") },
+        { "text outside", Path(QStringLiteral("elsewhere/bad.png")),
+            notAPicture.arg(Path(QStringLiteral("elsewhere/bad.png"))) },
+        { "text inside", Path(QStringLiteral("images/bad.png")),
+            notAPicture.arg(Path(QStringLiteral("images/bad.png"))) },
     };
+    const QByteArray before = Saved();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TScriptedDialogs dialogs;
         dialogs.AnswerFile(c.answer);
-        if (*c.told)
+        if (!c.told.isEmpty())
             dialogs.AnswerMessage(QMessageBox::Ok);
         ChooseFile();
-        ASSERT_EQ(dialogs.Asked.size(), *c.told ? 2 : 1) << dialogs.Asked.join(u',').toStdString();
-        if (*c.told) {
-            EXPECT_TRUE(dialogs.Asked[1].startsWith(QStringLiteral("message ") + QString::fromUtf8(c.told)))
+        ASSERT_EQ(dialogs.Asked.size(), c.told.isEmpty() ? 1 : 2) << dialogs.Asked.join(u',').toStdString();
+        if (!c.told.isEmpty()) {
+            EXPECT_TRUE(dialogs.Asked[1].startsWith(QStringLiteral("message ") + c.told))
                 << dialogs.Asked[1].toStdString();
             EXPECT_TRUE(dialogs.Asked[1].contains(c.answer));
         }
         EXPECT_TRUE(image->GetFileName().isEmpty());
         EXPECT_TRUE(image->GetImageBytes().isEmpty());
         EXPECT_FALSE(label.CanUndo());
+        EXPECT_EQ(Saved(), before);
     }
     label.SetEditable(false);
     TScriptedDialogs dialogs;

@@ -1,5 +1,6 @@
 #include "kit/Pixels.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
@@ -169,6 +170,17 @@ std::vector<int> GapLengths(const std::vector<PixelRun>& runs)
         if (!runs[i].ink)
             lengths.push_back(runs[i].length);
     return lengths;
+}
+
+QByteArray PlainPng(const QColor& colour, int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 QString SaveForInspection(const QImage& image, const QString& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -62,6 +63,9 @@ std::vector<PixelRun> ColumnRuns(const QImage& image, int x, const Ink& ink = {}
 // Lengths of the ink runs only (dashes), or of the paper runs between two ink runs (gaps).
 std::vector<int> InkLengths(const std::vector<PixelRun>& runs);
 std::vector<int> GapLengths(const std::vector<PixelRun>& runs);
+
+// The PNG encoding of a picture of side × side pixels in one colour: a picture file's bytes.
+QByteArray PlainPng(const QColor& colour, int side = 8);
 
 // Saves `image` as PNG in the folder "test-output" beside the test program, named after the
 // running test and `name`, and returns the path.

@@ -11,10 +11,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
 
 using zor::ISkCanvas;
 using zor::TCanvas;
@@ -296,6 +298,45 @@ TEST_F(BackgroundFile, NothingToDrawLeavesThePaperAlone)
         EXPECT_EQ(InkCount(Render(label, TTarget::Print, &printed)), 0);
         EXPECT_FALSE(printed);
     }
+}
+
+// A background that cannot be read or decoded is told with its reason, once while it stays so,
+// on screen and on paper; a FIFO is refused at once, never waited on.
+TEST_F(BackgroundFile, WhatGivesNoPictureIsToldWithItsReason)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("text.png")), "not a picture"));
+    label.GetLayer(1)->SetName(QStringLiteral("Base"));
+    QStringList told;
+    label.OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) { told << message; };
+    const struct {
+        const char* file;
+        QString reason;
+    } cases[] = {
+        { "pipe.png",
+            QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)")
+                .arg(Path(QStringLiteral("pipe.png"))) },
+        { "none.png", QStringLiteral("there is no file \"%1\"").arg(Path(QStringLiteral("none.png"))) },
+        { "text.png", QStringLiteral("Unsupported image format") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        label.GetLayer(1)->SetFileImg(QString::fromUtf8(c.file));
+        told.clear();
+        for (const TTarget target : { TTarget::Editor, TTarget::Editor, TTarget::Print }) {
+            bool drawn = true;
+            EXPECT_EQ(InkCount(Render(label, target, &drawn)), 0) << Name(target);
+            EXPECT_FALSE(drawn) << Name(target);
+        }
+        EXPECT_EQ(told,
+            QStringList { QStringLiteral("The background of layer \"Base\" cannot be drawn: ") + c.reason });
+    }
+    // A picture again: nothing more is told.
+    Write(TwoColour());
+    label.GetLayer(1)->SetFileImg(QStringLiteral("back.png"));
+    told.clear();
+    EXPECT_TRUE(Draws());
+    EXPECT_EQ(told, QStringList());
 }
 
 TEST_F(BackgroundFile, KeepBytesHoldsThePictureInTheLayer)

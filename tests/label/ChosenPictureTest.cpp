@@ -1,8 +1,9 @@
 // A picture file a user chooses is named by its place in the image folder, judged with symbolic
 // links resolved as a picture of the data is read, or else embedded by its bytes; what is no
-// picture file to read (a FIFO, a folder, a file larger than 64 MB, an empty or missing one) is
-// refused saying why, without waiting on it.
+// picture file to read (a FIFO, a folder, a file larger than 64 MB, an empty or missing one, one
+// that holds no picture) is refused saying why, without waiting on it.
 
+#include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.DialogHelpers.h"
 #include "label/Zor.Vcl.h"
@@ -29,8 +30,8 @@ protected:
         TempDirTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("images/logos"))));
         ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("elsewhere"))));
-        ASSERT_TRUE(WriteFile(Path(QStringLiteral("images/logos/blue.png")), "blue"));
-        ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/red.png")), "red"));
+        ASSERT_TRUE(WriteFile(Path(QStringLiteral("images/logos/blue.png")), PlainPng(Qt::blue)));
+        ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/red.png")), PlainPng(Qt::red)));
         ASSERT_TRUE(
             QFile::link(Path(QStringLiteral("elsewhere/red.png")), Path(QStringLiteral("images/out.png"))));
         ASSERT_TRUE(QFile::link(Path(QStringLiteral("images")), Path(QStringLiteral("pictures"))));
@@ -53,10 +54,10 @@ TEST_F(ChosenPicture, InsideTheFolderByItsNameElseByItsBytes)
         { "pictures", "images/logos/blue.png", "logos/blue.png", {} },
         { "images", "pictures/logos/blue.png", "logos/blue.png", {} },
         // A link inside the folder that leads out of it: a picture of the data refuses it.
-        { "images", "images/out.png", "", "red" },
-        { "images", "elsewhere/red.png", "", "red" },
+        { "images", "images/out.png", "", PlainPng(Qt::red) },
+        { "images", "elsewhere/red.png", "", PlainPng(Qt::red) },
         // Without an image folder every picture travels with the label.
-        { "", "images/logos/blue.png", "", "blue" },
+        { "", "images/logos/blue.png", "", PlainPng(Qt::blue) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + " " + c.chosen);
@@ -76,6 +77,8 @@ TEST_F(ChosenPicture, WhatIsNoPictureFileToReadIsRefusedSayingWhy)
     ASSERT_TRUE(huge.resize(zor::MaxPictureBytes + 1)); // sparse: no disk taken
     huge.close();
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/empty.png")), {}));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/bad.png")), "not a picture"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("images/bad.png")), "not a picture"));
     label.SetImageFolder(Path(QStringLiteral("images")));
     const struct {
         const char* chosen;
@@ -87,6 +90,9 @@ TEST_F(ChosenPicture, WhatIsNoPictureFileToReadIsRefusedSayingWhy)
         { "elsewhere/huge.png", "the file \"%1\" is larger than 64 MB" },
         { "elsewhere/empty.png", "the file \"%1\" is empty" },
         { "elsewhere/none.png", "there is no file \"%1\"" },
+        // Named "png" but no picture, outside the folder and inside it.
+        { "elsewhere/bad.png", "the file \"%1\" is not a picture of a format this program reads" },
+        { "images/bad.png", "the file \"%1\" is not a picture of a format this program reads" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);

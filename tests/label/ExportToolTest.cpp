@@ -27,6 +27,7 @@
 #include <cmath>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 // The command-line tool of examples/, run as the README runs it on the bundled samples.
@@ -68,6 +69,8 @@ protected:
                 setrlimit(RLIMIT_FSIZE, &limit);
                 signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the tool
             });
+        if (!fWorkingFolder.isEmpty())
+            p.setWorkingDirectory(fWorkingFolder);
         p.start(fTool, args);
         EXPECT_TRUE(p.waitForFinished(60000));
         return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
@@ -75,7 +78,20 @@ protected:
     }
 
     QString fTool;
+    QString fWorkingFolder; // where the tool runs; empty: where the test runs
 };
+
+// A 20 mm square label of one image from (2, 2) to (18, 18) mm with these members, and of its
+// own layers when they are given (a JSON object).
+QByteArray PictureLabel(const char* image, const char* layer = nullptr)
+{
+    return QStringLiteral(R"({"Measure": {"PaperWidth": 20000, "PaperHeight": 20000, "Width": 20000,
+        "Height": 20000, "NuHor": 1, "NuVer": 1}, %1
+        "Items": [{"Type": 16, "Points": [[2000, 2000], [18000, 18000]], %2}]})")
+        .arg(layer ? QStringLiteral(R"("Layers": [%1],)").arg(QLatin1String(layer)) : QString(),
+            QLatin1String(image))
+        .toUtf8();
+}
 
 } // namespace
 
@@ -411,7 +427,8 @@ TEST_F(ExportTool, APictureThatCannotBeDrawnIsNamedAndTheExitSaysSo)
     const struct {
         QString picture, reason;
     } pictures[] = {
-        { QStringLiteral("none.png"), QStringLiteral("File not found") },
+        { QStringLiteral("none.png"),
+            QStringLiteral("there is no file \"%1\"").arg(Path(QStringLiteral("none.png"))) },
         { QStringLiteral("bad.png"), QStringLiteral("Unsupported image format") },
         // Never read: an absolute name, even of a file inside the image folder, and one that climbs
         // out of it.
@@ -441,6 +458,65 @@ TEST_F(ExportTool, APictureThatCannotBeDrawnIsNamedAndTheExitSaysSo)
             EXPECT_TRUE(QFileInfo(out).size() > 0);
         }
     EXPECT_TRUE(Run({ QStringLiteral("--help") }).out.contains(QStringLiteral("3 done,")));
+}
+
+// An image that embeds its picture and holds no bytes yet takes the picture beside its label
+// file as the file is read, whatever the working folder holds: nothing of that name, or another
+// picture of it. Nothing is told: the picture is there.
+TEST_F(ExportTool, APictureEmbeddedAsTheLabelIsReadIsTheOneBesideIt)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("lab"))));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("lab/pic.png")), PlainPng(Qt::red)));
+    const QString label = Path(QStringLiteral("lab/l.json"));
+    ASSERT_TRUE(WriteFile(label, PictureLabel(R"("FileName": "pic.png", "EmbedImage": true)")));
+    fWorkingFolder = Path(QStringLiteral("elsewhere"));
+    for (const bool another : { false, true }) {
+        SCOPED_TRACE(another ? "another pic.png where the tool runs" : "no pic.png where the tool runs");
+        if (another) {
+            ASSERT_TRUE(WriteFile(Path(QStringLiteral("elsewhere/pic.png")), PlainPng(Qt::blue)));
+        }
+        const QString out = Path(QStringLiteral("out.png"));
+        const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, QString());
+        EXPECT_TRUE(ColourNear(QImage(out), { 37, 37 }, Qt::red, 4));
+    }
+}
+
+// A picture file that is a FIFO is refused at once with the reader's reason, never waited on:
+// an image's picture, one it embeds as the label is read, and a layer's background. The label
+// is exported without it, the picture named on standard error, and the exit says so.
+TEST_F(ExportTool, APictureThatIsAFifoIsRefusedAtOnce)
+{
+    const QString pipe = Path(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        const char* name;
+        QByteArray label;
+        const char* told; // %1: the FIFO
+    } cases[] = {
+        { "picture", PictureLabel(R"("FileName": "pipe.png")"),
+            "The picture of element 1 cannot be drawn: \"%1\" is not a file (a folder, a pipe or a device)" },
+        { "embedded", PictureLabel(R"("FileName": "pipe.png", "EmbedImage": true)"),
+            "The picture of element 1 cannot be drawn: \"%1\" is not a file (a folder, a pipe or a device)" },
+        { "background",
+            PictureLabel(R"("FileName": "")", R"({"Name": "Base", "Options": 303, "FileImg": "pipe.png"})"),
+            "The background of layer \"Base\" cannot be drawn: \"%1\" is not a file (a folder, a pipe or a "
+            "device)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString label = Path(QStringLiteral("pipe.json"));
+        ASSERT_TRUE(WriteFile(label, c.label));
+        const QString out = Path(QStringLiteral("out.png"));
+        QFile::remove(out);
+        const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
+        EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+        EXPECT_EQ(
+            run.err, QStringLiteral("quindle: warning: ") + QString::fromUtf8(c.told).arg(pipe) + u'\n');
+        EXPECT_TRUE(QFileInfo(out).size() > 0);
+    }
 }
 
 // An image bound to the label's CSV prints each record's picture from the label file's folder,

@@ -6,11 +6,14 @@
 #include "elements/text/Zor.Vcl.Image.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/ErrorOf.h"
 #include "rtl/Zor.Error.h"
 #include "rtl/Zor.Measure.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +21,18 @@
 
 namespace {
 
+using zor::test::ErrorOf;
 using zor::test::TempDirTest;
 using zor::test::WriteFile;
+
+// The label as it would be saved.
+QByteArray Saved(TZORLabelVCL& label)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    label.SaveToStream(&buffer);
+    return buffer.data();
+}
 
 // Puts the dialog layer's hooks back when the test ends.
 class THooks {
@@ -346,8 +359,12 @@ TEST_F(Operations, APictureComesFromTheFileDialog)
     ASSERT_TRUE(QDir().mkpath(images + QStringLiteral("/logos")));
     label.SetImageFolder(images);
     label.SetOpenImgFolder(Path(QStringLiteral("start")));
-    ASSERT_TRUE(WriteFile(images + QStringLiteral("/logos/a.gif"), "GIF89a inside"));
-    ASSERT_TRUE(WriteFile(Path(QStringLiteral("b.png")), "\x89PNG outside"));
+    // A GIF of one white pixel (Qt writes none), and a PNG.
+    ASSERT_TRUE(WriteFile(images + QStringLiteral("/logos/a.gif"),
+        QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==")));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(Path(QStringLiteral("b.png"))));
     QStringList answers { images + QStringLiteral("/logos/a.gif"), Path(QStringLiteral("b.png")), QString() };
     QStringList folders, filters;
     zor::LabelDialogs().PictureFile = [&](const QString& folder, const QString& filter) {
@@ -362,7 +379,7 @@ TEST_F(Operations, APictureComesFromTheFileDialog)
     // A picture from elsewhere could never be found through the image folder: it is embedded.
     TZORImage* outside = label.AddBaseImage(0, 0, 10000, 10000, false, QString());
     ASSERT_NE(outside, nullptr);
-    EXPECT_EQ(outside->GetImageBytes(), QByteArray("\x89PNG outside"));
+    EXPECT_EQ(outside->GetImageBytes(), zor::test::ReadFile(Path(QStringLiteral("b.png"))));
     EXPECT_EQ(outside->GetFileName(), QString());
     EXPECT_TRUE(outside->GetEmbedImage());
     EXPECT_FALSE(inside->GetEmbedImage());
@@ -375,11 +392,31 @@ TEST_F(Operations, APictureComesFromTheFileDialog)
     EXPECT_TRUE(filters[0].contains(QStringLiteral("GIF Image File (*.gif)")));
     EXPECT_EQ(Count(TZRChange::Redraw), 2);
 
-    // A file that cannot be read, or holds nothing, adds nothing.
+    // A file that cannot be read, holds nothing, or holds no picture (inside the image folder or
+    // outside it) adds nothing: the label stays as it was.
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("empty.png")), QByteArray()));
-    answers = { Path(QStringLiteral("missing.png")), Path(QStringLiteral("empty.png")) };
-    EXPECT_THROW(label.AddBaseImage(0, 0, 10000, 10000, false, QString()), EZORError);
-    EXPECT_THROW(label.AddBaseImage(0, 0, 10000, 10000, false, QString()), EZORError);
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("bad.png")), "not a picture"));
+    ASSERT_TRUE(WriteFile(images + QStringLiteral("/bad.png"), "not a picture"));
+    const QByteArray before = Saved(label);
+    const struct {
+        QString chosen;
+        const char* why; // how the reason ends
+    } refused[] = {
+        { Path(QStringLiteral("missing.png")), "\"" },
+        { Path(QStringLiteral("empty.png")), "is empty" },
+        { Path(QStringLiteral("bad.png")), "is not a picture of a format this program reads" },
+        { images + QStringLiteral("/bad.png"), "is not a picture of a format this program reads" },
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.chosen.toStdString());
+        answers = { r.chosen };
+        const QString why = ErrorOf([&] { label.AddBaseImage(0, 0, 10000, 10000, false, QString()); });
+        EXPECT_TRUE(why.startsWith(QStringLiteral("The picture chosen cannot be taken: ")))
+            << why.toStdString();
+        EXPECT_TRUE(why.contains(r.chosen)) << why.toStdString();
+        EXPECT_TRUE(why.endsWith(QString::fromUtf8(r.why))) << why.toStdString();
+        EXPECT_EQ(Saved(label), before);
+    }
     EXPECT_EQ(label.GetItemsCount(), 2);
 }
 

@@ -466,7 +466,9 @@ TEST_F(Print, WhatTheJobTellsReachesTheLabel)
     PrintPdf(label);
     QCoreApplication::sendPostedEvents();
     ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told[0].contains(QStringLiteral("cannot be drawn: File not found"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].endsWith(
+        QStringLiteral("cannot be drawn: there is no file \"%1\"").arg(Path(QStringLiteral("none.png")))))
+        << told[0].toStdString();
     EXPECT_TRUE(onItsThread);
     EXPECT_EQ(PdfPageCount(Pdf()), 1);
 }

@@ -11,12 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 using zor::ImageFilterName;
@@ -467,6 +469,32 @@ TEST_F(ImageFiles, NamesLeadingOutOfTheFolderShowNothing)
         for (const TTarget target : Targets)
             EXPECT_EQ(InkCount(Render(target)) > 0, c.shown) << Name(target);
     }
+}
+
+// What is no picture file to read (a FIFO, a folder) is refused at once with the reader's reason,
+// on screen and on paper, never waited on. An image that embeds it takes nothing when the label
+// brings it up to date, and says nothing then: the draw that follows says why.
+TEST_F(ImageFiles, WhatIsNoPictureFileIsRefusedAtOnceSayingWhy)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(InFolder("pipe.png")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(InFolder("folder.png")));
+    for (const char* name : { "pipe.png", "folder.png" })
+        for (const TTarget target : { TTarget::Editor, TTarget::Export, TTarget::Print }) {
+            SCOPED_TRACE(std::string(name) + " " + Name(target));
+            QStringList told;
+            Fresh().Label().OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) { told << message; };
+            TZORImage& image = FromFile(QString::fromLatin1(name));
+            image.SetEmbedImage(true);
+            image.CalcValues(0);
+            EXPECT_TRUE(image.GetImageBytes().isEmpty());
+            EXPECT_EQ(told, QStringList());
+            EXPECT_EQ(InkCount(Render(target)), 0);
+            EXPECT_EQ(told,
+                QStringList {
+                    QStringLiteral("The picture of element 0 cannot be drawn: \"%1\" is not a file (a "
+                                   "folder, a pipe or a device)")
+                        .arg(InFolder(QString::fromLatin1(name))) });
+        }
 }
 
 // --- Bound pictures ---
