@@ -44,7 +44,7 @@ QString ListText(const char* key)
     return TZORMsg::GetListValue(QString::fromLatin1(key));
 }
 
-template <size_t N> void FillList(QComboBox& box, const char* const (&keys)[N])
+template <size_t N> void RefillList(QComboBox& box, const char* const (&keys)[N])
 {
     const int index = box.currentIndex();
     box.clear();
@@ -147,8 +147,8 @@ void TZORDataPage::FillLanguage()
     butCheckCsv->setText(zor::Dialogs("CheckCsv"));
     butListVal->setText(zor::Dialogs("ValList"));
     butAskList->setText(zor::Dialogs("AskList"));
-    FillList(*cbSeparator, Separators);
-    FillList(*cbQuotes, Quotes);
+    RefillList(*cbSeparator, Separators);
+    RefillList(*cbQuotes, Quotes);
 }
 
 void TZORDataPage::Ini(TZORBaseLabel& label)

@@ -1,5 +1,6 @@
 #include "Zor.Dimsample.h"
 
+#include "drawing/Zor.Paint.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "rtl/Zor.Base.h"
 #include "rtl/Zor.Format.h"
@@ -23,17 +24,12 @@ constexpr int SampleDotsPerMetre = 3780; // 96 dots per inch
 constexpr double HeadStrokeAngle = std::numbers::pi / 4;
 const QColor PartColor(192, 192, 192);
 
-QColor Col(TAlphaColor c)
-{
-    return QColor::fromRgba(zor::Ord(c));
-}
-
 // A pen of the colour, width and line type. The dash table is in pixels and Qt scales dash
 // patterns by the pen width, so each entry is divided by it; a width of 0 (a hairline) has no
 // length to divide by and draws solid, as does a type outside the table.
 QPen LinePen(TAlphaColor colour, double width, TZORineType type)
 {
-    QPen pen(Col(colour));
+    QPen pen(zor::ToQColor(colour));
     pen.setWidthF(width);
     pen.setCapStyle(Qt::SquareCap);
     const size_t t = zor::Ord(type);
@@ -116,7 +112,7 @@ private:
     void Head(const QPointF& p, const QPointF& towards)
     {
         g.setPen(LinePen(s.fHeadColor, s.GetDimPenWidth() * zor::DimSamplePixels, TZORineType::Solid));
-        g.setBrush(Col(s.fFillColor));
+        g.setBrush(zor::ToQColor(s.fFillColor));
         const QRectF box(p.x() - S / 2, p.y() - S / 2, S, S);
         const QPolygonF diamond = { QPointF(p.x(), p.y() - S / 2), QPointF(p.x() + S / 2, p.y()),
             QPointF(p.x(), p.y() + S / 2), QPointF(p.x() - S / 2, p.y()) };
@@ -179,7 +175,7 @@ private:
         const double across = s.fTextPos == 1 ? 0.0 : s.fTextPos == 2 || s.fTextPos == 3 ? -0.5 : -1.0;
         const QPointF origin = mid - xAxis * (w / 2) + yAxis * (across * h);
         g.save();
-        g.setPen(Col(s.fFontColor));
+        g.setPen(zor::ToQColor(s.fFontColor));
         g.translate(origin);
         g.rotate(angle);
         g.drawText(QPointF(0, ascent), text);

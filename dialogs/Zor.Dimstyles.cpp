@@ -7,6 +7,7 @@
 #include "Zor.Selcolor.h"
 #include "Zor.Spinfloat.h"
 #include "drawing/Zor.BackingImage.h"
+#include "drawing/Zor.Paint.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Base.h"
 #include "rtl/Zor.Msg.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 
+using zor::Named;
 using zor::TAlphaColor;
 
 namespace {
@@ -47,11 +49,6 @@ template <size_t N> void FillList(QComboBox& box, const char* const (&keys)[N])
         box.addItem(TZORMsg::GetListValue(QString::fromLatin1(key)));
 }
 
-QColor Col(TAlphaColor c)
-{
-    return QColor::fromRgba(zor::Ord(c));
-}
-
 // The head-type list shows each type's symbol in the active style's head and fill colours.
 class THeadDelegate : public QStyledItemDelegate {
 public:
@@ -66,7 +63,8 @@ public:
         const bool selected = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
         painter->fillRect(option.rect, selected ? SelectedHead : option.palette.base().color());
         if (const TZORDimStyle* s = fStyle())
-            zor::DrawHeadSymbol(*painter, index.row(), option.rect, Col(s->fHeadColor), Col(s->fFillColor));
+            zor::DrawHeadSymbol(*painter, index.row(), option.rect, zor::ToQColor(s->fHeadColor),
+                zor::ToQColor(s->fFillColor));
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -104,12 +102,6 @@ TZORSpinEditFloat* Spin(QWidget* parent, const char* name, int digits = 2, doubl
     edit->SetIncrement(increment);
     edit->setFixedWidth(70);
     return edit;
-}
-
-template <class W> W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 QToolButton* Toggle(QWidget* parent, const char* name, const QString& text)
@@ -278,7 +270,7 @@ void TfDimStls::ConnectColor(TZORColorSwatch* swatch, TAlphaColor TZORDimStyle::
         if (!Active())
             return;
         const std::optional<QColor> chosen
-            = zor::DialogService().Color(this, Col(swatch->GetColor()), windowTitle(), false);
+            = zor::DialogService().Color(this, zor::ToQColor(swatch->GetColor()), windowTitle(), false);
         if (!chosen)
             return;
         // Colours chosen here are opaque.

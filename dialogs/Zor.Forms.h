@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QDialog;
@@ -31,6 +32,15 @@ template <class W> W* Named(W* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
+}
+
+// Runs f with the flag set, restoring it afterwards: the flag a form's handlers read to keep still
+// while the form fills its own controls.
+template <class F> void Quietly(bool& flag, F&& f)
+{
+    const bool was = std::exchange(flag, true);
+    f();
+    flag = was;
 }
 
 // The caption of a dialog: the text without blanks around it.

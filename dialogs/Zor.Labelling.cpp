@@ -67,14 +67,6 @@ std::pair<int64_t, int64_t> MarginRange(TZORUnits units)
         std::min(MarginHighUnits * unit, TZORMeasure::MaxLength) };
 }
 
-// Runs f with the flag set, restoring it afterwards.
-template <class F> void Quietly(bool& flag, F&& f)
-{
-    const bool was = std::exchange(flag, true);
-    f();
-    flag = was;
-}
-
 } // namespace
 
 TfLabelling::TfLabelling(QWidget* parent)
@@ -362,7 +354,7 @@ void TfLabelling::CheckContinuous()
     gbPaper->SelectPaper(ZOrPapersUser);
     if (fIntro)
         return;
-    Quietly(fIntro, [this] {
+    zor::Quietly(fIntro, [this] {
         for (TZORLengthEdit* e : { seGapX, seGapY, seMargLeft, seMargTop })
             e->SetLength(0);
         seRows->SetValInt64(1);
@@ -402,7 +394,7 @@ void TfLabelling::PaperSizeChange()
     if (fIntro)
         return;
     if (cbContinousPaper->isChecked())
-        Quietly(fIntro, [this] {
+        zor::Quietly(fIntro, [this] {
             seWidth->SetLength(gbPaper->GetPaperWidth());
             seHeight->SetLength(gbPaper->GetPaperHeight());
         });
@@ -460,7 +452,7 @@ void TfLabelling::done(int result)
 
 void TfLabelling::FillCounterList()
 {
-    Quietly(fIntro, [this] {
+    zor::Quietly(fIntro, [this] {
         lbCounters->clear();
         for (int32_t i = 1; i <= fLabel->GetCounterCount(); ++i)
             lbCounters->addItem(fLabel->GetCounter(i)->GetName());
@@ -476,7 +468,7 @@ void TfLabelling::ShowCounter()
     const TZORCounter* c = fShownCounter > 0 ? fLabel->GetCounter(fShownCounter) : nullptr;
     const TZORCounter blank;
     const TZORCounter& shown = c ? *c : blank;
-    Quietly(fIntro, [&] {
+    zor::Quietly(fIntro, [&] {
         edCounterName->setText(shown.GetName());
         seStep->SetValInt64(shown.GetStep());
         seFromNumber->SetValInt64(shown.GetNumFrom());
@@ -531,7 +523,7 @@ void TfLabelling::butAddCounterClick()
     if (name.isEmpty())
         return;
     fAddingCounter = true;
-    Quietly(fIntro, [&] {
+    zor::Quietly(fIntro, [&] {
         edCounterName->setText(name);
         seStep->SetValInt64(1);
         seFromNumber->SetValInt64(0);
@@ -581,7 +573,7 @@ bool TfLabelling::SaveCounter()
     });
     if (!saved) // the label holds as many counters as it can
         return false;
-    Quietly(fIntro, [&] {
+    zor::Quietly(fIntro, [&] {
         if (fAddingCounter) {
             lbCounters->addItem(name);
             lbCounters->setCurrentRow(lbCounters->count() - 1);
@@ -591,7 +583,7 @@ bool TfLabelling::SaveCounter()
         }
     });
     fAddingCounter = false;
-    Quietly(fIntro, [&] {
+    zor::Quietly(fIntro, [&] {
         edCounterName->setText(saved->GetName());
         seFromNumber->SetValInt64(saved->GetNumFrom());
         seToNumber->SetValInt64(saved->GetNumTo());

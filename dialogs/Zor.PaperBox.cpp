@@ -16,14 +16,6 @@ namespace {
 
 using zor::Prop;
 
-// Runs f with the flag set, restoring it afterwards.
-template <class F> void Quietly(bool& flag, F&& f)
-{
-    const bool was = std::exchange(flag, true);
-    f();
-    flag = was;
-}
-
 } // namespace
 
 TZORPaperBox::TZORPaperBox(QWidget* parent)
@@ -75,7 +67,7 @@ void TZORPaperBox::FillLanguage(const QString& title)
 void TZORPaperBox::Ini(
     TZORUnits units, const QString& paperName, int64_t width, int64_t height, bool landscape)
 {
-    Quietly(fIntro, [&] {
+    zor::Quietly(fIntro, [&] {
         sePaperWidth->SetUnits(units);
         sePaperHeight->SetUnits(units);
         sePaperWidth->SetLength(width);
@@ -93,7 +85,7 @@ int TZORPaperBox::GetPaperIndex() const
 
 void TZORPaperBox::SelectPaper(int index)
 {
-    Quietly(fIntro, [&] { cbPapers->setCurrentIndex(index); });
+    zor::Quietly(fIntro, [&] { cbPapers->setCurrentIndex(index); });
     CheckPapers();
 }
 
@@ -114,7 +106,7 @@ int64_t TZORPaperBox::GetPaperHeight() const
 
 void TZORPaperBox::SetPaperSize(int64_t width, int64_t height)
 {
-    Quietly(fIntro, [&] {
+    zor::Quietly(fIntro, [&] {
         if (sePaperWidth->GetLength() != width)
             sePaperWidth->SetLength(width);
         if (sePaperHeight->GetLength() != height)

@@ -26,7 +26,6 @@ using zor::TSkCanvas;
 
 namespace {
 
-constexpr double MicrometresPerInch = 25400.0;
 // The largest page side laid out, pixels: far beyond any screen, and small enough that the
 // content and the scroll range stay within int.
 constexpr double MaxPageSide = 1 << 24;
@@ -174,7 +173,7 @@ void TZORBasePreview::SetBorder(bool b)
 double TZORBasePreview::PixelsPerUnit(int32_t dpi) const
 {
     const TZORUnits units = fBaseLab ? fBaseLab->GetUnits() : TZORUnits::Millimetre;
-    return dpi * fLayout.zoom * double(zor::UnitMicrometres(units)) / MicrometresPerInch;
+    return dpi * fLayout.zoom * double(zor::UnitMicrometres(units)) / zor::MicrometresPerInch;
 }
 
 double TZORBasePreview::FX() const
@@ -256,8 +255,8 @@ zor::TPreviewLayout TZORBasePreview::LayoutFor(QSize client) const
     if (!fBaseLab)
         return {};
     const TZORMeasure& m = fBaseLab->Measure();
-    return zor::PreviewLayout(double(m.GetSize(TZORSizeKind::PaperWidth)) * fDPIX / MicrometresPerInch,
-        double(m.GetSize(TZORSizeKind::PaperHeight)) * fDPIY / MicrometresPerInch, client, fMargin,
+    return zor::PreviewLayout(double(m.GetSize(TZORSizeKind::PaperWidth)) * fDPIX / zor::MicrometresPerInch,
+        double(m.GetSize(TZORSizeKind::PaperHeight)) * fDPIY / zor::MicrometresPerInch, client, fMargin,
         fViewType);
 }
 void TZORBasePreview::UpdateScrollBars()

@@ -23,6 +23,7 @@
 using zor::AlphaColorToColor;
 using zor::ColorToARGB;
 using zor::fSettings;
+using zor::Named;
 using zor::TColor;
 
 TfSettings* zor::fSettings = nullptr;
@@ -114,12 +115,6 @@ QString Caption(const char* key, bool prop)
 TColor FromQColor(const QColor& c)
 {
     return TColor { uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16 };
-}
-
-template <class W> W* Named(QWidget* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return static_cast<W*>(w);
 }
 
 // A swatch of a colour; a press opens the colour dialog.

@@ -23,7 +23,6 @@ using zor::TSkCanvas;
 
 namespace {
 
-constexpr double MicrometresPerInch = 25400.0;
 // The room left round a symbol inside its cell.
 constexpr double CellPadding = 5.0;
 
@@ -219,7 +218,7 @@ void TZORBaseViewLib::DrawCell(
     // The symbol's box fitted into the cell, centred across the side that has room to spare; a
     // box without width or height is fitted by its other side, or drawn at its own size.
     const TZORRect box = symbol.GetBounds();
-    const double px = fDPIX / MicrometresPerInch, py = fDPIY / MicrometresPerInch;
+    const double px = fDPIX / zor::MicrometresPerInch, py = fDPIY / zor::MicrometresPerInch;
     const double w = double(box.GetWidth()) * px, h = double(box.GetHeight()) * py;
     constexpr double none = std::numeric_limits<double>::infinity();
     const double sx = w > 0 ? (fSymbolWidth - 2 * CellPadding) / w : none;

@@ -113,8 +113,8 @@ private:
     double fLeft = 0.0;
 };
 
-constexpr Qt::PenCapStyle CapStyles[] = { Qt::FlatCap, Qt::RoundCap, Qt::SquareCap };
-constexpr Qt::PenJoinStyle JoinStyles[] = { Qt::MiterJoin, Qt::RoundJoin, Qt::BevelJoin };
+constexpr Qt::PenCapStyle PaintCaps[] = { Qt::FlatCap, Qt::RoundCap, Qt::SquareCap };
+constexpr Qt::PenJoinStyle PaintJoins[] = { Qt::MiterJoin, Qt::RoundJoin, Qt::BevelJoin };
 
 bool Fills(const TSkPaint& paint)
 {
@@ -214,8 +214,8 @@ QPen TSkPaint::Pen() const
 {
     QPen pen(zor::ToQColor(fColor));
     pen.setWidthF(fStrokeWidth);
-    pen.setCapStyle(zor::TableAt(CapStyles, zor::Ord(fCap)));
-    pen.setJoinStyle(zor::TableAt(JoinStyles, zor::Ord(fJoin)));
+    pen.setCapStyle(zor::TableAt(PaintCaps, zor::Ord(fCap)));
+    pen.setJoinStyle(zor::TableAt(PaintJoins, zor::Ord(fJoin)));
     pen.setMiterLimit(fMiter);
     return pen;
 }

@@ -19,16 +19,14 @@ using zor::TSmoothingMode;
 
 namespace {
 
-constexpr double MicrometresPerInch = 25400.0;
-
 int64_t PixelsToBase(float px, int32_t dpi)
 {
-    return dpi > 0 ? std::abs(zor::Round(px * MicrometresPerInch / dpi)) : 0;
+    return dpi > 0 ? std::abs(zor::Round(px * zor::MicrometresPerInch / dpi)) : 0;
 }
 
 float BaseToPixels(int64_t v, int32_t dpi)
 {
-    return static_cast<float>(static_cast<double>(v) * dpi / MicrometresPerInch);
+    return static_cast<float>(static_cast<double>(v) * dpi / zor::MicrometresPerInch);
 }
 
 constexpr std::array<float TZORDraw::*, 5> DashUnits

@@ -8,12 +8,10 @@
 
 namespace {
 
-constexpr double MicrometresPerInch = 25400.0;
-
 // Pixels to micrometres keeping the sign; 0 at a resolution of 0.
 int64_t ToBase(double px, int32_t dpi)
 {
-    return dpi > 0 ? zor::Round(px * MicrometresPerInch / dpi) : 0;
+    return dpi > 0 ? zor::Round(px * zor::MicrometresPerInch / dpi) : 0;
 }
 
 // Lines that break at the full width W, the left-aligned starting at shift and the right-aligned

@@ -18,37 +18,37 @@ int32_t ToPixel(double v)
 
 double TZOREditorGeometry::UnitsPerInch(TZORUnits u)
 {
-    return MicrometresPerInch / double(zor::UnitMicrometres(u));
+    return zor::MicrometresPerInch / double(zor::UnitMicrometres(u));
 }
 
 int64_t TZOREditorGeometry::BaseMMX(int32_t px) const
 {
-    return zor::Round((px - X0()) * MicrometresPerInch / (DPIX * double(ZScale))) * Scale;
+    return zor::Round((px - X0()) * zor::MicrometresPerInch / (DPIX * double(ZScale))) * Scale;
 }
 
 int64_t TZOREditorGeometry::BaseMMY(int32_t py) const
 {
-    return zor::Round((py - Y0()) * MicrometresPerInch / (DPIY * double(ZScale))) * Scale;
+    return zor::Round((py - Y0()) * zor::MicrometresPerInch / (DPIY * double(ZScale))) * Scale;
 }
 
 int32_t TZOREditorGeometry::ScreenMMX(int64_t base) const
 {
-    return ToPixel(double(base) * DPIX * double(ZScale) / (Scale * MicrometresPerInch)) + X0();
+    return ToPixel(double(base) * DPIX * double(ZScale) / (Scale * zor::MicrometresPerInch)) + X0();
 }
 
 int32_t TZOREditorGeometry::ScreenMMY(int64_t base) const
 {
-    return ToPixel(double(base) * DPIY * double(ZScale) / (Scale * MicrometresPerInch)) + Y0();
+    return ToPixel(double(base) * DPIY * double(ZScale) / (Scale * zor::MicrometresPerInch)) + Y0();
 }
 
 double TZOREditorGeometry::BaseToScreenX(int64_t base) const
 {
-    return double(base) * DPIX / (Scale * MicrometresPerInch);
+    return double(base) * DPIX / (Scale * zor::MicrometresPerInch);
 }
 
 double TZOREditorGeometry::BaseToScreenY(int64_t base) const
 {
-    return double(base) * DPIY / (Scale * MicrometresPerInch);
+    return double(base) * DPIY / (Scale * zor::MicrometresPerInch);
 }
 
 int32_t TZOREditorGeometry::CoordDX(double value, bool withOffset) const

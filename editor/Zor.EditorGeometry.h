@@ -35,7 +35,6 @@ struct QUINDLE_WIDGETS_EXPORT TZORDimScroll {
 
 // The numbers every conversion reads: resolution, zoom, drawing scale, unit and page geometry.
 struct QUINDLE_WIDGETS_EXPORT TZOREditorGeometry {
-    static constexpr double MicrometresPerInch = 25400.0;
     // The smallest zoom: a fitted zoom in a tiny editor never reaches 0.
     static constexpr float MinZoom = 0.01f;
 

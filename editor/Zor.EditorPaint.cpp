@@ -28,11 +28,6 @@ using zor::TSkCanvas;
 
 namespace {
 
-QColor Colour(TColor c)
-{
-    return zor::ToQColor(c);
-}
-
 // Whether the background layer keeps margins round its picture.
 bool HasBackMargins(const TZORLabelVCL& label)
 {
@@ -125,7 +120,7 @@ void TZOREditorPaint::Render(QImage& image)
     if (!zor::IsBackingImage(image, size, dpr))
         image = zor::BackingImage(size, dpr);
     if (!label) {
-        image.fill(Colour(editor.GetMarginColor()));
+        image.fill(zor::ToQColor(editor.GetMarginColor()));
         fStale = true;
         return;
     }
@@ -250,13 +245,13 @@ void TZOREditorPaint::PaintLayer(TZORLabelVCL& label, const QRegion& region)
     try {
         for (const QRect& part : grown) {
             painter.setClipRect(part);
-            painter.fillRect(part, Colour(fSurface.Editor().GetMarginColor()));
+            painter.fillRect(part, zor::ToQColor(fSurface.Editor().GetMarginColor()));
             PaintPaper(painter, label);
             PaintGrid(painter);
             // Drawn whenever the label has any, whatever ShowRefLines says: a line the user has
             // just made must show.
             zor::DrawRefLines(
-                painter, label, fSurface.G, Colour(fSurface.Editor().SelectionColors().fRefLine));
+                painter, label, fSurface.G, zor::ToQColor(fSurface.Editor().SelectionColors().fRefLine));
         }
         painter.setClipRect(view);
         PaintItems(painter, label, grown);
@@ -310,7 +305,7 @@ void TZOREditorPaint::PaintPaper(QPainter& painter, TZORLabelVCL& label)
 {
     const TZOREditorGeometry& G = fSurface.G;
     const QRect paper = G.Paper();
-    const QColor colour = Colour(fSurface.Editor().GetBackColor());
+    const QColor colour = zor::ToQColor(fSurface.Editor().GetBackColor());
     const bool margins = HasBackMargins(label);
     if (margins)
         painter.fillRect(paper, colour);
@@ -343,7 +338,7 @@ void TZOREditorPaint::PaintGrid(QPainter& painter)
     const GridRange rows = VisibleSteps(sy, G.Y0(), fSurface.height(), iy, ymax);
     auto px = [&](int64_t n) { return G.X0() + std::round(G.BaseToScreenX(n * ix) * z); };
     auto py = [&](int64_t n) { return G.Y0() + std::round(G.BaseToScreenY(n * iy) * z); };
-    const QColor step = Colour(grid.GetStepColor());
+    const QColor step = zor::ToQColor(grid.GetStepColor());
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (grid.GetStyle() == TZORGridDraw::Points) {
         QPolygonF points;
@@ -355,7 +350,7 @@ void TZOREditorPaint::PaintGrid(QPainter& painter)
         return;
     }
     const int64_t tens = int64_t(G.Scale) * 10000;
-    const QColor units = Colour(grid.GetUnitsColor());
+    const QColor units = zor::ToQColor(grid.GetUnitsColor());
     const double left = px(0), top = py(0);
     const double right = G.X0() + std::round(G.BaseToScreenX(xmax) * z);
     const double bottom = G.Y0() + std::round(G.BaseToScreenY(ymax) * z);
@@ -399,7 +394,7 @@ void TZOREditorPaint::PaintAlignLines(QPainter& painter)
         return;
     const TZOREditorGeometry& G = fSurface.G;
     const int W = fSurface.width(), H = fSurface.height();
-    QPen pen(Colour(editor.SelectionColors().fAlign), 1.0);
+    QPen pen(zor::ToQColor(editor.SelectionColors().fAlign), 1.0);
     pen.setDashPattern({ 4, 4 });
     pen.setCapStyle(Qt::FlatCap);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -456,18 +451,18 @@ void TZOREditorPaint::PaintHandles(QPainter& painter, TZORLabelVCL& label)
             painter.drawRect(QRectF(QPointF(x - 3, y - 2), QPointF(x + 3, y)));
             break;
         case zor::hkInsert:
-            dot(x, y, editor.GetSizePoint(), Colour(c.fSelItem));
+            dot(x, y, editor.GetSizePoint(), zor::ToQColor(c.fSelItem));
             break;
         case zor::hkPoint:
         case zor::hkVertex:
-            dot(x, y, 3, Colour(sp.Index == TAct::fPos1 ? c.fRadio : c.fSizeColor));
+            dot(x, y, 3, zor::ToQColor(sp.Index == TAct::fPos1 ? c.fRadio : c.fSizeColor));
             break;
         case zor::hkFixed:
         case zor::hkEdit:
-            dot(x, y, 3, Colour(c.fFixColor));
+            dot(x, y, 3, zor::ToQColor(c.fFixColor));
             break;
         case zor::hkControl:
-            dot(x, y, 3, Colour(c.fBezier));
+            dot(x, y, 3, zor::ToQColor(c.fBezier));
             break;
         case zor::hkArcPoint:
         case zor::hkRadius:
@@ -475,7 +470,7 @@ void TZOREditorPaint::PaintHandles(QPainter& painter, TZORLabelVCL& label)
         case zor::hkRadiusY:
         case zor::hkCorner:
         case zor::hkAngle:
-            dot(x, y, 3, Colour(c.fRadio));
+            dot(x, y, 3, zor::ToQColor(c.fRadio));
             break;
         case zor::hkRefCross:
             stroke(Qt::red);
@@ -484,15 +479,15 @@ void TZOREditorPaint::PaintHandles(QPainter& painter, TZORLabelVCL& label)
             break;
         case zor::hkAlign:
         case zor::hkAlignCross:
-            stroke(Colour(c.fAlign));
+            stroke(zor::ToQColor(c.fAlign));
             upright(x, y);
             break;
         case zor::hkCentre:
-            stroke(Colour(c.fCenter));
+            stroke(zor::ToQColor(c.fCenter));
             upright(x, y);
             break;
         case zor::hkExtent:
-            stroke(Colour(c.fSelItem));
+            stroke(zor::ToQColor(c.fSelItem));
             painter.drawRect(QRectF(QPointF(x - 1, y - 1), QPointF(x2 + 1, y2 + 1)).normalized());
             break;
         case zor::hkWidth:
@@ -501,7 +496,7 @@ void TZOREditorPaint::PaintHandles(QPainter& painter, TZORLabelVCL& label)
             painter.drawRect(QRectF(QPointF(x - 4, y - 6), QPointF(x + 4, y + 6)));
             break;
         default: // the box handles and any other kind
-            fill(Colour(c.fSizeColor));
+            fill(zor::ToQColor(c.fSizeColor));
             painter.drawRect(QRectF(QPointF(x - 3, y - 3), QPointF(x + 3, y + 3)));
             break;
         }
@@ -564,7 +559,7 @@ void TZOREditorPaint::PaintPreview(QPainter& painter)
     const double w = std::abs(x1 - x0), h = std::abs(y1 - y0);
     const bool both = x1 != x0 && y1 != y0;
     const int32_t state = TAct::fCurState;
-    QPen pen(Colour(editor.SelectionColors().fDraw), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(zor::ToQColor(editor.SelectionColors().fDraw), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     auto aa = [&](bool on) { painter.setRenderHint(QPainter::Antialiasing, on); };
@@ -722,7 +717,7 @@ void TZOREditorPaint::PaintSnapMark(QPainter& painter)
     const TZOREditorGeometry& G = fSurface.G;
     const double x = G.ScreenMMX(m.X), y = G.ScreenMMY(m.Y);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(Colour(fSurface.Editor().SelectionColors().fRefPoint), 2.0));
+    painter.setPen(QPen(zor::ToQColor(fSurface.Editor().SelectionColors().fRefPoint), 2.0));
     painter.setBrush(Qt::NoBrush);
     const QRectF square(QPointF(x - 5, y - 5), QPointF(x + 6, y + 6));
     switch (m.Kind) {

@@ -21,7 +21,7 @@ using zor::TAlphaColor;
 
 namespace {
 
-constexpr std::array<const char*, 10> Captions
+constexpr std::array<const char*, 10> ButtonCaptions
     = { "...", "B", "I", "U", "aBc", "Size", "Clr", "L", "C", "R" };
 constexpr std::array<const char*, 10> Names = { "RichMore", "RichBold", "RichItalic", "RichUnderline",
     "RichFont", "RichSize", "RichColor", "RichLeft", "RichCentre", "RichRight" };
@@ -44,7 +44,7 @@ TZORRichTextBar::TZORRichTextBar(TZORBaseEditor& editor, TZOREditorText& text)
     for (int i = 0; i < int(fButtons.size()); ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(Names[size_t(i)]));
-        b->setText(QString::fromLatin1(Captions[size_t(i)]));
+        b->setText(QString::fromLatin1(ButtonCaptions[size_t(i)]));
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(4 + 30 * i, 4, 26, 22);
         b->setCheckable(i >= 1 && i <= 3);

@@ -51,11 +51,6 @@ int ZoomTag(TZORZoom z)
     return IsFitted(z) ? int(z) - int(TZORZoom::zmWidth) + 1 : zor::Round(ZoomScales[size_t(z)] * 100);
 }
 
-QColor Colour(TColor c)
-{
-    return zor::ToQColor(c);
-}
-
 // The area being edited: one label of the sheet; a drawing is its page, whose set-up writes
 // only the paper.
 TZRChangeValue EditedArea(const TZORLabelVCL& label)
@@ -164,8 +159,7 @@ void TZORBackEditor::Resize()
 
 void TZORBackEditor::SetGap()
 {
-    fState.Gap
-        = zor::Round(fEditor.GetGap() * TZOREditorGeometry::MicrometresPerInch / (G.DPIX * double(G.ZScale)));
+    fState.Gap = zor::Round(fEditor.GetGap() * zor::MicrometresPerInch / (G.DPIX * double(G.ZScale)));
 }
 
 int64_t TZORBackEditor::GridX(int64_t v) const
@@ -224,7 +218,7 @@ void TZORBackEditor::paintEvent(QPaintEvent*)
         Render();
     QPainter painter(this);
     if (fImage.isNull()) {
-        painter.fillRect(rect(), Colour(fEditor.GetMarginColor()));
+        painter.fillRect(rect(), zor::ToQColor(fEditor.GetMarginColor()));
         return;
     }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -462,8 +456,8 @@ void TZORBaseEditor::PaperChanged(const TZRChangeValue& value)
     G.D.PaperBaseH = value.v2;
     G.D.PaperScaledW = value.v1 * scale;
     G.D.PaperScaledH = value.v2 * scale;
-    G.D.PaperW = int32_t(zor::Round(double(value.v1) * G.DPIX / TZOREditorGeometry::MicrometresPerInch));
-    G.D.PaperH = int32_t(zor::Round(double(value.v2) * G.DPIY / TZOREditorGeometry::MicrometresPerInch));
+    G.D.PaperW = int32_t(zor::Round(double(value.v1) * G.DPIX / zor::MicrometresPerInch));
+    G.D.PaperH = int32_t(zor::Round(double(value.v2) * G.DPIY / zor::MicrometresPerInch));
     G.D.PaperMMW = value.v1 / 1000.0;
     G.D.PaperMMH = value.v2 / 1000.0;
     fBackEdit->Resize();

@@ -32,7 +32,7 @@ bool IsSeparator(QChar c)
 
 // The number a text shows, read in the locale's notation as it is written, with group
 // separators or without; nothing for a text that is no number.
-std::optional<double> ParseNumber(const QString& text)
+std::optional<double> LocaleNumber(const QString& text)
 {
     return zor::StrToFloat(text, QLocale());
 }
@@ -323,7 +323,7 @@ void TZORBaseInspector::TypeChar(QChar c)
         CommitNumberText(before);
         return;
     }
-    if (!TypeDigit(c) || !ParseNumber(fEdit.Text)) {
+    if (!TypeDigit(c) || !LocaleNumber(fEdit.Text)) {
         // A keystroke that leaves no number, or more decimals than the slot takes, is refused.
         RestoreEdit(before);
         return;
@@ -371,7 +371,7 @@ void TZORBaseInspector::TypeSeparator()
         return;
     fEdit.Text.insert(fEdit.Caret, point);
     fEdit.Caret += int32_t(point.size());
-    if (!ParseNumber(fEdit.Text)) {
+    if (!LocaleNumber(fEdit.Text)) {
         RestoreEdit(before);
         return;
     }
@@ -429,7 +429,7 @@ void TZORBaseInspector::CommitText(const TDataEdit& before)
 
 void TZORBaseInspector::CommitNumberText(const TDataEdit& before)
 {
-    const std::optional<double> v = ParseNumber(fEdit.Text);
+    const std::optional<double> v = LocaleNumber(fEdit.Text);
     if (!v)
         return;
     const double typed = fEdit.Kind == 2 ? std::round(*v * 1000.0) / 1000.0 : std::round(*v);
@@ -512,7 +512,7 @@ void TZORBaseInspector::Backspace()
         fEdit.Caret = 1;
         fEdit.Value = 0;
         UpdateNumberProp(before, 0.0);
-    } else if (const std::optional<double> v = ParseNumber(text)) {
+    } else if (const std::optional<double> v = LocaleNumber(text)) {
         fEdit.Text = text;
         --fEdit.Caret;
         fEdit.Value = *v;

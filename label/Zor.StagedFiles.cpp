@@ -6,16 +6,12 @@
 
 #include <utility>
 
-namespace {
-
-[[noreturn]] void WriteFailed(const QString& fileName, const QString& reason)
-{
-    throw zor::Error(QStringLiteral("FileWrite"), fileName, reason);
-}
-
-} // namespace
-
 namespace zor {
+
+void WriteFailed(const QString& fileName, const QString& reason)
+{
+    throw Error(QStringLiteral("FileWrite"), fileName, reason);
+}
 
 TCheckedDevice::TCheckedDevice(QFileDevice& file)
     : fFile(file)

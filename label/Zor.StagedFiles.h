@@ -12,6 +12,9 @@ class QFileDevice;
 
 namespace zor {
 
+// Raises the error of a file that could not be written ("FileWrite"), naming it and the reason.
+[[noreturn]] void WriteFailed(const QString& fileName, const QString& reason);
+
 // Gathers the writes into blocks for an unbuffered file and remembers a short one: a writer
 // that does not look at what its writes return (the PDF writer) must not commit a cut file
 // when the disk fills up. Flush writes the last block.

@@ -17,8 +17,6 @@ using zor::TSkCanvas;
 
 namespace {
 
-constexpr double MicronsPerInch = 25400.0;
-
 // The picture of the label's background layer when a target in draw state `state` shows it.
 TZORLayer* ShownLayer(const TZORLabelVCL& label, TZORDrawState state)
 {
@@ -31,12 +29,12 @@ zor::TBackPlacement Placement(
     const TZORLabelVCL& label, const TZORLayer& layer, const TZORDraw& D, QPointF origin)
 {
     const TZORMeasure& m = label.Measure();
-    return zor::BackPlacement(origin, D.fDPIX / MicronsPerInch, D.fDPIY / MicronsPerInch,
+    return zor::BackPlacement(origin, D.fDPIX / zor::MicrometresPerInch, D.fDPIY / zor::MicrometresPerInch,
         m.GetSize(TZORSizeKind::LabelWidth), m.GetSize(TZORSizeKind::LabelHeight),
         zor::BackMargins(layer, label.GetUnits()), label.GetOrientation());
 }
 
-QByteArray Png(const QImage& image)
+QByteArray MapPng(const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -104,7 +102,7 @@ void TZORLabelVCL::ComposeImage(
             QString error;
             try {
                 const QImage image = zor::ComposeMap(tiles, w, h, centre, http, tileErrors);
-                zor::SaveFileBytes(QDir(folder).filePath(name), Png(image));
+                zor::SaveFileBytes(QDir(folder).filePath(name), MapPng(image));
             } catch (const std::exception& e) {
                 error = QString::fromUtf8(e.what());
             }

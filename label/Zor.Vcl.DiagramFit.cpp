@@ -7,18 +7,17 @@
 
 #include <algorithm>
 
-namespace {
-
-// Paper micrometres that hold `length` base units at the drawing scale.
-int64_t OnPaper(int64_t length, int64_t scale)
+int64_t zor::OnPaper(int64_t length, int64_t scale)
 {
     return length / scale + (length % scale > 0 ? 1 : 0);
 }
 
+namespace {
+
 // The least scale at which `length` base units fit the largest paper.
 int64_t LeastScale(int64_t length)
 {
-    return OnPaper(length, TZORMeasure::MaxLength);
+    return zor::OnPaper(length, TZORMeasure::MaxLength);
 }
 
 } // namespace

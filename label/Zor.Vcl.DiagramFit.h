@@ -24,6 +24,9 @@ struct QUINDLE_VCL_EXPORT TDrawingExtent {
     int64_t MarginBottom = 0;
 };
 
+// Paper micrometres that hold `length` base units at the drawing scale (at least 1).
+int64_t OnPaper(int64_t length, int64_t scale);
+
 // The paper (micrometres) that holds the drawing with its margins at the drawing scale.
 QUINDLE_VCL_EXPORT TZORPto PaperFor(const TDrawingExtent& extent, int32_t scale);
 

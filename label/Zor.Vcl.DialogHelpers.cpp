@@ -82,9 +82,8 @@ TPictureSource ChosenPicture(const TZORBaseLabel& label, const QString& path)
 
 int32_t MapPixels(int64_t length, int32_t scale)
 {
-    constexpr double MicrometresPerInch = 25400.0;
     constexpr int32_t MapDpi = 96;
-    return ClampToInt32(Round(double(length) * MapDpi / (MicrometresPerInch * std::max(scale, 1))));
+    return ClampToInt32(Round(double(length) * MapDpi / (zor::MicrometresPerInch * std::max(scale, 1))));
 }
 
 std::vector<TPrintPrompt> PrintPrompts(TZORData& d, bool lists, bool questions)

@@ -58,7 +58,6 @@ using zor::TStagedFiles;
 
 namespace {
 
-constexpr double MicronsPerInch = 25400.0;
 constexpr int32_t RasterDpi = 96;
 constexpr int32_t DocumentDpi = 300;
 // The cropped content gets this much room on every side, paper micrometres.
@@ -103,11 +102,6 @@ int64_t BmpBytes(int64_t width, int64_t height)
 bool Cropped(const zor::TExportOptions& o)
 {
     return o.fit && o.page == 0;
-}
-
-[[noreturn]] void WriteFailed(const QString& fileName, const QString& reason)
-{
-    throw zor::Error(QStringLiteral("FileWrite"), fileName, reason);
 }
 
 // What the drawing of a page tells (a picture that cannot be drawn).
@@ -160,8 +154,8 @@ public:
             return fPainter.PaintSheet(sheet, fDpi, fDpi);
         const zor::TContentBounds b = zor::ContentBounds(fLabel);
         const int64_t widen = int64_t(fScale) * CropMargin;
-        fPainter.PaintLabel({ -double(b.minX - widen) * fDpi / (double(fScale) * MicronsPerInch),
-            -double(b.minY - widen) * fDpi / (double(fScale) * MicronsPerInch) });
+        fPainter.PaintLabel({ -double(b.minX - widen) * fDpi / (double(fScale) * zor::MicrometresPerInch),
+            -double(b.minY - widen) * fDpi / (double(fScale) * zor::MicrometresPerInch) });
     }
 
 private:
@@ -200,7 +194,7 @@ void CheckPage(const TZORBaseLabel& label, const zor::TExportOptions& o)
 {
     const QSizeF size = zor::ExportPageSize(label, o);
     const double dpi = zor::ExportResolution(o.kind);
-    const double largest = double(TZORMeasure::MaxLength) * o.scale * dpi / MicronsPerInch;
+    const double largest = double(TZORMeasure::MaxLength) * o.scale * dpi / zor::MicrometresPerInch;
     const TKindRow* row = RowOf(o.kind);
     if (!row)
         return; // the export refuses the kind itself
@@ -210,19 +204,19 @@ void CheckPage(const TZORBaseLabel& label, const zor::TExportOptions& o)
     } sides[] = { { "wide", size.width() }, { "high", size.height() } };
     for (const auto& s : sides) {
         if (s.pixels > largest)
-            WriteFailed(o.fileName,
+            zor::WriteFailed(o.fileName,
                 QStringLiteral("the page is %1 m %2, more than the largest paper (%3 m)")
                     .arg(Number(s.pixels / (dpi * o.scale) * 0.0254), QLatin1String(s.side),
                         Number(double(TZORMeasure::MaxLength) / 1e6)));
         if (std::nearbyint(s.pixels) > double(row->maxSide))
-            WriteFailed(o.fileName,
+            zor::WriteFailed(o.fileName,
                 QStringLiteral("the image is %1 pixels %2, more than %3 takes (%4 pixels)")
                     .arg(Number(std::nearbyint(s.pixels)), QLatin1String(s.side), QLatin1String(row->format),
                         Number(double(row->maxSide))));
     }
     const QSize pixels = Pixels(size);
     if (o.kind == TZORExport::BMP && BmpBytes(pixels.width(), pixels.height()) > MaxBmpBytes)
-        WriteFailed(o.fileName,
+        zor::WriteFailed(o.fileName,
             QStringLiteral(
                 "the image of %1 × %2 pixels takes %3 MB as a BMP file, more than BMP takes (%4 MB)")
                 .arg(pixels.width())
@@ -268,7 +262,7 @@ void DrawImage(TPageDrawer& drawer, const zor::TExportOptions& o, int64_t sheet,
     if (image.size() != pixels || image.format() != format)
         image = QImage(pixels, format);
     if (image.isNull())
-        WriteFailed(o.fileName,
+        zor::WriteFailed(o.fileName,
             QStringLiteral("the sheet image of %1 cannot be made").arg(zor::SheetImageSize(size)));
     image.setDotsPerMeterX(DotsPerMeter(o));
     image.setDotsPerMeterY(image.dotsPerMeterX());
@@ -293,7 +287,7 @@ void Encode(QImage& image, const zor::TExportOptions& o, QIODevice& device)
     const int quality = o.kind == TZORExport::JPEG ? std::min(int(uint8_t(o.quality)), 100) : -1;
     const char* format = o.kind == TZORExport::PNG ? "PNG" : o.kind == TZORExport::BMP ? "BMP" : "JPEG";
     if (!image.save(&device, format, quality))
-        WriteFailed(o.fileName, QStringLiteral("cannot encode the image"));
+        zor::WriteFailed(o.fileName, QStringLiteral("cannot encode the image"));
 }
 
 // One sheet drawn into image and encoded into the device.
@@ -404,18 +398,18 @@ void DrawPages(const TZORLabelVCL& label, const zor::TExportOptions& o, Device& 
 {
     QPainter painter;
     if (!painter.begin(&device))
-        WriteFailed(o.fileName, QStringLiteral("cannot start the document"));
+        zor::WriteFailed(o.fileName, QStringLiteral("cannot start the document"));
     const auto [first, last] = DocumentSheets(label, o);
     TPageDrawer drawer(label, o);
     for (int64_t sheet = first; sheet <= last; ++sheet) {
         if (sheet > first && !device.newPage())
-            WriteFailed(o.fileName, QStringLiteral("cannot add a page"));
+            zor::WriteFailed(o.fileName, QStringLiteral("cannot add a page"));
         drawer.Draw(painter, nullptr, sheet);
         if (progress)
             progress(sheet - first + 1, last - first + 1);
     }
     if (!painter.end())
-        WriteFailed(o.fileName, QStringLiteral("cannot finish the document"));
+        zor::WriteFailed(o.fileName, QStringLiteral("cannot finish the document"));
 }
 
 // The physical page: the drawn size at the document resolution, in millimetres.
@@ -504,13 +498,13 @@ QSizeF zor::ExportPageSize(const TZORBaseLabel& label, const TExportOptions& opt
     const double scale = ClampExportScale(options.scale);
     const TZORMeasure& m = label.Measure();
     if (!Cropped(options))
-        return { double(m.GetSize(TZORSizeKind::PaperWidth)) * scale * dpi / MicronsPerInch,
-            double(m.GetSize(TZORSizeKind::PaperHeight)) * scale * dpi / MicronsPerInch };
+        return { double(m.GetSize(TZORSizeKind::PaperWidth)) * scale * dpi / zor::MicrometresPerInch,
+            double(m.GetSize(TZORSizeKind::PaperHeight)) * scale * dpi / zor::MicrometresPerInch };
     const TContentBounds b = ContentBounds(label);
     const double s = m.GetDrawScale();
     const double widen = 2.0 * s * CropMargin;
-    const double w = (double(b.maxX - b.minX) + widen) * scale * dpi / (s * MicronsPerInch);
-    const double h = (double(b.maxY - b.minY) + widen) * scale * dpi / (s * MicronsPerInch);
+    const double w = (double(b.maxX - b.minX) + widen) * scale * dpi / (s * zor::MicrometresPerInch);
+    const double h = (double(b.maxY - b.minY) + widen) * scale * dpi / (s * zor::MicrometresPerInch);
     return { std::max(w, MinCropPixels), std::max(h, MinCropPixels) };
 }
 
@@ -528,7 +522,7 @@ void zor::ExportLabel(TZORLabelVCL& label, const TExportOptions& options, const 
     case TZORExport::JPEG:
         return ExportRaster(label, o, progress);
     }
-    WriteFailed(o.fileName, QStringLiteral("unknown export kind %1").arg(int(o.kind)));
+    zor::WriteFailed(o.fileName, QStringLiteral("unknown export kind %1").arg(int(o.kind)));
 }
 
 void zor::WritePdfFile(const QString& fileName, const std::function<void(QPdfWriter&)>& paint)
@@ -555,7 +549,7 @@ void zor::ExportSheets(TZORLabelVCL& label, const TExportOptions& options, int64
     int threads, const TExportProgress& progress)
 {
     if (!IsRaster(options.kind))
-        WriteFailed(options.fileName, QStringLiteral("one image per sheet is for image kinds"));
+        zor::WriteFailed(options.fileName, QStringLiteral("one image per sheet is for image kinds"));
     TExportOptions sheet = options;
     sheet.fit = false;
     const TExportOptions o = Checked(label, sheet);

@@ -1,5 +1,6 @@
 #include "Zor.Vcl.Shared.Factory.h"
 
+#include "Zor.Vcl.DiagramFit.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Codes.h"
@@ -955,12 +956,6 @@ TZORPto DrawnExtent(const TZORBaseLabel& label)
     return extent;
 }
 
-// Paper micrometres that hold `length` base units at the drawing scale.
-int64_t OnPaper(int64_t length, int64_t scale)
-{
-    return length / scale + (length % scale > 0 ? 1 : 0);
-}
-
 // The name of a paper of that size: its own while it keeps its size, else a standard one's or
 // the user's own.
 QString PaperNameOf(const TZORMeasure& m, int64_t width, int64_t height)
@@ -981,8 +976,8 @@ void TZORFactory::HoldDrawing(TZORBaseLabel& label, int64_t width, int64_t heigh
     const TZORPto extent = DrawnExtent(label);
     TZORMeasure& m = label.Measure();
     const int64_t scale = std::max(1, m.GetDrawScale());
-    const int64_t w = std::max(width, OnPaper(Plus(extent.X, margin), scale));
-    const int64_t h = std::max(height, OnPaper(Plus(extent.Y, margin), scale));
+    const int64_t w = std::max(width, zor::OnPaper(Plus(extent.X, margin), scale));
+    const int64_t h = std::max(height, zor::OnPaper(Plus(extent.Y, margin), scale));
     m.SetPaperName(PaperNameOf(m, w, h));
     m.SetPaperWidth(w);
     m.SetPaperHeight(h);

@@ -13,11 +13,10 @@ namespace zor {
 
 namespace {
 
-constexpr double MicrometresPerInch = 25400.0;
-
 double SheetPos(int64_t margin, int64_t size, int64_t gap, int32_t index, int32_t dpi)
 {
-    return (double(margin) + double(index - 1) * (double(size) + double(gap))) * dpi / MicrometresPerInch;
+    return (double(margin) + double(index - 1) * (double(size) + double(gap))) * dpi
+        / zor::MicrometresPerInch;
 }
 
 } // namespace

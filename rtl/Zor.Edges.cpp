@@ -13,14 +13,8 @@ namespace zor {
 
 namespace {
 
-constexpr double TwoPi = 2.0 * std::numbers::pi;
 // How close two parameters or angles count as one, and a crossing counts as at an end.
 constexpr double Eps = 1e-9;
-
-QPointF F(const TZORPto& p)
-{
-    return { double(p.X), double(p.Y) };
-}
 
 TZORPto Rounded(double x, double y)
 {
@@ -89,7 +83,7 @@ TZORPto RunAt(std::span<const TZORPto> run, double s)
 {
     const size_t i = std::min(size_t(std::max(s, 0.0)), run.size() - 2);
     const double t = s - double(i);
-    const QPointF a = F(run[i]), b = F(run[i + 1]);
+    const QPointF a = zor::PointF(run[i]), b = zor::PointF(run[i + 1]);
     return Rounded(a.x() + t * (b.x() - a.x()), a.y() + t * (b.y() - a.y()));
 }
 
@@ -107,7 +101,7 @@ double RunNearest(std::span<const TZORPto> run, const TZORPto& p)
 {
     double best = 0.0, bestDistance = INFINITY;
     for (size_t i = 0; i + 1 < run.size(); ++i) {
-        const QPointF a = F(run[i]), b = F(run[i + 1]);
+        const QPointF a = zor::PointF(run[i]), b = zor::PointF(run[i + 1]);
         const double t = std::clamp(
             TDraw2D::LineParameter(a.x(), a.y(), b.x(), b.y(), double(p.X), double(p.Y)), 0.0, 1.0);
         const QPointF q = a + t * (b - a);
@@ -153,7 +147,7 @@ std::vector<TZOREdge> EdgesOf(const TZORBaseItem& item)
 {
     std::vector<TZOREdge> out;
     const auto segment = [&](const TZORPto& a, const TZORPto& b) {
-        out.push_back({ .Kind = TZOREdge::TKind::Segment, .A = F(a), .B = F(b) });
+        out.push_back({ .Kind = TZOREdge::TKind::Segment, .A = zor::PointF(a), .B = zor::PointF(b) });
     };
     switch (item.TypeCode()) {
     case TZORItemType::Line:
@@ -201,7 +195,7 @@ std::vector<TZOREdge> EdgesOf(const TZORBaseItem& item)
 
 TZOREdge EdgeOf(const TZORRefLine& line)
 {
-    return { .Kind = TZOREdge::TKind::Line, .A = F(line.P1), .B = F(line.P2) };
+    return { .Kind = TZOREdge::TKind::Line, .A = zor::PointF(line.P1), .B = zor::PointF(line.P2) };
 }
 
 std::vector<TZORPto> RunOf(const TZORBaseItem& item)
@@ -225,7 +219,7 @@ std::optional<std::vector<std::vector<TZORPto>>> TrimRun(
     std::vector<double> crossings;
     for (size_t i = 0; i + 1 < run.size(); ++i)
         for (const TZOREdge& e : edges)
-            for (double t : LineCrossings(F(run[i]), F(run[i + 1]), e))
+            for (double t : LineCrossings(zor::PointF(run[i]), zor::PointF(run[i + 1]), e))
                 if (t >= -Eps && t <= 1.0 + Eps)
                     crossings.push_back(double(i) + std::clamp(t, 0.0, 1.0));
     const double end = double(run.size() - 1);
@@ -247,7 +241,7 @@ std::optional<std::vector<TZORPto>> ExtendRun(
         return std::nullopt;
     const bool atEnd = RunNearest(run, click) >= double(run.size() - 1) / 2.0;
     const size_t tip = atEnd ? run.size() - 1 : 0, before = atEnd ? run.size() - 2 : 1;
-    const QPointF a = F(run[before]), b = F(run[tip]);
+    const QPointF a = zor::PointF(run[before]), b = zor::PointF(run[tip]);
     if (a == b)
         return std::nullopt;
     std::optional<double> nearest;
@@ -265,7 +259,7 @@ std::optional<std::vector<TZORPto>> ExtendRun(
 std::optional<std::vector<TZORArcSpan>> TrimArc(double cx, double cy, double r, TZORArcSpan arc, bool whole,
     std::span<const TZOREdge> edges, const TZORPto& click)
 {
-    const double clickAngle = AngleOf(cx, cy, F(click));
+    const double clickAngle = AngleOf(cx, cy, zor::PointF(click));
     if (whole)
         arc = { clickAngle, TwoPi };
     const double sweep = std::abs(arc.Sweep), sign = arc.Sweep >= 0.0 ? 1.0 : -1.0;
@@ -305,7 +299,7 @@ std::optional<TZORArcSpan> ExtendArc(
     const double sweep = std::abs(arc.Sweep), sign = arc.Sweep >= 0.0 ? 1.0 : -1.0;
     const auto onCircle
         = [&](double angle) { return QPointF(cx + r * std::cos(angle), cy + r * std::sin(angle)); };
-    const QPointF p = F(click), s = onCircle(arc.Start), e = onCircle(arc.Start + arc.Sweep);
+    const QPointF p = zor::PointF(click), s = onCircle(arc.Start), e = onCircle(arc.Start + arc.Sweep);
     const bool atEnd = std::hypot(p.x() - e.x(), p.y() - e.y()) <= std::hypot(p.x() - s.x(), p.y() - s.y());
     std::optional<double> nearest; // how much longer the arc gets
     for (const TZOREdge& edge : edges)
@@ -327,8 +321,8 @@ std::vector<TZORPto> OffsetRun(
 {
     std::vector<QPointF> run;
     for (const TZORPto& p : points)
-        if (run.empty() || run.back() != F(p))
-            run.push_back(F(p));
+        if (run.empty() || run.back() != zor::PointF(p))
+            run.push_back(zor::PointF(p));
     if (closed && run.size() > 2 && run.back() == run.front())
         run.pop_back();
     if (run.size() < 2)

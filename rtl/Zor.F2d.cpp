@@ -16,6 +16,7 @@
 #include <numbers>
 
 using zor::Field;
+using zor::Pi;
 using zor::TBinaryReader;
 using zor::TBinaryWriter;
 using zor::TDraw2D;
@@ -26,8 +27,7 @@ using zor::TSlot;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr float MinFontHeight = 0.1f; // millimetres
+constexpr float MinPackageFont = 0.1f; // millimetres
 constexpr float MaxFontHeight = 1000.0f;
 constexpr float DefaultPackageFont = 3.0f;
 // The package's caption margins and the share of the frame its size block takes.
@@ -476,13 +476,13 @@ bool TZORBasePackage::HasSizeBlock() const
 void TZORBasePackage::SetFontHeightSizes(float h)
 {
     Invalidate();
-    fFontHeightSizes = zor::ClampFloat(h, MinFontHeight, MaxFontHeight, DefaultPackageFont);
+    fFontHeightSizes = zor::ClampFloat(h, MinPackageFont, MaxFontHeight, DefaultPackageFont);
 }
 
 void TZORBasePackage::SetFontHeightBox(float h)
 {
     Invalidate();
-    fFontHeightBox = zor::ClampFloat(h, MinFontHeight, MaxFontHeight, DefaultPackageFont);
+    fFontHeightBox = zor::ClampFloat(h, MinPackageFont, MaxFontHeight, DefaultPackageFont);
 }
 
 const TDrillPoint& TZORBasePackage::GetDrillPoint(int32_t i) const

@@ -89,11 +89,6 @@ namespace zor {
 
 namespace {
 
-QPointF At(const TZORPto& p)
-{
-    return { double(p.X), double(p.Y) };
-}
-
 TZORPto Whole(const QPointF& p)
 {
     return { Round(p.x()), Round(p.y()) };
@@ -124,7 +119,7 @@ QPointF AlongAxis(const QPointF& d)
 // of the longer distance.
 bool AcrossFirst(const QPointF& dirStart, const TZORPto& start, const TZORPto& end)
 {
-    const QPointF dir = IsZero(dirStart) ? AlongAxis(At(end) - At(start)) : dirStart;
+    const QPointF dir = IsZero(dirStart) ? AlongAxis(zor::PointF(end) - zor::PointF(start)) : dirStart;
     return dir.y() == 0.0;
 }
 
@@ -275,7 +270,7 @@ void CurvePoints(
 
 std::vector<TZORPto> RouteLink(TZORinkType t, const TZORPto& start, const TZORPto& end, bool acrossFirst)
 {
-    const QPointF s = At(start), e = At(end);
+    const QPointF s = zor::PointF(start), e = zor::PointF(end);
     std::vector<QPointF> points;
     switch (t) {
     case TZORinkType::Route1:
@@ -306,11 +301,11 @@ TZORLinkCourse LinkCourse(TZORinkType t, const TZORPto& start, const TZORPto& en
 {
     TZORLinkCourse course;
     std::vector<QPointF>& out = course.Points;
-    const QPointF s = At(start), e = At(end);
+    const QPointF s = zor::PointF(start), e = zor::PointF(end);
     const auto through = [&](std::span<const TZORPto> points) {
         out.push_back(s);
         for (const TZORPto& p : points)
-            out.push_back(At(p));
+            out.push_back(zor::PointF(p));
         out.push_back(e);
     };
     switch (t) {
@@ -326,7 +321,7 @@ TZORLinkCourse LinkCourse(TZORinkType t, const TZORPto& start, const TZORPto& en
         break;
     case TZORinkType::Arc:
         // Without a point to pass through, or through one on the line, the arc is its chord.
-        course.Cubic = !linkPoints.empty() && ArcCourse(s, At(linkPoints.front()), e, out);
+        course.Cubic = !linkPoints.empty() && ArcCourse(s, zor::PointF(linkPoints.front()), e, out);
         if (!course.Cubic) {
             out.clear();
             through({});

@@ -10,14 +10,14 @@
 
 using zor::Field;
 using zor::IsInLine;
+using zor::Pi;
 using zor::TDraw2D;
 using zor::TDraw2DArc;
+using zor::TwoPi;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double HalfPi = Pi / 2.0;
-constexpr double TwoPi = 2.0 * Pi;
 // The angular dimension's text stands off its arc by this share of the text height.
 constexpr double AngularTextOffset = 0.6;
 

@@ -22,7 +22,7 @@ using zor::TJsonObject;
 namespace {
 
 // The smallest item record, for checking counts against the bytes left before allocating.
-constexpr int64_t MinItemBytes = 1 + 1 + 1 + 1 + 1 + 4 + 4 + 3;
+constexpr int64_t MinPolyItemBytes = 1 + 1 + 1 + 1 + 1 + 4 + 4 + 3;
 
 } // namespace
 
@@ -130,7 +130,7 @@ void TZORBasePoly::WriteData(TBinaryWriter& w) const
 void TZORBasePoly::ReadData(int32_t version, TBinaryReader& r, TZORReadType readType)
 {
     TZORCodeItem::ReadData(version, r, readType);
-    std::vector<TZORDataPoly> items(size_t(r.ReadCount(MaxItems, MinItemBytes)));
+    std::vector<TZORDataPoly> items(size_t(r.ReadCount(MaxItems, MinPolyItemBytes)));
     for (TZORDataPoly& item : items)
         zor::ReadFields(r, item, TZORDataPoly::Fields());
     fItems = std::move(items);

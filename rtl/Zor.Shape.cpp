@@ -21,17 +21,12 @@ using TArea = TZORShape::TArea;
 constexpr int TurnSegments = 96;
 constexpr int CurveSegments = 16;
 
-QPointF P(const TZORPto& p)
-{
-    return { double(p.X), double(p.Y) };
-}
-
 TPath Through(const TZORBaseItem& item, int32_t from, int32_t to, bool closed)
 {
     TPath path;
     path.Closed = closed;
     for (int32_t i = from; i <= to; ++i)
-        path.Points.push_back(P(item.GetPoint(i)));
+        path.Points.push_back(zor::PointF(item.GetPoint(i)));
     return path;
 }
 
@@ -256,7 +251,7 @@ TZORShape zor::ItemShape(const TZORBaseItem& item)
     case TZORItemType::Bezier: {
         std::vector<QPointF> pts;
         for (int32_t i = 1; i <= n; ++i)
-            pts.push_back(P(item.GetPoint(i)));
+            pts.push_back(zor::PointF(item.GetPoint(i)));
         const bool filled = FillArea(item) == TArea::Closed;
         s.Paths.push_back(Curves(pts, filled));
         s.Area = filled ? TArea::Closed : TArea::None;

@@ -61,12 +61,7 @@ void TMouseFilter::ResetPos()
 
 namespace {
 
-using TPoints = std::vector<QPointF>;
-
-QPointF P(const TZORPto& p)
-{
-    return { double(p.X), double(p.Y) };
-}
+using TPlanePoints = std::vector<QPointF>;
 
 QPointF Mid(const QPointF& a, const QPointF& b)
 {
@@ -104,19 +99,19 @@ std::array<QPointF, 4> Corners(const TZORRect& r)
         QPointF(b.Left, b.Bottom) };
 }
 
-void RunPoints(const TZORBaseItem& item, bool closed, bool middles, TPoints& out)
+void RunPoints(const TZORBaseItem& item, bool closed, bool middles, TPlanePoints& out)
 {
     const int32_t n = item.GetPointsCount();
     for (int32_t i = 1; i <= n; ++i) {
-        const QPointF p = P(item.GetPoint(i));
+        const QPointF p = zor::PointF(item.GetPoint(i));
         if (!middles)
             out.push_back(p);
         else if (i < n || (closed && n > 2))
-            out.push_back(Mid(p, P(item.GetPoint(i % n + 1))));
+            out.push_back(Mid(p, zor::PointF(item.GetPoint(i % n + 1))));
     }
 }
 
-void EndPoints(const TZORBaseItem& item, TPoints& out)
+void EndPoints(const TZORBaseItem& item, TPlanePoints& out)
 {
     const TZORItemType t = item.TypeCode();
     if (IsBoxKind(t)) {
@@ -129,7 +124,7 @@ void EndPoints(const TZORBaseItem& item, TPoints& out)
     case TZORItemType::ArrowLine:
     case TZORItemType::Dim:
         for (int32_t i = 1; i <= std::min(2, item.GetPointsCount()); ++i)
-            out.push_back(P(item.GetPoint(i)));
+            out.push_back(zor::PointF(item.GetPoint(i)));
         break;
     case TZORItemType::PolyLine:
     case TZORItemType::Polygon:
@@ -137,19 +132,19 @@ void EndPoints(const TZORBaseItem& item, TPoints& out)
         break;
     case TZORItemType::Bezier:
         for (int32_t i = 1; i <= item.GetPointsCount(); i += 3)
-            out.push_back(P(item.GetPoint(i)));
+            out.push_back(zor::PointF(item.GetPoint(i)));
         break;
     case TZORItemType::Arc: {
         const auto& arc = static_cast<const TZORBaseArc&>(item);
-        out.push_back(P(arc.GetPto(1)));
-        out.push_back(P(arc.GetPto(3)));
+        out.push_back(zor::PointF(arc.GetPto(1)));
+        out.push_back(zor::PointF(arc.GetPto(3)));
         break;
     }
     case TZORItemType::Link: {
         const auto& link = static_cast<const TZORBaseLink&>(item);
-        out.push_back(P(link.GetStartPoint()));
+        out.push_back(zor::PointF(link.GetStartPoint()));
         RunPoints(item, false, false, out);
-        out.push_back(P(link.GetEndPoint()));
+        out.push_back(zor::PointF(link.GetEndPoint()));
         break;
     }
     default:
@@ -157,7 +152,7 @@ void EndPoints(const TZORBaseItem& item, TPoints& out)
     }
 }
 
-void MiddlePoints(const TZORBaseItem& item, TPoints& out)
+void MiddlePoints(const TZORBaseItem& item, TPlanePoints& out)
 {
     const TZORItemType t = item.TypeCode();
     if (IsBoxKind(t)) {
@@ -170,21 +165,21 @@ void MiddlePoints(const TZORBaseItem& item, TPoints& out)
     case TZORItemType::Line:
     case TZORItemType::ArrowLine:
         if (item.GetPointsCount() >= 2)
-            out.push_back(Mid(P(item.GetPoint(1)), P(item.GetPoint(2))));
+            out.push_back(Mid(zor::PointF(item.GetPoint(1)), zor::PointF(item.GetPoint(2))));
         break;
     case TZORItemType::PolyLine:
     case TZORItemType::Polygon:
         RunPoints(item, t == TZORItemType::Polygon, true, out);
         break;
     case TZORItemType::Arc:
-        out.push_back(P(static_cast<const TZORBaseArc&>(item).GetPto(2)));
+        out.push_back(zor::PointF(static_cast<const TZORBaseArc&>(item).GetPto(2)));
         break;
     default:
         break;
     }
 }
 
-void CentrePoints(const TZORBaseItem& item, TPoints& out)
+void CentrePoints(const TZORBaseItem& item, TPlanePoints& out)
 {
     const TZORItemType t = item.TypeCode();
     if (t == TZORItemType::Arc) {
@@ -196,7 +191,7 @@ void CentrePoints(const TZORBaseItem& item, TPoints& out)
     }
 }
 
-void KindPoints(const TZORBaseItem& item, TZORSnap kind, TPoints& out)
+void KindPoints(const TZORBaseItem& item, TZORSnap kind, TPlanePoints& out)
 {
     switch (kind) {
     case TZORSnap::End:
@@ -210,13 +205,13 @@ void KindPoints(const TZORBaseItem& item, TZORSnap kind, TPoints& out)
         break;
     case TZORSnap::Point:
         if (HasInsertPoint(item) && item.TypeCode() != TZORItemType::Symbol)
-            out.push_back(P(item.GetPoint(1)));
+            out.push_back(zor::PointF(item.GetPoint(1)));
         break;
     case TZORSnap::RefSymbol:
         if (item.TypeCode() == TZORItemType::Symbol && item.GetPointsCount() > 0) {
-            out.push_back(P(item.GetPoint(1)));
+            out.push_back(zor::PointF(item.GetPoint(1)));
             for (int32_t i = 1; i <= item.GetAnchorsCount(); ++i)
-                out.push_back(P(item.GetAnchor(i)));
+                out.push_back(zor::PointF(item.GetAnchor(i)));
         }
         break;
     default:
@@ -255,7 +250,7 @@ std::optional<QPointF> Foot(const QPointF& p, const TSegment& s)
 }
 
 // The points where lines from the base touch the circle of an arc or a round kind.
-void TangentPoints(const TZORBaseItem& item, const QPointF& base, TPoints& out)
+void TangentPoints(const TZORBaseItem& item, const QPointF& base, TPlanePoints& out)
 {
     double cx, cy, r;
     const TZORItemType t = item.TypeCode();
@@ -320,7 +315,7 @@ bool TZORBaseLabel::SearchPoint(
             found = p;
         }
     };
-    TPoints points;
+    TPlanePoints points;
     std::vector<TSegment> crossing; // strokes of the elements met so far, for crossings
     // Reference lines near the pointer cross each other and the elements.
     for (const TZORRefLine& l : fRefLines) {

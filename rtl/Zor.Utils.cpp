@@ -6,15 +6,13 @@
 #include <cmath>
 #include <limits>
 
+using zor::Pi;
 using zor::TDraw2D;
 using zor::TDraw2DArc;
 using zor::TDraw2DCircle;
+using zor::TwoPi;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
-constexpr double TwoPi = 2.0 * std::numbers::pi;
-constexpr double MillimetresPerInch = 25.4;
 
 // An already integral double into int64 without the undefined behaviour of an out-of-range
 // cast: 2^63 is exact in a double, so the comparisons are exact too.

@@ -20,6 +20,12 @@
 // counter-clockwise as seen on the page.
 namespace zor {
 
+// A model point as a plane point, in base units.
+inline QPointF PointF(const TZORPto& p)
+{
+    return { double(p.X), double(p.Y) };
+}
+
 // Halves go to the even neighbour: Round(0.5) = 0, Round(1.5) = 2, Round(2.5) = 2,
 // Round(-0.5) = 0, Round(-1.5) = -2. NaN gives 0 and values beyond the range saturate.
 QUINDLE_RTL_EXPORT int64_t Round(double x);
@@ -34,6 +40,14 @@ constexpr double DegToRad(double degrees)
 {
     return degrees * (std::numbers::pi / 180.0);
 }
+
+inline constexpr double Pi = std::numbers::pi;
+inline constexpr double TwoPi = 2.0 * std::numbers::pi;
+
+// An inch in base units (micrometres) and in millimetres: a resolution's dots per inch over these
+// gives dots per base unit or per millimetre.
+inline constexpr double MicrometresPerInch = 25400.0;
+inline constexpr double MillimetresPerInch = 25.4;
 
 // Base units (micrometres) per length unit, indexed by TZORUnits.
 inline constexpr std::array<int64_t, 7> MicrometresPerUnit

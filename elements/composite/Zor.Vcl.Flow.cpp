@@ -20,31 +20,31 @@ namespace {
 
 // Builds figures from the current point: quadratic curves become the cubic curves that trace
 // them exactly, so that every target draws the same curve.
-class TFigure {
+class TFigureBuilder {
 public:
-    explicit TFigure(TGPGraphicsPath& path)
+    explicit TFigureBuilder(TGPGraphicsPath& path)
         : fPath(path)
     {
     }
 
-    TFigure& Move(double x, double y)
+    TFigureBuilder& Move(double x, double y)
     {
         fPath.StartFigure();
         fAt = QPointF(x, y);
         return *this;
     }
-    TFigure& Line(double x, double y)
+    TFigureBuilder& Line(double x, double y)
     {
         fPath.AddLine(fAt.x(), fAt.y(), x, y);
         fAt = QPointF(x, y);
         return *this;
     }
-    TFigure& Quad(double cx, double cy, double x, double y)
+    TFigureBuilder& Quad(double cx, double cy, double x, double y)
     {
         const QPointF c(cx, cy), e(x, y);
         return Cubic(fAt + (c - fAt) * (2.0 / 3.0), e + (c - e) * (2.0 / 3.0), e);
     }
-    TFigure& Cubic(const QPointF& c1, const QPointF& c2, const QPointF& e)
+    TFigureBuilder& Cubic(const QPointF& c1, const QPointF& c2, const QPointF& e)
     {
         fPath.AddBezier(fAt, c1, c2, e);
         fAt = e;
@@ -96,7 +96,7 @@ struct TBox {
 
 // The bottom edge of a document: a wave below the edge in its left half and above it in its
 // right half, from the left edge to `right`.
-void Wave(TFigure& f, const TBox& b, double right)
+void Wave(TFigureBuilder& f, const TBox& b, double right)
 {
     f.Move(b.L, b.B)
         .Quad(b.L + b.W / 4, b.B + b.H / 6, b.L + b.W / 2, b.B)
@@ -106,7 +106,7 @@ void Wave(TFigure& f, const TBox& b, double right)
 void MultiDocument(TGPGraphicsPath& path, const TBox& b)
 {
     const double m = b.W / 30, m2 = 2 * m;
-    TFigure f(path);
+    TFigureBuilder f(path);
     // The strips of the two sheets behind, then the front sheet.
     f.Move(b.L + m2, b.T).Line(b.R, b.T).Line(b.R, b.B - m2).Line(b.R - m, b.B - m2).Line(b.R - m, b.T + m);
     f.Line(b.L + m2, b.T + m).Close();
@@ -119,7 +119,7 @@ void MultiDocument(TGPGraphicsPath& path, const TBox& b)
 // The figures of the shapes with curves or several figures.
 void CurvedShape(TGPGraphicsPath& path, TZORFlowType type, const TBox& b)
 {
-    TFigure f(path);
+    TFigureBuilder f(path);
     switch (type) {
     case TZORFlowType::Document:
         Wave(f, b, b.R);

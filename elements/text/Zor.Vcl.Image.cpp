@@ -91,9 +91,8 @@ QImage Shown(const QImage& picture, const TZORBaseImage& image, TZORTarget targe
 
 // The finest resolution a label is drawn at: a document export at the largest scale.
 constexpr double FinestDpi = 1500.0;
-constexpr double MicronsPerInch = 25400.0;
-constexpr int64_t BytesPerPixel = 4;
-constexpr int64_t MegaByte = 1024 * 1024;
+constexpr int64_t DecodedBytesPerPixel = 4;
+constexpr int64_t BytesPerMegabyte = 1024 * 1024;
 // However large the label, a picture decodes into no more than this, megabytes.
 constexpr int MaxPictureMegabytes = 4096;
 
@@ -115,14 +114,14 @@ int QtBound()
 // the finest resolution takes, up to MaxPictureMegabytes, and never less than Qt's own bound.
 int64_t PictureBound(const TZORBaseLabel* label)
 {
-    const int64_t bound = int64_t(QtBound()) * MegaByte;
+    const int64_t bound = int64_t(QtBound()) * BytesPerMegabyte;
     if (bound == 0 || !label)
         return bound;
     const TZORMeasure& m = label->Measure();
-    const double side = FinestDpi / MicronsPerInch;
+    const double side = FinestDpi / zor::MicrometresPerInch;
     const double need = double(m.GetSize(TZORSizeKind::PaperWidth)) * side
-        * double(m.GetSize(TZORSizeKind::PaperHeight)) * side * double(BytesPerPixel);
-    return std::max(bound, int64_t(std::min(need, double(MaxPictureMegabytes * MegaByte))));
+        * double(m.GetSize(TZORSizeKind::PaperHeight)) * side * double(DecodedBytesPerPixel);
+    return std::max(bound, int64_t(std::min(need, double(MaxPictureMegabytes * BytesPerMegabyte))));
 }
 
 // A decoded picture, or why there is none (empty when there was nothing to decode).
@@ -135,12 +134,12 @@ TDecoded Read(QImageReader& reader, const TZORBaseLabel* label)
 {
     const int64_t bound = PictureBound(label);
     const QSize size = reader.size();
-    if (bound > 0 && size.isValid() && int64_t(size.width()) * size.height() * BytesPerPixel > bound)
+    if (bound > 0 && size.isValid() && int64_t(size.width()) * size.height() * DecodedBytesPerPixel > bound)
         return { {},
             QStringLiteral("%1 \u00D7 %2 pixels take more than the %3 MB a picture of this label may")
                 .arg(size.width())
                 .arg(size.height())
-                .arg(bound / MegaByte) };
+                .arg(bound / BytesPerMegabyte) };
     TDecoded d { reader.read(), {} };
     if (d.picture.isNull())
         d.error = reader.errorString();

@@ -11,7 +11,6 @@ namespace zor {
 
 namespace {
 
-constexpr double MMPerInch = 25.4;
 // The largest em a printed font takes, device pixels.
 constexpr int MaxEm = 1 << 20;
 
@@ -124,12 +123,12 @@ TZORElementPainter::~TZORElementPainter()
 
 double TZORElementPainter::MMX(double mm) const
 {
-    return mm * Context().fDPIX / MMPerInch;
+    return mm * Context().fDPIX / zor::MillimetresPerInch;
 }
 
 double TZORElementPainter::MMY(double mm) const
 {
-    return mm * Context().fDPIY / MMPerInch;
+    return mm * Context().fDPIY / zor::MillimetresPerInch;
 }
 
 double TZORElementPainter::MMAlong(const TZORTurn& turn, double mm) const

@@ -92,8 +92,8 @@ public:
     TSegmentPlace(const TZORDraw& D, TZORAngle angle)
     {
         const bool upright = (zor::Ord(angle) & 1) == 0;
-        fAlong = (upright ? D.fDPIX : D.fDPIY) / MicrometresPerInch;
-        fAcross = (upright ? D.fDPIY : D.fDPIX) / MicrometresPerInch;
+        fAlong = (upright ? D.fDPIX : D.fDPIY) / zor::MicrometresPerInch;
+        fAcross = (upright ? D.fDPIY : D.fDPIX) / zor::MicrometresPerInch;
     }
 
     double Along(int64_t micrometres) const { return double(micrometres) * fAlong; }
@@ -103,7 +103,6 @@ public:
     double Width(const TRichTextDrawSegment& s) const { return Along(s.Width); }
 
 private:
-    static constexpr double MicrometresPerInch = 25400.0;
     double fAlong = 0.0;
     double fAcross = 0.0;
 };
