@@ -1,9 +1,10 @@
 #include "DesignerWindow.h"
+#include "common/GonePrinter.h"
+#include "common/ProposedFiles.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/text/Zor.Vcl.Image.h"
 #include "inspector/Zor.Inspector.h"
-#include "common/GonePrinter.h"
-#include "common/ProposedFiles.h"
+#include "kit/Colours.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
 #include "kit/LabelStreams.h"
@@ -63,7 +64,7 @@ namespace {
 using zor::test::TGonePrinter;
 using zor::test::TScriptedDialogs;
 
-constexpr TAlphaColor Red { 0xFFFF0000u };
+using zor::test::Red;
 
 // Pixels of two images of one size that differ by more than a faint fringe, as a share of all.
 double DifferentShare(const QImage& a, const QImage& b)

@@ -81,7 +81,7 @@ QImage Sample(const TZORDimStyle& s)
     return image;
 }
 
-bool Red(QRgb c)
+bool Reddish(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90;
 }
@@ -109,12 +109,12 @@ TEST(DimSample, HeadsAtBothEndsOfEveryDimensionButForType0)
 {
     TZORDimStyle s = ProbeStyle();
     s.fHeadType = TZORTermType::None;
-    EXPECT_EQ(Count(Sample(s), QRect(0, 0, 640, 575), Red), 0);
+    EXPECT_EQ(Count(Sample(s), QRect(0, 0, 640, 575), Reddish), 0);
     for (int type = 1; type <= 11; ++type) {
         s.fHeadType = TZORTermType(uint8_t(type));
         const QImage image = Sample(s);
         for (const QPoint p : HeadPoints)
-            EXPECT_GE(Count(image, QRect(p - QPoint(12, 12), QSize(25, 25)), Red), 3)
+            EXPECT_GE(Count(image, QRect(p - QPoint(12, 12), QSize(25, 25)), Reddish), 3)
                 << "type " << type << " at " << p.x() << "," << p.y();
     }
 }

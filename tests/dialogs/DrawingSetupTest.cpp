@@ -2,6 +2,7 @@
 #include "dialogs/Zor.LengthEdit.h"
 #include "dialogs/Zor.Spinfloat.h"
 #include "kit/Dialogs.h"
+#include "kit/Lengths.h"
 #include "kit/Locale.h"
 #include "kit/Widgets.h"
 #include "label/Zor.Vcl.h"
@@ -23,7 +24,7 @@ using zor::test::Child;
 
 using zor::test::TScriptedDialogs;
 
-constexpr int64_t MM = 1000;
+using zor::test::MM;
 
 class DrawingSetup : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "dialogs/Zor.PageScroll.h"
 #include "dialogs/Zor.SheetPicture.h"
 #include "kit/Dialogs.h"
+#include "kit/Lengths.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "kit/Widgets.h"
@@ -38,7 +39,7 @@ using zor::test::Child;
 using zor::test::ColourNear;
 using zor::test::TScriptedDialogs;
 
-constexpr int64_t MM = 1000;
+using zor::test::MM;
 const QColor Yellow(255, 255, 204);
 const QColor Cyan(204, 255, 255);
 

@@ -6,6 +6,7 @@
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "kit/Barcodes.h"
 #include "kit/BoundRun.h"
+#include "kit/Colours.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
@@ -22,10 +23,6 @@ using zor::TColor;
 namespace {
 
 using namespace zor::test;
-
-constexpr TAlphaColor Red { 0xFFFF0000u };
-const QColor QRed(255, 0, 0);
-const QColor Grey(0x80, 0x80, 0x80);
 
 // A sheet of 3 x 3 labels of 30 x 20 mm on a 100 x 80 mm paper, 5 mm margins and 2 mm gaps, each
 // label with a red box in its middle (5 to 25 mm across, 5 to 15 mm down).

@@ -2,12 +2,13 @@
 // event arriving on the print thread), closing while a job runs, what a print tells (what it
 // could not draw, why it failed, a printer that is not in the list), and export.
 
+#include "common/GonePrinter.h"
+#include "common/ProposedFiles.h"
 #include "dialogs/Zor.Preview.h"
 #include "dialogs/Zor.Showpreview.h"
 #include "dialogs/Zor.Spinfloat.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
-#include "common/GonePrinter.h"
-#include "common/ProposedFiles.h"
+#include "kit/Colours.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
@@ -40,8 +41,6 @@ using zor::TAlphaColor;
 namespace {
 
 using namespace zor::test;
-
-constexpr TAlphaColor Red { 0xFFFF0000u };
 
 // A label of one 60 x 40 mm label per sheet with a red box, and `labels` labels: as many pages.
 void MakeRun(TZORLabelVCL& label, int labels)

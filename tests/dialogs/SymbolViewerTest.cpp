@@ -3,6 +3,7 @@
 
 #include "dialogs/Zor.Selsymbol.h"
 #include "dialogs/Zor.Viewlibrary.h"
+#include "kit/Colours.h"
 #include "kit/Dialogs.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
@@ -57,9 +58,6 @@ void Click(QWidget& viewport, QPoint at)
     QApplication::sendEvent(&viewport, &press);
 }
 
-const QColor Grey(0x80, 0x80, 0x80);
-const QColor Red(0xFF, 0, 0);
-const QColor Blue(0, 0, 0xFF);
 const QColor Back(0xD0, 0xE0, 0xF0);
 
 // A library of seven squares S1..S7 in "Basic", the last one flat, and a viewer without a
@@ -119,7 +117,7 @@ TEST_F(Viewer, TheGridFollowsTheSizeAndFramesEveryCell)
             EXPECT_EQ(At(x - 1, y + 40), Back) << "gap before " << i + 1;
             EXPECT_EQ(At(x + 2, y + 40), QColor(Qt::white)) << "room inside " << i + 1;
             if (i < 6) { // the square fills the middle of its cell
-                EXPECT_EQ(At(x + 40, y + 40), Blue) << "symbol " << i + 1;
+                EXPECT_EQ(At(x + 40, y + 40), QBlue) << "symbol " << i + 1;
             }
         }
         // The cell after the last symbol is not drawn.
@@ -186,7 +184,7 @@ TEST_F(Viewer, HoverAndSelectionFollowTheGridOfEachSize)
         EXPECT_EQ(reported, c.reported);
         Click(vp, c.click);
         EXPECT_EQ(view.IdSelection(), c.selected);
-        EXPECT_EQ(At(c.frame.x(), c.frame.y()), Red);
+        EXPECT_EQ(At(c.frame.x(), c.frame.y()), QRed);
         EXPECT_EQ(At(c.frame.x() + 2, c.frame.y()), QColor(Qt::white));
         Move(vp, { 0, 0 });
     }
@@ -203,8 +201,8 @@ TEST_F(Viewer, AClickSelectsAndTheCopyOutlivesTheViewer)
     EXPECT_EQ(view.IdSelection(), 5);
     Click(vp, { 140, 95 });
     EXPECT_EQ(view.IdSelection(), 5);
-    EXPECT_EQ(At(100, 140), Red);
-    EXPECT_EQ(At(101, 140), Red);
+    EXPECT_EQ(At(100, 140), QRed);
+    EXPECT_EQ(At(101, 140), QRed);
     EXPECT_EQ(At(10, 140), Grey);
     EXPECT_EQ(At(11, 140), QColor(Qt::white));
 

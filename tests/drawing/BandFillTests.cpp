@@ -50,14 +50,14 @@ int MaxDifference(const QImage& a, const QImage& b)
     return worst;
 }
 
-struct TCase {
+struct TBandCase {
     const char* name;
     std::vector<QRectF> rects;
     QColor colour;
     std::function<void(QPainter&)> setUp; // transform, opacity
 };
 
-QImage Paint(const TCase& c, bool bands)
+QImage Paint(const TBandCase& c, bool bands)
 {
     QImage image(160, 120, QImage::Format_RGB32);
     image.fill(QColor(250, 240, 200));
@@ -79,7 +79,7 @@ QImage Paint(const TCase& c, bool bands)
 // a step or two of colour at their edges, identical inside.
 TEST(BandFill, LooksAsThePainterDrawsTheRectangles)
 {
-    const std::vector<TCase> cases = {
+    const std::vector<TBandCase> cases = {
         { "bars at fractions of a pixel", Bars(10.37, 8.21, 1.134, 45.35), Qt::black, {} },
         { "bars on whole pixels", Bars(10, 8, 2, 40), Qt::black, {} },
         { "bars within one pixel line", Bars(10.37, 8.21, 1.5, 0.5), Qt::black, {} },
@@ -100,7 +100,7 @@ TEST(BandFill, LooksAsThePainterDrawsTheRectangles)
         { "turned by the painter", Bars(40.2, 10.1, 1.3, 30.0), Qt::black,
             [](QPainter& p) { p.rotate(20.0); } },
     };
-    for (const TCase& c : cases)
+    for (const TBandCase& c : cases)
         EXPECT_LE(MaxDifference(Paint(c, true), Paint(c, false)), 3) << c.name;
 }
 

@@ -1,3 +1,4 @@
+#include "DrawTargets.h"
 #include "drawing/Zor.Vcl.Shared.Barcode.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "kit/Barcodes.h"
@@ -42,11 +43,12 @@ using zor::TSkPathEffect;
 
 namespace {
 
+using zor::test::Black;
 using zor::test::InkBounds;
 using zor::test::InkCount;
+using zor::test::Name;
 using zor::test::PixelRun;
-
-constexpr TAlphaColor Black { 0xFF000000 };
+using zor::test::TTarget;
 
 // A barcode as an element would hand it over, encoded by the model's encoder.
 class TTestBarcode : public IZORBarcode {
@@ -109,13 +111,6 @@ void ClearTextLine(TTestBarcode& barcode)
 {
     barcode.SetShowNumber(false);
     barcode.ShowNumber = true;
-}
-
-enum class TTarget { Screen, Print };
-
-const char* Name(TTarget target)
-{
-    return target == TTarget::Screen ? "screen" : "print";
 }
 
 // The page a symbol is drawn on: its size and the element's reference point in millimetres.

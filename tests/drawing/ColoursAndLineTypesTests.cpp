@@ -1,3 +1,4 @@
+#include "DrawTargets.h"
 #include "drawing/Zor.Vcl.Types.h"
 #include "kit/Pixels.h"
 
@@ -38,11 +39,10 @@ using zor::TSmoothingMode;
 
 namespace {
 
+using zor::test::Black;
 using zor::test::GapLengths;
 using zor::test::InkLengths;
 using zor::test::RowRuns;
-
-constexpr TAlphaColor Black { 0xFF000000 };
 
 TEST(Colours, ConversionsFollowTheTable)
 {

@@ -1,3 +1,4 @@
+#include "DrawTargets.h"
 #include "drawing/Zor.Vcl.Shared.Screen.h"
 #include "drawing/Zor.Vcl.Shared.Terms.h"
 #include "drawing/Zor.Vcl.Types.h"
@@ -35,6 +36,8 @@ namespace {
 using zor::test::ColourNear;
 using zor::test::InkBounds;
 using zor::test::InkCount;
+using zor::test::Name;
+using zor::test::TTarget;
 
 constexpr TAlphaColor LineColour { 0xFF0000FF };
 constexpr TAlphaColor FillColour { 0xFFFF0000 };
@@ -42,13 +45,6 @@ constexpr QPoint Tip(60, 60);
 constexpr int Half = 24;
 constexpr float PenWidth = 3.0f;
 constexpr int16_t Opening = 8;
-
-enum class TTarget { Screen, Print };
-
-const char* Name(TTarget target)
-{
-    return target == TTarget::Screen ? "screen" : "print";
-}
 
 // Where the line comes from: a point, or a direction (with a second value the symbol must
 // not read).

@@ -1,3 +1,4 @@
+#include "DrawTargets.h"
 #include "drawing/Zor.Canvas.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "drawing/Zor.Paint.h"
@@ -35,12 +36,11 @@ using zor::TSkPathEffect;
 
 namespace {
 
+using zor::test::Black;
 using zor::test::ColourNear;
+using zor::test::GPBlack;
 using zor::test::InkBounds;
 using zor::test::InkCount;
-
-constexpr TAlphaColor Black { 0xFF000000 };
-const TGPColor GPBlack = MakeColor(255, 0, 0, 0);
 
 QImage Render(int w, int h, const std::function<void(QPainter&)>& draw)
 {

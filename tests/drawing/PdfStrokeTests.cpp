@@ -1,3 +1,4 @@
+#include "DrawTargets.h"
 #include "PdfPages.h"
 #include "drawing/Zor.GdiPlus.h"
 #include "kit/Documents.h"
@@ -21,7 +22,7 @@ using zor::TSmoothingMode;
 // run must not cost four lines and a close each), and drawn where the path would be.
 namespace {
 
-const TGPColor Black = MakeColor(255, 0, 0, 0);
+using zor::test::GPBlack;
 
 // Pages of 50 x 50 mm.
 class PdfStroke : public zor::test::PdfPageTest {
@@ -32,7 +33,7 @@ protected:
     }
 };
 
-struct TCase {
+struct TStrokeCase {
     const char* name;
     std::function<void(TGPGraphics&, const TGPPen&)> stroke;
     QPoint shift; // where the frame lies from (100, 100)
@@ -42,7 +43,7 @@ struct TCase {
 // inside and outside.
 TEST_F(PdfStroke, ARectangleIsDrawnOnItsEdges)
 {
-    const TCase cases[] = {
+    const TStrokeCase cases[] = {
         { "rectangle", [](TGPGraphics& g, const TGPPen& pen) { g.DrawRectangle(pen, 100, 100, 300, 200); },
             {} },
         { "path of a rectangle",
@@ -64,12 +65,12 @@ TEST_F(PdfStroke, ARectangleIsDrawnOnItsEdges)
             },
             { 40, 20 } },
     };
-    for (const TCase& c : cases) {
+    for (const TStrokeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString pdf = Page(QString::fromLatin1(c.name), [&](QPainter& painter) {
             TGPGraphics g(painter);
             g.SetSmoothingMode(TSmoothingMode::AntiAlias);
-            c.stroke(g, TGPPen(Black, 8.0f));
+            c.stroke(g, TGPPen(GPBlack, 8.0f));
         });
         const QImage page = zor::test::PdfPage(pdf, 1, Dpi);
         const auto grey = [&](int x, int y) { return qGray(page.pixel(c.shift + QPoint(x, y))); };
@@ -89,7 +90,7 @@ TEST_F(PdfStroke, FramesAsRectanglesMakeASmallerPage)
     };
     const QString graphics = Page(QStringLiteral("graphics"), [&](QPainter& painter) {
         TGPGraphics g(painter);
-        const TGPPen pen(Black, 2.0f);
+        const TGPPen pen(GPBlack, 2.0f);
         frames([&](const QRectF& r) { g.DrawRectangle(pen, r.x(), r.y(), r.width(), r.height()); });
     });
     const QString paths = Page(QStringLiteral("paths"), [&](QPainter& painter) {

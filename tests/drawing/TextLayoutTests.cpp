@@ -27,7 +27,7 @@ int64_t Mono(QStringView s)
     return 10 * s.size();
 }
 
-struct TCase {
+struct TLayoutCase {
     const char* name;
     QString text;
     int W, H, marginX, marginY;
@@ -43,7 +43,7 @@ TEST(TextLayout, BoxLayoutTable)
                    J = TZORHorzAlign::Justify;
     constexpr auto T = TZORVertAlign::Top, M = TZORVertAlign::Center, B = TZORVertAlign::Bottom;
     const QString word300(300, QLatin1Char('w'));
-    const TCase table[] = {
+    const TLayoutCase table[] = {
         { "CR LF is one break", "ab\r\ncd", 100, 0, 0, 0, L, T, { { 1, 4, 0, 0 }, { 5, 2, 0, 10 } }, 20 },
         { "LF CR is one break", "ab\n\rcd", 100, 0, 0, 0, L, T, { { 1, 4, 0, 0 }, { 5, 2, 0, 10 } }, 20 },
         { "CR CR makes an empty line", "ab\r\rcd", 100, 0, 0, 0, L, T,
@@ -77,7 +77,7 @@ TEST(TextLayout, BoxLayoutTable)
             { { 1, 5, 0, 0 }, { 6, 2, 0, 10 } }, 20 },
         { "an empty text", "", 100, 100, 0, 0, L, T, {}, 0 },
     };
-    for (const TCase& c : table) {
+    for (const TLayoutCase& c : table) {
         SCOPED_TRACE(c.name);
         TxtLines lines { { 9, 9, 9, 9 } };
         const int result = zor::LayoutTxtPts(

@@ -8,6 +8,7 @@
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "kit/LabelStreams.h"
+#include "kit/Lengths.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Act.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int64_t MM = 1000;
+using zor::test::MM;
 constexpr int32_t Scale = 50'000; // 1 mm on paper is 50 m
 
 } // namespace

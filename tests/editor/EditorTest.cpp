@@ -5,6 +5,7 @@
 #include "dialogs/Zor.Settings.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
+#include "kit/Colours.h"
 #include "kit/Dialogs.h"
 #include "kit/Pixels.h"
 #include "label/Zor.Vcl.h"
@@ -30,10 +31,6 @@ using zor::TAlphaColor;
 namespace {
 
 using namespace zor::test;
-
-constexpr TAlphaColor Red { 0xFFFF0000u };
-const QColor QRed(255, 0, 0);
-const QColor Silver(0xC0, 0xC0, 0xC0);
 
 // A page of 100 x 60 mm with a red filled box from (10, 10) to (30, 20) mm.
 class Editor : public ::testing::Test {

@@ -35,8 +35,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace zor::test;
 
-const QString Font = u"DejaVu Sans"_s;
-
 // A page of 150 x 100 mm at 100 % and 96 dpi: a box, a rich text, a paragraph of two lines and a
 // text turned a quarter, in an editor with the rich-text bar and the double click.
 class HostCalls : public ::testing::Test {
@@ -50,15 +48,15 @@ protected:
         label.Measure().SetHeight(100000);
         box = label.AddBaseRectangle(5000, 70000, 20000, 10000);
         rich = label.AddBaseRichText(10000, 15000, 60000, 30000);
-        rich->SetRichFontName(Font);
+        rich->SetRichFontName(EditFont);
         rich->SetFontHeight(8.0f);
         rich->SetRichText(u"one two"_s);
         para = label.AddBaseParagraph(80000, 15000, 50000, 30000);
-        para->SetFontName(Font);
+        para->SetFontName(EditFont);
         para->SetFontHeight(6.0f);
         para->SetText(u"Hello world\nsecond line"_s);
         turned = label.AddBaseText(40000, 90000);
-        turned->SetFontName(Font);
+        turned->SetFontName(EditFont);
         turned->SetFontHeight(6.0f);
         turned->SetText(u"Upward"_s);
         turned->SetAngle(TZORAngle::Angle90);

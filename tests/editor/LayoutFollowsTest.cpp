@@ -10,6 +10,7 @@
 #include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Dialogs.h"
 #include "kit/LabelStreams.h"
+#include "kit/Lengths.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Export.h"
@@ -37,7 +38,7 @@ namespace {
 
 using zor::test::TPointer;
 
-constexpr int64_t MM = 1000;
+using zor::test::MM;
 const QSize EditorSize(640, 480);
 
 // An element kind that lays itself out, made by its creator with content that an edit of its box

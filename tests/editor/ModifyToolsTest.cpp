@@ -112,7 +112,7 @@ protected:
 };
 
 // What the label holds for a trim or extend case: the edge, the target, and where to click.
-struct TCase {
+struct TModifyCase {
     const char* name;
     int32_t action; // trim or extend
     enum { LineEdge, ArcEdge, CircleEdge, RefLineEdge } edge;
@@ -125,35 +125,35 @@ struct TCase {
 // Edges used by the cases: the vertical line x = 40 from y = 20 to 80; the upper half of the
 // circle of centre (50, 50) and radius 10 (screen angles π to 2π, so through (50, 40)), picked
 // near (42.9, 42.9); the whole circle; the reference line x = 70.
-const std::vector<TCase>& Cases()
+const std::vector<TModifyCase>& Cases()
 {
-    static const std::vector<TCase> cases {
-        { "trim line against line", acTrim, TCase::LineEdge, { 40, 30 }, { 20, 50 }, { 70, 50 }, { 60, 50 },
-            { { { 20, 50 }, { 40, 50 } } } },
-        { "trim the other side", acTrim, TCase::LineEdge, { 40, 30 }, { 20, 50 }, { 70, 50 }, { 25, 50 },
-            { { { 40, 50 }, { 70, 50 } } } },
-        { "trim line against arc", acTrim, TCase::ArcEdge, { 43, 43 }, { 50, 30 }, { 50, 70 }, { 50, 35 },
-            { { { 50, 40 }, { 50, 70 } } } },
-        { "trim between two crossings splits", acTrim, TCase::CircleEdge, { 50, 40 }, { 20, 50 }, { 80, 50 },
-            { 50, 50 }, { { { 20, 50 }, { 40, 50 } }, { { 60, 50 }, { 80, 50 } } } },
-        { "trim parallel lines never meet", acTrim, TCase::LineEdge, { 40, 30 }, { 45, 20 }, { 45, 80 },
+    static const std::vector<TModifyCase> cases {
+        { "trim line against line", acTrim, TModifyCase::LineEdge, { 40, 30 }, { 20, 50 }, { 70, 50 },
+            { 60, 50 }, { { { 20, 50 }, { 40, 50 } } } },
+        { "trim the other side", acTrim, TModifyCase::LineEdge, { 40, 30 }, { 20, 50 }, { 70, 50 },
+            { 25, 50 }, { { { 40, 50 }, { 70, 50 } } } },
+        { "trim line against arc", acTrim, TModifyCase::ArcEdge, { 43, 43 }, { 50, 30 }, { 50, 70 },
+            { 50, 35 }, { { { 50, 40 }, { 50, 70 } } } },
+        { "trim between two crossings splits", acTrim, TModifyCase::CircleEdge, { 50, 40 }, { 20, 50 },
+            { 80, 50 }, { 50, 50 }, { { { 20, 50 }, { 40, 50 } }, { { 60, 50 }, { 80, 50 } } } },
+        { "trim parallel lines never meet", acTrim, TModifyCase::LineEdge, { 40, 30 }, { 45, 20 }, { 45, 80 },
             { 45, 60 }, {} },
-        { "trim a click on nothing", acTrim, TCase::LineEdge, { 40, 30 }, { 20, 50 }, { 70, 50 }, { 90, 90 },
-            {} },
-        { "extend line to line", acExtend, TCase::LineEdge, { 40, 30 }, { 10, 50 }, { 30, 50 }, { 28, 50 },
-            { { { 10, 50 }, { 40, 50 } } } },
-        { "extend the start", acExtend, TCase::LineEdge, { 40, 30 }, { 50, 60 }, { 80, 60 }, { 52, 60 },
-            { { { 40, 60 }, { 80, 60 } } } },
-        { "extend line to arc", acExtend, TCase::ArcEdge, { 43, 43 }, { 50, 20 }, { 50, 35 }, { 50, 33 },
-            { { { 50, 20 }, { 50, 40 } } } },
-        { "extend parallel lines never meet", acExtend, TCase::LineEdge, { 40, 30 }, { 45, 20 }, { 45, 30 },
-            { 45, 28 }, {} },
-        { "extend away from the edge", acExtend, TCase::LineEdge, { 40, 30 }, { 50, 50 }, { 60, 50 },
-            { 58, 50 }, {} },
-        { "extend a click on nothing", acExtend, TCase::LineEdge, { 40, 30 }, { 10, 50 }, { 30, 50 },
+        { "trim a click on nothing", acTrim, TModifyCase::LineEdge, { 40, 30 }, { 20, 50 }, { 70, 50 },
             { 90, 90 }, {} },
-        { "extend to a reference line", acExtend, TCase::RefLineEdge, { 70, 10 }, { 10, 50 }, { 30, 50 },
-            { 28, 50 }, { { { 10, 50 }, { 70, 50 } } } },
+        { "extend line to line", acExtend, TModifyCase::LineEdge, { 40, 30 }, { 10, 50 }, { 30, 50 },
+            { 28, 50 }, { { { 10, 50 }, { 40, 50 } } } },
+        { "extend the start", acExtend, TModifyCase::LineEdge, { 40, 30 }, { 50, 60 }, { 80, 60 }, { 52, 60 },
+            { { { 40, 60 }, { 80, 60 } } } },
+        { "extend line to arc", acExtend, TModifyCase::ArcEdge, { 43, 43 }, { 50, 20 }, { 50, 35 },
+            { 50, 33 }, { { { 50, 20 }, { 50, 40 } } } },
+        { "extend parallel lines never meet", acExtend, TModifyCase::LineEdge, { 40, 30 }, { 45, 20 },
+            { 45, 30 }, { 45, 28 }, {} },
+        { "extend away from the edge", acExtend, TModifyCase::LineEdge, { 40, 30 }, { 50, 50 }, { 60, 50 },
+            { 58, 50 }, {} },
+        { "extend a click on nothing", acExtend, TModifyCase::LineEdge, { 40, 30 }, { 10, 50 }, { 30, 50 },
+            { 90, 90 }, {} },
+        { "extend to a reference line", acExtend, TModifyCase::RefLineEdge, { 70, 10 }, { 10, 50 },
+            { 30, 50 }, { 28, 50 }, { { { 10, 50 }, { 70, 50 } } } },
     };
     return cases;
 }
@@ -163,21 +163,21 @@ const std::vector<TCase>& Cases()
 TEST_F(ModifyTools, TrimAndExtendGiveExactMicrometresAtEveryZoomAndScale)
 {
     for (const auto& [zoom, scale] : { std::pair { TZORZoom::zm100, 1 }, std::pair { TZORZoom::zm200, 2 } }) {
-        for (const TCase& c : Cases()) {
+        for (const TModifyCase& c : Cases()) {
             SCOPED_TRACE(testing::Message() << c.name << " at zoom " << int(zoom) << ", 1:" << scale);
             Open(zoom, scale);
             switch (c.edge) {
-            case TCase::LineEdge:
+            case TModifyCase::LineEdge:
                 Line({ 40, 20 }, { 40, 80 });
                 break;
-            case TCase::ArcEdge:
+            case TModifyCase::ArcEdge:
                 label->AddBaseArc(B({ 50, 50 }).X, B({ 50, 50 }).Y, 10 * k, float(std::numbers::pi),
                     float(std::numbers::pi));
                 break;
-            case TCase::CircleEdge:
+            case TModifyCase::CircleEdge:
                 label->AddBaseCircle(B({ 50, 50 }).X, B({ 50, 50 }).Y, 10 * k);
                 break;
-            case TCase::RefLineEdge:
+            case TModifyCase::RefLineEdge:
                 ASSERT_TRUE(label->AddRefLine(B({ 70, 10 }), B({ 70, 20 })));
                 break;
             }

@@ -7,6 +7,7 @@
 #include "editor/Zor.EditorRuler.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
+#include "kit/Colours.h"
 #include "kit/Pixels.h"
 #include "label/Zor.Vcl.h"
 
@@ -32,11 +33,8 @@ namespace {
 
 using namespace zor::test;
 
-const QColor Silver(0xC0, 0xC0, 0xC0);
 const QColor Yellow(0xFF, 0xFF, 0x00);
-const QColor Blue(0, 0, 0xFF);
-const QColor Red(0xFF, 0, 0);
-const QColor Green(0, 0xFF, 0);
+const QColor Lime(0, 0xFF, 0);
 const QColor Teal(0, 0x80, 0x80);
 
 // A page of 100 x 60 mm, at 96 dpi and 100 %, with the rulers on the left and at the top.
@@ -132,7 +130,7 @@ TEST_F(Paint, ReferenceLinesStayOnTheLabelOfASheet)
     ASSERT_EQ(std::max(label.GetRefLine(1)->P1.X, label.GetRefLine(1)->P2.X), 100000);
     const QImage shown = Shown();
     const SaveOnFailure keep(shown, QStringLiteral("paint-reflines-sheet"));
-    const Ink red { Red, 40 };
+    const Ink red { QRed, 40 };
     const auto reds = [&](QRect r) { return r.width() * r.height() - InkCount(shown, red, r); };
     const int y = At(0, 15).y(), x = At(20, 0).x();
     // Dashed along the label, nothing beyond its right and lower edges.
@@ -157,16 +155,16 @@ TEST_F(Paint, GridAsLinesOrPoints)
         QColor expected;
     };
     const Case cases[] = {
-        { TZORGridDraw::Lines, 5, 5, 2.5, Red },
-        { TZORGridDraw::Lines, 5, 10, 2.5, Blue },
+        { TZORGridDraw::Lines, 5, 5, 2.5, QRed },
+        { TZORGridDraw::Lines, 5, 10, 2.5, QBlue },
         { TZORGridDraw::Lines, 5, 7.5, 2.5, Qt::white },
-        { TZORGridDraw::Lines, 5, 2.5, 5, Red },
-        { TZORGridDraw::Lines, 5, 2.5, 20, Blue },
-        { TZORGridDraw::Lines, 3, 9, 1.5, Red },
-        { TZORGridDraw::Lines, 3, 30, 1.5, Blue },
-        { TZORGridDraw::Lines, 3, 1.5, 30, Blue },
-        { TZORGridDraw::Points, 5, 5, 5, Red },
-        { TZORGridDraw::Points, 5, 10, 10, Red },
+        { TZORGridDraw::Lines, 5, 2.5, 5, QRed },
+        { TZORGridDraw::Lines, 5, 2.5, 20, QBlue },
+        { TZORGridDraw::Lines, 3, 9, 1.5, QRed },
+        { TZORGridDraw::Lines, 3, 30, 1.5, QBlue },
+        { TZORGridDraw::Lines, 3, 1.5, 30, QBlue },
+        { TZORGridDraw::Points, 5, 5, 5, QRed },
+        { TZORGridDraw::Points, 5, 10, 10, QRed },
         { TZORGridDraw::Points, 5, 7.5, 5, Qt::white },
         { TZORGridDraw::Points, 5, 5, 7.5, Qt::white },
     };
@@ -283,8 +281,8 @@ TEST_F(Paint, RulersMarkTheSelectionExtent)
     EXPECT_TRUE(ColourNear(Shown(), { At(35, 0).x(), rt - 1 }, Silver));
     label.Select(box);
     const QImage shown = Shown();
-    EXPECT_TRUE(ColourNear(shown, { At(35, 0).x(), rt - 1 }, Green));
-    EXPECT_TRUE(ColourNear(shown, { rl - 1, At(0, 25).y() }, Green));
+    EXPECT_TRUE(ColourNear(shown, { At(35, 0).x(), rt - 1 }, Lime));
+    EXPECT_TRUE(ColourNear(shown, { rl - 1, At(0, 25).y() }, Lime));
     EXPECT_TRUE(ColourNear(shown, { At(15, 0).x(), rt - 1 }, Silver));
 }
 
@@ -328,7 +326,7 @@ TEST_F(Paint, ARulersMarkOfTheSelectionStartsPastTheThicknessItsRulerKeeps)
         auto marked = [&](int from, int to) {
             int n = 0;
             for (int a = from; a < to; ++a)
-                n += ColourNear(shown, vertical ? QPoint(across, a) : QPoint(a, across), Green) ? 1 : 0;
+                n += ColourNear(shown, vertical ? QPoint(across, a) : QPoint(a, across), Lime) ? 1 : 0;
             return n;
         };
         EXPECT_EQ(marked(1, t), r.markedFromTheEdge ? t - 1 : 0);
@@ -346,7 +344,7 @@ TEST_F(Paint, ASelectionOutOfSightBeforeTheRulersMarksNone)
     editor->Rulers().SetVisible(rvLeft | rvTop | rvRight | rvBottom);
     const QImage shown = Shown();
     const SaveOnFailure keep(shown, QStringLiteral("ruler-extent-none"));
-    const int notGreen = InkCount(shown, { Green, 0 });
+    const int notGreen = InkCount(shown, { Lime, 0 });
     EXPECT_EQ(notGreen, shown.width() * shown.height());
 }
 
@@ -368,13 +366,13 @@ TEST_F(Paint, HandlesOfASelectedRectangleAndLine)
         if (sp.Kind >= zor::hkNW && sp.Kind <= zor::hkSE) {
             ++boxHandles;
             // A 6 x 6 square: its corners are handle, a pixel beyond is not.
-            EXPECT_TRUE(ColourNear(shown, c + QPoint(-3, -3), Red, 40)) << int(sp.Kind);
-            EXPECT_TRUE(ColourNear(shown, c + QPoint(2, 2), Red, 40)) << int(sp.Kind);
-            EXPECT_FALSE(ColourNear(shown, c + QPoint(4, 4), Red, 80)) << int(sp.Kind);
+            EXPECT_TRUE(ColourNear(shown, c + QPoint(-3, -3), QRed, 40)) << int(sp.Kind);
+            EXPECT_TRUE(ColourNear(shown, c + QPoint(2, 2), QRed, 40)) << int(sp.Kind);
+            EXPECT_FALSE(ColourNear(shown, c + QPoint(4, 4), QRed, 80)) << int(sp.Kind);
         } else if (sp.Kind == zor::hkCorner) {
             // A dot of radius 3: its centre, not the corner of its box.
-            EXPECT_TRUE(ColourNear(shown, c, Green, 40));
-            EXPECT_FALSE(ColourNear(shown, c + QPoint(-3, -3), Green, 80));
+            EXPECT_TRUE(ColourNear(shown, c, Lime, 40));
+            EXPECT_FALSE(ColourNear(shown, c + QPoint(-3, -3), Lime, 80));
         }
     }
     EXPECT_EQ(boxHandles, 8);
@@ -385,14 +383,14 @@ TEST_F(Paint, HandlesOfASelectedRectangleAndLine)
     TAct::fPos1 = 2;
     editor->DrawEditor();
     shown = Shown();
-    EXPECT_TRUE(ColourNear(shown, At(60, 40), Red, 40));
-    EXPECT_TRUE(ColourNear(shown, At(90, 50), Green, 40));
+    EXPECT_TRUE(ColourNear(shown, At(60, 40), QRed, 40));
+    EXPECT_TRUE(ColourNear(shown, At(90, 50), Lime, 40));
 
     TAct::fCurAction = zor::acTextEdit;
     editor->DrawEditor();
     shown = Shown();
-    EXPECT_FALSE(ColourNear(shown, At(90, 50), Green, 80));
-    EXPECT_FALSE(ColourNear(shown, At(60, 40) + QPoint(2, 2), Red, 80));
+    EXPECT_FALSE(ColourNear(shown, At(90, 50), Lime, 80));
+    EXPECT_FALSE(ColourNear(shown, At(60, 40) + QPoint(2, 2), QRed, 80));
 }
 
 // The previews of a line, a rectangle and a polyline under construction, in the preview colour;
@@ -466,7 +464,7 @@ TEST_F(Paint, SnapMarkerCross)
     const SaveOnFailure keep(shown, QStringLiteral("paint-snap"));
     const QPoint c = At(50, 30);
     for (QPoint d : { QPoint(0, 0), QPoint(3, 3), QPoint(-3, -3), QPoint(3, -3), QPoint(-3, 3) })
-        EXPECT_TRUE(ColourNear(shown, c + d, Blue, 80)) << d.x() << "," << d.y();
+        EXPECT_TRUE(ColourNear(shown, c + d, QBlue, 80)) << d.x() << "," << d.y();
     EXPECT_TRUE(ColourNear(shown, c + QPoint(0, -4), Qt::white, 40));
     EXPECT_TRUE(ColourNear(shown, c + QPoint(8, 8), Qt::white));
 }

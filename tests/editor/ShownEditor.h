@@ -3,11 +3,15 @@
 #include "editor/Zor.Vcl.Editor.h"
 
 #include <QSize>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
 
 namespace zor::test {
+
+// The font the editing tests type in: one every machine of the project has.
+inline const QString EditFont = QStringLiteral("DejaVu Sans");
 
 // An editor of size pixels at 96 dpi, shown and linked to label, with extra option bits.
 inline std::unique_ptr<TZOREditor> ShownEditor(TZORLabelVCL& label, QSize size, uint16_t options = 0)

@@ -5,6 +5,7 @@
 #include "dialogs/Zor.Selsymbol.h"
 #include "dialogs/Zor.Viewlibrary.h"
 #include "editor/Zor.Vcl.Editor.h"
+#include "kit/Colours.h"
 #include "kit/Dialogs.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
@@ -25,8 +26,6 @@ using zor::TAct;
 using namespace zor::test;
 
 namespace {
-
-const QColor Blue(0, 0, 0xFF);
 
 // A library holding one blue filled square of 10 mm, "Sq", in the category "Basic", and an
 // editor of a 100 x 60 mm page at 96 dpi whose label looks for symbols in that folder.
@@ -105,8 +104,8 @@ TEST_F(SymbolTool, ASymbolPickedIsPlacedByAClick)
     // The 10 mm square shows from the click down and to the right.
     const QImage shown = editor->Surface().grab().toImage();
     const SaveOnFailure keep(shown, QStringLiteral("symbol-tool"));
-    EXPECT_TRUE(ColourNear(shown, At(41, 31), Blue, 40));
-    EXPECT_TRUE(ColourNear(shown, At(49, 39), Blue, 40));
+    EXPECT_TRUE(ColourNear(shown, At(41, 31), QBlue, 40));
+    EXPECT_TRUE(ColourNear(shown, At(49, 39), QBlue, 40));
     EXPECT_TRUE(ColourNear(shown, At(39, 31), Qt::white, 0));
     EXPECT_TRUE(ColourNear(shown, At(51, 39), Qt::white, 0));
     // The tool stays for the next one.

@@ -44,7 +44,6 @@ using namespace zor::test;
 using namespace Qt::StringLiterals;
 
 constexpr double PadMM = 1.0;
-const QString Font = u"DejaVu Sans"_s;
 
 // The editor's caret on a picture of the surface: the bounds of its red pixels, null when none
 // shows. The mask marks all but the caret's red as ink, so what differs from ink is the caret.
@@ -66,7 +65,7 @@ protected:
         label.Measure().SetWidth(150000);
         label.Measure().SetHeight(100000);
         rich = label.AddBaseRichText(10000, 15000, 80000, 80000);
-        rich->SetRichFontName(Font);
+        rich->SetRichFontName(EditFont);
         rich->SetFontHeight(8.0f);
         rich->SetPaddingX(float(PadMM));
         rich->SetPaddingY(float(PadMM));
@@ -118,7 +117,7 @@ protected:
     TZORParagraph* AddParagraph(int64_t x, int64_t y, int64_t w, int64_t h, float fontMM, const QString& text)
     {
         TZORParagraph* para = label.AddBaseParagraph(x, y, w, h);
-        para->SetFontName(Font);
+        para->SetFontName(EditFont);
         para->SetFontHeight(fontMM);
         para->SetText(text);
         para->Update();
@@ -225,7 +224,7 @@ TEST_F(TextEdit, LinesByClickAndKeys)
 TEST_F(TextEdit, AClickInAParagraphPlacesTheCaretWhereItLands)
 {
     TZORParagraph* para = label.AddBaseParagraph(95000, 15000, 50000, 40000);
-    para->SetFontName(Font);
+    para->SetFontName(EditFont);
     para->SetFontHeight(6.0f);
     para->SetPaddingX(float(PadMM));
     para->SetPaddingY(float(PadMM));
@@ -239,7 +238,7 @@ TEST_F(TextEdit, AClickInAParagraphPlacesTheCaretWhereItLands)
     ASSERT_EQ(lines.size(), 2u);
     const QString t = para->GetText();
     const auto width = [&](const QString& s) {
-        zor::FontMetricsOf(Font, para->GetBaseFontHeight(), false, false);
+        zor::FontMetricsOf(EditFont, para->GetBaseFontHeight(), false, false);
         return TZORCalc::CalcTxtSize(s).width() / 1000.0;
     };
     const struct {
@@ -458,7 +457,7 @@ TEST_F(TextEdit, TheInputMethodIsToldWhereTheCaretIs)
     rich->Update();
     TZORParagraph* para = AddParagraph(95000, 15000, 40000, 30000, 6.0f, u"Hello world\nsecond line"_s);
     TZORText* turned = label.AddBaseText(100000, 90000);
-    turned->SetFontName(Font);
+    turned->SetFontName(EditFont);
     turned->SetFontHeight(6.0f);
     turned->SetText(u"Upward"_s);
     turned->SetAngle(TZORAngle::Angle90);

@@ -14,7 +14,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
 constexpr double Pi = std::numbers::pi;
 constexpr double Cx = 20, Cy = 20, R = 10;
 

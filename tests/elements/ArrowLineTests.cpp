@@ -17,7 +17,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
 constexpr double LineY = 20.0;
 
 TZORArrowLine& ArrowFrom(TScene& scene, QPointF a, QPointF b)

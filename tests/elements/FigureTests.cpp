@@ -11,8 +11,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-
 // The circle and the ellipse are one oval: given the same two points they paint alike.
 TEST(Oval, CircleAndEllipseOfTheSamePointsPaintAlike)
 {

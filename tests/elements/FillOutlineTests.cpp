@@ -30,8 +30,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-
 struct TFillCase {
     bool Filled;
     TAlphaColor Back;

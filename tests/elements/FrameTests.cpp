@@ -35,8 +35,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-
 // --- Classes and readers ---
 
 using TRead = TZORBaseItem* (*)(TZORLabelVCL&, int32_t, TBinaryReader&, TZORReadType);

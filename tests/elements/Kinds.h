@@ -13,10 +13,7 @@
 // (30, 30) millimetres, or along its diagonal, so that table tests can treat the kinds alike.
 namespace zor::test {
 
-inline constexpr TAlphaColor Blue { 0xFF0000FF };
-inline constexpr TAlphaColor Red { 0xFFFF0000 };
 inline constexpr TAlphaColor ClearRed { 0x00FF0000 };
-inline constexpr TAlphaColor Green { 0xFF00A000 };
 
 // A fillable kind: how to place it, the fill rule of its screen, and three probes (paper
 // millimetres): inside the figure, on its outline a quarter millimetre inwards, and outside.

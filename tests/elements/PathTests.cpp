@@ -13,8 +13,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-
 // Blue, 0.4 mm wide.
 template <class T> T& Stroked(TScene& scene, std::initializer_list<QPointF> mm)
 {
@@ -22,11 +20,6 @@ template <class T> T& Stroked(TScene& scene, std::initializer_list<QPointF> mm)
     item.SetColor(Blue);
     item.SetPenWidth(0.4f);
     return item;
-}
-
-bool Near(const QImage& image, QPointF mm, TAlphaColor c)
-{
-    return ColourNear(image, Pixel(Dpi, mm.x(), mm.y()), zor::ToQColor(c), 8);
 }
 
 bool Paper(const QImage& image, QPointF mm)
@@ -47,12 +40,12 @@ TEST(PolyLine, StrokesItsChainWithAnEndAtTheFirstAndTheLastPoint)
             const QImage image = scene.Render(target, Dpi);
             SCOPED_TRACE(testing::Message() << "scale " << scale << " " << Name(target));
             const SaveOnFailure keep(image, Name(target));
-            EXPECT_TRUE(Near(image, { 16, 10 }, Blue));
-            EXPECT_TRUE(Near(image, { 24, 20 }, Blue));
+            EXPECT_TRUE(Near(image, { 16, 10 }, Blue, 8));
+            EXPECT_TRUE(Near(image, { 24, 20 }, Blue, 8));
             EXPECT_TRUE(Paper(image, { 16, 20 }));
-            EXPECT_TRUE(Near(image, { 8 + 2.5, 10.6 }, Red));
+            EXPECT_TRUE(Near(image, { 8 + 2.5, 10.6 }, Red, 8));
             EXPECT_TRUE(Paper(image, { 8 - 1.0, 10.6 }));
-            EXPECT_TRUE(Near(image, { 24.6, 32 - 2.5 }, Green));
+            EXPECT_TRUE(Near(image, { 24.6, 32 - 2.5 }, Green, 8));
             EXPECT_TRUE(Paper(image, { 24.6, 32 + 1.0 }));
         }
 }
@@ -65,7 +58,7 @@ TEST(PolyLine, MitresItsCorners)
         TScene scene;
         Stroked<TZORPolyLine>(scene, { { 8, 10 }, { 24, 10 }, { 24, 32 } }).SetPenWidth(2.0f);
         const QImage image = scene.Render(target, Dpi);
-        EXPECT_TRUE(Near(image, { 24.85, 9.15 }, Blue)) << Name(target);
+        EXPECT_TRUE(Near(image, { 24.85, 9.15 }, Blue, 8)) << Name(target);
     }
 }
 
@@ -83,8 +76,8 @@ TEST(PolyLine, NeedsTwoPoints)
             const QImage image = scene.Render(target, Dpi);
             EXPECT_EQ(InkCount(image) > 0, c.Ink) << c.Points.size() << " " << Name(target);
             if (c.Ink) {
-                EXPECT_TRUE(Near(image, { 10 + 2.5, 20.6 }, Red));
-                EXPECT_TRUE(Near(image, { 30 - 2.5, 20.6 }, Green));
+                EXPECT_TRUE(Near(image, { 10 + 2.5, 20.6 }, Red, 8));
+                EXPECT_TRUE(Near(image, { 30 - 2.5, 20.6 }, Green, 8));
             }
         }
 }
@@ -135,7 +128,7 @@ TEST(Bezier, DrawsAndPrintsWholeSegmentsOnly)
                 // The last head sits on the curve's own end, not on a point after it.
                 const QPointF tip = c.Tip;
                 const QPointF back = c.Second ? QPointF(20.6, 35 - 2.5) : QPointF(tip.x() - 2.5, 5.6);
-                EXPECT_TRUE(Near(image, back, Green)) << tip.x() << ", " << tip.y();
+                EXPECT_TRUE(Near(image, back, Green, 8)) << tip.x() << ", " << tip.y();
             }
 }
 
@@ -155,11 +148,11 @@ TEST(Bezier, AFilledCurveClosesAndShowsItsEndsOnlyOnPaper)
             const QImage image = scene.Render(target, Dpi);
             SCOPED_TRACE(testing::Message() << "scale " << scale << " " << Name(target));
             const SaveOnFailure keep(image, Name(target));
-            EXPECT_TRUE(Near(image, { 18, 20 }, Blue));
-            EXPECT_TRUE(Near(image, { 10.1, 20 }, Blue));
+            EXPECT_TRUE(Near(image, { 18, 20 }, Blue, 8));
+            EXPECT_TRUE(Near(image, { 10.1, 20 }, Blue, 8));
             // The last head, at (10, 30) coming from (36, 30), reaches out of the figure's box.
             const bool ends = target == TTarget::Print;
-            EXPECT_EQ(Near(image, { 13, 30.8 }, Green), ends);
+            EXPECT_EQ(bool(Near(image, { 13, 30.8 }, Green, 8)), ends);
         }
 }
 
@@ -174,8 +167,8 @@ TEST(Bezier, AnOpenCurveWithoutPenShowsOnlyItsEnds)
         const QImage image = scene.Render(target, Dpi);
         SCOPED_TRACE(Name(target));
         EXPECT_TRUE(Paper(image, { 20, 20 }));
-        EXPECT_TRUE(Near(image, { 10 + 2.5, 20.6 }, Red));
-        EXPECT_TRUE(Near(image, { 30 - 2.5, 20.6 }, Green));
+        EXPECT_TRUE(Near(image, { 10 + 2.5, 20.6 }, Red, 8));
+        EXPECT_TRUE(Near(image, { 30 - 2.5, 20.6 }, Green, 8));
     }
 }
 

@@ -11,8 +11,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-
 TZORPoint& PointAt(TScene& scene, double x, double y)
 {
     TZORPoint& point = scene.Add<TZORPoint>();

@@ -11,10 +11,9 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
 constexpr double Pen = 1.0;
 
-TZORRectangle& Box(TScene& scene, bool filled, double radius = 0)
+TZORRectangle& AddBox(TScene& scene, bool filled, double radius = 0)
 {
     TZORRectangle& r = scene.Add<TZORRectangle>();
     r.AssignPoints(std::vector { scene.Pt(10, 10), scene.Pt(30, 30) });
@@ -39,7 +38,7 @@ TEST(Rectangle, TheScreenInsetsTheOutlineOfAnUnfilledRectangle)
     for (const auto& c : cases)
         for (int scale : Scales) {
             TScene scene(scale);
-            Box(scene, c.Filled);
+            AddBox(scene, c.Filled);
             const QImage image = scene.Render(c.Target, Dpi);
             SCOPED_TRACE(
                 testing::Message() << "filled " << c.Filled << " scale " << scale << " " << Name(c.Target));
@@ -63,7 +62,7 @@ TEST(Rectangle, RoundsItsCorners)
     for (int scale : Scales)
         for (TTarget target : BothTargets) {
             TScene scene(scale);
-            Box(scene, true, 4);
+            AddBox(scene, true, 4);
             const QImage image = scene.Render(target, Dpi);
             SCOPED_TRACE(testing::Message() << "scale " << scale << " " << Name(target));
             const SaveOnFailure keep(image, Name(target));
@@ -84,7 +83,7 @@ TEST(Rectangle, ARadiusBeyondHalfASideStopsAtACircle)
 {
     for (TTarget target : BothTargets) {
         TScene scene;
-        Box(scene, true, 30).SetPenWidth(0.0f);
+        AddBox(scene, true, 30).SetPenWidth(0.0f);
         TScene circle;
         TZORCircle& c = circle.Add<TZORCircle>();
         c.AssignPoints(std::vector { circle.Pt(10, 10), circle.Pt(30, 30) });
@@ -101,7 +100,6 @@ TEST(Rectangle, ARadiusBeyondHalfASideStopsAtACircle)
 // radius of 20 mm keeps round corners of 4 mm and straight sides between them, not an ellipse.
 TEST(Rectangle, ARadiusTooLargeForAnOblongKeepsRoundCorners)
 {
-    constexpr int Dpi254 = 254; // 10 pixels a millimetre
     const struct {
         QPointF At;
         bool Filled;
@@ -117,14 +115,14 @@ TEST(Rectangle, ARadiusTooLargeForAnOblongKeepsRoundCorners)
     for (int scale : Scales)
         for (TTarget target : BothTargets) {
             TScene scene(scale);
-            TZORRectangle& r = Box(scene, true, 20);
+            TZORRectangle& r = AddBox(scene, true, 20);
             r.AssignPoints(std::vector { scene.Pt(10, 10), scene.Pt(30, 18) });
             r.SetPenWidth(0.0f);
-            const QImage image = scene.Render(target, Dpi254);
+            const QImage image = scene.Render(target, ScreenDpi);
             SCOPED_TRACE(testing::Message() << "scale " << scale << " " << Name(target));
             const SaveOnFailure keep(image, Name(target));
             for (const auto& p : probes)
-                EXPECT_TRUE(ColourNear(image, Pixel(Dpi254, p.At.x(), p.At.y()),
+                EXPECT_TRUE(ColourNear(image, Pixel(ScreenDpi, p.At.x(), p.At.y()),
                     p.Filled ? zor::ToQColor(Red) : QColor(Qt::white), 8))
                     << p.At.x() << ", " << p.At.y();
         }
@@ -136,7 +134,7 @@ TEST(Rectangle, ARadiusTooLargeForAnOblongKeepsRoundCorners)
 TEST(Rectangle, CornersStayRoundOnAPrinterOfTwoResolutions)
 {
     TScene scene;
-    Box(scene, true, 5).SetPenWidth(0.0f);
+    AddBox(scene, true, 5).SetPenWidth(0.0f);
     const QImage image = scene.Print(300, 600);
     const SaveOnFailure keep(image, QStringLiteral("300x600"));
     const auto at = [](double x, double y) { return QPoint(Pixel(300, x, 0).x(), Pixel(600, 0, y).y()); };

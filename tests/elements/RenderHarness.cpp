@@ -144,6 +144,11 @@ QPoint Pixel(int dpi, double xmm, double ymm)
     return { static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())) };
 }
 
+::testing::AssertionResult Near(const QImage& image, QPointF mm, TAlphaColor colour, int tolerance)
+{
+    return ColourNear(image, Pixel(Dpi, mm.x(), mm.y()), ToQColor(colour), tolerance);
+}
+
 QPointF PixelF(int dpi, double xmm, double ymm)
 {
     const double origin = Dots(dpi, TScene::MarginMM);

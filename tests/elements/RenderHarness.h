@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Colours.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Types.h"
 
@@ -9,6 +10,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -26,6 +29,16 @@ namespace zor::test {
 
 // Design is the editor's pass in the design-view draw state.
 enum class TTarget { Editor, Design, Preview, Export, Print };
+
+// The resolution the scenes are rendered at, and a screen's of ten pixels a millimetre, where
+// modules of whole tenths of a millimetre fall on whole pixels.
+inline constexpr int Dpi = 300;
+inline constexpr int ScreenDpi = 254;
+// Paper at Dpi, every screen pass at ScreenDpi.
+inline int TargetDpi(TTarget target)
+{
+    return target == TTarget::Print ? Dpi : ScreenDpi;
+}
 
 const char* Name(TTarget target);
 
@@ -86,6 +99,9 @@ QPoint Pixel(int dpi, double xmm, double ymm);
 QPointF PixelF(int dpi, double xmm, double ymm);
 // A paper length in device pixels.
 double Pixels(int dpi, double mm);
+// Passes when the pixel of a render at Dpi at the paper position mm (millimetres) is within
+// tolerance of the colour in every channel.
+::testing::AssertionResult Near(const QImage& image, QPointF mm, TAlphaColor colour, int tolerance = 40);
 
 // The share of a's ink pixels that have ink of b within `radius` pixels (1 when a has none):
 // with InkIoU, how two renders of the same page agree up to a pixel's rounding.

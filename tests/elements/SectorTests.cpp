@@ -11,8 +11,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-
 TZORSector& SliceOf(TScene& scene, float start, float sweep, bool filled)
 {
     TZORSector& sector = scene.Add<TZORSector>();

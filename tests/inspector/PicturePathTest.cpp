@@ -6,6 +6,7 @@
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/text/Zor.Vcl.Image.h"
 #include "inspector/Zor.Inspector.h"
+#include "kit/Colours.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
@@ -33,8 +34,6 @@ namespace {
 using namespace zor::test;
 
 constexpr int Dpi = 96;
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
 
 QByteArray Png(const QColor& colour)
 {
@@ -84,8 +83,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("images/logos"))));
         ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("elsewhere"))));
         label.SetImageFolder(Path(QStringLiteral("images")));
-        ASSERT_TRUE(WriteFile(Inside(), Png(Blue)));
-        ASSERT_TRUE(WriteFile(Outside(), Png(Red)));
+        ASSERT_TRUE(WriteFile(Inside(), Png(QBlue)));
+        ASSERT_TRUE(WriteFile(Outside(), Png(QRed)));
         editor = std::make_unique<TZOREditor>();
         editor->SetDPIOverride(Dpi);
         editor->resize(500, 400);
@@ -150,17 +149,15 @@ protected:
         return QPoint(int(editor->Surface().G.ScreenMMX(20000)), int(editor->Surface().G.ScreenMMY(20000)));
     }
     // What the editor shows in the middle of the image.
-    QColor OnScreen() const
-    {
-        return editor->Surface().grab().toImage().pixelColor(Middle());
-    }
+    QColor OnScreen() const { return editor->Surface().grab().toImage().pixelColor(Middle()); }
     // The picture in the middle of the image on screen, in an export and on paper; the export.
     QImage ExpectDrawn(const QColor& colour, const QString& name)
     {
         EXPECT_TRUE(ColourNear(editor->Surface().grab().toImage(), Middle(), colour, 8)) << "on screen";
         const QImage exported = Exported(label, Path(name + QStringLiteral(".png")));
         EXPECT_TRUE(ColourNear(exported, At(20, 20, Dpi), colour, 8)) << "exported";
-        EXPECT_TRUE(ColourNear(Printed(label, Path(name + QStringLiteral(".pdf"))), At(20, 20, Dpi), colour, 40))
+        EXPECT_TRUE(
+            ColourNear(Printed(label, Path(name + QStringLiteral(".pdf"))), At(20, 20, Dpi), colour, 40))
             << "on paper";
         return exported;
     }
@@ -168,7 +165,8 @@ protected:
     void ExpectReadBack(const QImage& exported, const QString& name)
     {
         for (const TZORExt kind : { TZORExt::Json, TZORExt::Binary }) {
-            const QString file = Path(name + (kind == TZORExt::Json ? QStringLiteral(".json") : QStringLiteral(".eti")));
+            const QString file
+                = Path(name + (kind == TZORExt::Json ? QStringLiteral(".json") : QStringLiteral(".eti")));
             label.SaveToFile(file, kind);
             TZORLabelVCL back;
             back.LoadFromFile(file);
@@ -178,7 +176,8 @@ protected:
             EXPECT_EQ(read->GetFileName(), image->GetFileName());
             EXPECT_EQ(read->GetImageBytes(), image->GetImageBytes());
             EXPECT_EQ(read->GetEmbedImage(), image->GetEmbedImage());
-            EXPECT_EQ(Exported(back, Path(name + QStringLiteral("-back.png"))), exported) << file.toStdString();
+            EXPECT_EQ(Exported(back, Path(name + QStringLiteral("-back.png"))), exported)
+                << file.toStdString();
         }
     }
 
@@ -203,10 +202,10 @@ TEST_F(PicturePath, AChosenPictureDrawsEverywhereAndReadsBack)
         bool bytes; // the element holds the picture's bytes
         QColor colour;
     } cases[] = {
-        { "outside", true, false, "", true, Red },
-        { "inside", false, false, "logos/blue.png", false, Blue },
+        { "outside", true, false, "", true, QRed },
+        { "inside", false, false, "logos/blue.png", false, QBlue },
         // Embedding asked for: the file's picture is embedded as the label brings it up to date.
-        { "inside-embedded", false, true, "logos/blue.png", true, Blue },
+        { "inside-embedded", false, true, "logos/blue.png", true, QBlue },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,11 +216,12 @@ TEST_F(PicturePath, AChosenPictureDrawsEverywhereAndReadsBack)
         dialogs.AnswerFile(c.outside ? Outside() : Inside());
         ChooseFile();
         EXPECT_EQ(dialogs.Asked,
-            QStringList { QStringLiteral("file ") + TZORMsg::GetDialogsValue(QStringLiteral("OpenPicture")) });
+            QStringList {
+                QStringLiteral("file ") + TZORMsg::GetDialogsValue(QStringLiteral("OpenPicture")) });
         EXPECT_EQ(image->GetFileName(), QString::fromUtf8(c.fileName));
         EXPECT_EQ(!image->GetImageBytes().isEmpty(), c.bytes);
         if (c.outside) {
-            EXPECT_EQ(image->GetImageBytes(), Png(Red));
+            EXPECT_EQ(image->GetImageBytes(), Png(QRed));
         }
         EXPECT_EQ(image->GetEmbedImage(), c.bytes);
         EXPECT_EQ(RowObject("FileName").S("Value1"), QString::fromUtf8(c.fileName));
@@ -298,11 +298,13 @@ TEST_F(PicturePath, ATypedNameIsTaken)
     TScriptedDialogs dialogs;
     dialogs.AnswerFile(Outside());
     ChooseFile();
-    ASSERT_EQ(image->GetImageBytes(), Png(Red));
+    ASSERT_EQ(image->GetImageBytes(), Png(QRed));
     label.ClearUndo();
-    QTest::mouseClick(insp.get(), Qt::LeftButton, {}, insp->ValueCell(Row("FileName"), 1).topLeft() + QPoint(4, 6));
+    QTest::mouseClick(
+        insp.get(), Qt::LeftButton, {}, insp->ValueCell(Row("FileName"), 1).topLeft() + QPoint(4, 6));
     ASSERT_TRUE(insp->EditState().Active);
-    EXPECT_LT(insp->EditState().X + insp->EditState().W, insp->width() - 24) << "the editor leaves the button free";
+    EXPECT_LT(insp->EditState().X + insp->EditState().W, insp->width() - 24)
+        << "the editor leaves the button free";
     QTest::keyClicks(insp.get(), QStringLiteral("logos/blue.png"));
     EXPECT_EQ(insp->EditState().Text, QStringLiteral("logos/blue.png"));
     QTest::keyClick(insp.get(), Qt::Key_Return);
@@ -311,15 +313,15 @@ TEST_F(PicturePath, ATypedNameIsTaken)
     EXPECT_EQ(RowObject("FileName").S("Value1"), QStringLiteral("logos/blue.png"));
     // Embedding stays asked for: the typed file's picture is the one embedded now.
     EXPECT_TRUE(image->GetEmbedImage());
-    EXPECT_NE(image->GetImageBytes(), Png(Red));
-    const QImage exported = ExpectDrawn(Blue, QStringLiteral("typed"));
+    EXPECT_NE(image->GetImageBytes(), Png(QRed));
+    const QImage exported = ExpectDrawn(QBlue, QStringLiteral("typed"));
     ExpectReadBack(exported, QStringLiteral("typed"));
     EXPECT_EQ(label.UndoHistory().GetStepsCount(), 1);
     ASSERT_TRUE(label.Undo());
     image = dynamic_cast<TZORImage*>(label.GetItem(1));
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetImageBytes(), Png(Red));
-    EXPECT_EQ(OnScreen(), Red);
+    EXPECT_EQ(image->GetImageBytes(), Png(QRed));
+    EXPECT_EQ(OnScreen(), QRed);
 
     // Tab reaches the slot as it reaches every typed slot.
     QTest::keyClick(insp.get(), Qt::Key_Tab);
@@ -347,16 +349,16 @@ TEST_F(PicturePath, EmbedImageFollowsThePictureHeld)
     // Embedded, the file is no longer needed; unticked, the picture is the file's again.
     ASSERT_TRUE(QFile::rename(Inside(), Path(QStringLiteral("images/logos/kept.png"))));
     image->ReloadImage();
-    EXPECT_EQ(OnScreen(), Blue);
+    EXPECT_EQ(OnScreen(), QBlue);
     ClickCheck("EmbedImage");
     EXPECT_FALSE(image->GetEmbedImage());
     EXPECT_TRUE(image->GetImageBytes().isEmpty());
     EXPECT_EQ(image->GetFileName(), QStringLiteral("logos/blue.png"));
-    EXPECT_NE(OnScreen(), Blue);
+    EXPECT_NE(OnScreen(), QBlue);
     ASSERT_TRUE(label.Undo());
     image = dynamic_cast<TZORImage*>(label.GetItem(1));
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(OnScreen(), Blue);
+    EXPECT_EQ(OnScreen(), QBlue);
 
     dialogs.AnswerFile(Outside());
     ChooseFile();
@@ -364,9 +366,9 @@ TEST_F(PicturePath, EmbedImageFollowsThePictureHeld)
     const int steps = label.UndoHistory().GetStepsCount();
     ClickCheck("EmbedImage");
     EXPECT_TRUE(image->GetEmbedImage());
-    EXPECT_EQ(image->GetImageBytes(), Png(Red));
+    EXPECT_EQ(image->GetImageBytes(), Png(QRed));
     EXPECT_TRUE(RowObject("EmbedImage").B("Value1"));
-    EXPECT_EQ(OnScreen(), Red);
+    EXPECT_EQ(OnScreen(), QRed);
     EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps);
 }
 

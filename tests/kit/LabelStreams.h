@@ -1,6 +1,7 @@
 #pragma once
 
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.Stream.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -24,6 +25,15 @@ inline void LoadBinary(TZORLabelVCL& label, const QByteArray& bytes)
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     label.LoadFromStream(&buffer);
+}
+
+// The label's own stream, the form its undo states and snapshots take.
+inline QByteArray OwnStream(const TZORBaseLabel& label)
+{
+    QByteArray bytes;
+    TBinaryWriter w(&bytes);
+    label.WriteLabel(w);
+    return bytes;
 }
 
 } // namespace zor::test

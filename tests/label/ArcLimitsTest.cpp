@@ -29,10 +29,7 @@ using zor::test::ErrorOf;
 
 constexpr int64_t Max = TZORBaseItem::MaxCoordinate;
 
-QString Text(const char* key)
-{
-    return TZORMsg::GetErrorValue(QString::fromLatin1(key));
-}
+using zor::test::ErrorText;
 
 QString Mm(int64_t v)
 {
@@ -42,12 +39,12 @@ QString Mm(int64_t v)
 // The refusal of a circle of centre (cx, cy) and radius r.
 QString RangeText(int64_t cx, int64_t cy, int64_t r)
 {
-    return Text("ArcRange").arg(Mm(cx), Mm(cy), Mm(r), Mm(Max));
+    return ErrorText("ArcRange").arg(Mm(cx), Mm(cy), Mm(r), Mm(Max));
 }
 
 QString FlatText()
 {
-    return Text("ArcFlat").arg(Mm(Max));
+    return ErrorText("ArcFlat").arg(Mm(Max));
 }
 
 // The label still saves, reads back as it saved, and undoes a step made after the refusal.
@@ -90,7 +87,7 @@ TEST_F(ArcLimits, TheCreatorsRefuseACircleBeyondTheLargestCoordinates)
         { "the same in millimetres", [](auto& l) { return F::AddArc(l, 0, 0, 1500, 0.001f, 3000, 0); },
             FlatText() },
         { "three points on one line", [](auto& l) { return l.AddBaseArc(0, 0, 1'500'000, 0, 3'000'000, 0); },
-            Text("ArcPoints") },
+            ErrorText("ArcPoints") },
         { "centre 900 km off, radius 500 km",
             [](auto& l) { return l.AddBaseArc(900'000'000'000, 0, 500'000'000'000, 0.0f, 1.0f); },
             RangeText(900'000'000'000, 0, 500'000'000'000) },
@@ -146,13 +143,13 @@ TEST_F(ArcLimits, CirclesAndSectorsThroughThreePointsRefuseACircleBeyond)
                 return F::AddBaseSector3P(l, 0, 0, 1'500'000, b, 3'000'000, 0, 0.0f, 90.0f);
             } },
     };
-    const QString flat = Text("CircleFlat").arg(Mm(Max));
+    const QString flat = ErrorText("CircleFlat").arg(Mm(Max));
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
         TZORLabelVCL l;
         l.SetModified(false);
         EXPECT_EQ(ErrorOf([&] { k.make(l, 1); }).toStdString(), flat.toStdString());
-        EXPECT_EQ(ErrorOf([&] { k.make(l, 0); }).toStdString(), Text("CirclePoints").toStdString());
+        EXPECT_EQ(ErrorOf([&] { k.make(l, 0); }).toStdString(), ErrorText("CirclePoints").toStdString());
         EXPECT_EQ(l.GetItemsCount(), 0);
         EXPECT_FALSE(l.GetModified());
         // 10 cm off the line: a circle of radius 11.3 m whose box runs through the three points.

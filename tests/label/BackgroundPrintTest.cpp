@@ -13,11 +13,11 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 100;
+constexpr int BackPrintDpi = 100;
 
-QPoint At(double xmm, double ymm)
+QPoint BackAt(double xmm, double ymm)
 {
-    return { int(xmm * Dpi / 25.4), int(ymm * Dpi / 25.4) };
+    return { int(xmm * BackPrintDpi / 25.4), int(ymm * BackPrintDpi / 25.4) };
 }
 
 class BackgroundPrint : public TempDirTest { };
@@ -54,14 +54,14 @@ TEST_F(BackgroundPrint, EveryLabelOfTheSheetPrintsItsBackground)
     label.Print();
     label.WaitForPrint();
     ASSERT_EQ(label.GetLastPrintStatus(), TZORPrintStatus::Printed);
-    const QImage page = PdfPage(Path(QStringLiteral("back.pdf")), 1, Dpi);
+    const QImage page = PdfPage(Path(QStringLiteral("back.pdf")), 1, BackPrintDpi);
     for (const double x : { 5.0, 55.0 }) {
         SCOPED_TRACE(x);
-        EXPECT_TRUE(ColourNear(page, At(x + 8, 25), Qt::blue, 16));
-        EXPECT_TRUE(ColourNear(page, At(x + 28, 25), Qt::red, 16));
-        EXPECT_TRUE(ColourNear(page, At(x + 38, 25), Qt::white, 16)); // the margin
+        EXPECT_TRUE(ColourNear(page, BackAt(x + 8, 25), Qt::blue, 16));
+        EXPECT_TRUE(ColourNear(page, BackAt(x + 28, 25), Qt::red, 16));
+        EXPECT_TRUE(ColourNear(page, BackAt(x + 38, 25), Qt::white, 16)); // the margin
     }
-    EXPECT_TRUE(ColourNear(page, At(50, 5), Qt::white, 16));
+    EXPECT_TRUE(ColourNear(page, BackAt(50, 5), Qt::white, 16));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ namespace {
 using namespace zor::test;
 
 // A 40 x 30 mm label drawn at 10 pixels per millimetre, its corner 20 pixels into the page.
-constexpr int Dpi = 254;
+constexpr int BackDpi = 254;
 constexpr int Org = 20;
 constexpr int64_t LabelW = 40000;
 constexpr int64_t LabelH = 30000;
@@ -75,7 +75,8 @@ int Dots(int dpi, double mm)
 }
 
 // The label's background alone on a white page, as the target draws it.
-QImage Render(TZORLabelVCL& label, TTarget target, bool* drawn = nullptr, int dpiX = Dpi, int dpiY = Dpi)
+QImage Render(
+    TZORLabelVCL& label, TTarget target, bool* drawn = nullptr, int dpiX = BackDpi, int dpiY = BackDpi)
 {
     QImage page(2 * Org + Dots(dpiX, 40), 2 * Org + Dots(dpiY, 30), QImage::Format_ARGB32_Premultiplied);
     page.fill(Qt::white);
@@ -92,11 +93,11 @@ QImage Render(TZORLabelVCL& label, TTarget target, bool* drawn = nullptr, int dp
         TCanvas canvas(painter);
         const ISkCanvas sk = std::make_shared<TSkCanvas>(painter);
         if (target == TTarget::Editor)
-            D.SetupEditor(sk, Dpi, 1.0f, scale, false, false);
+            D.SetupEditor(sk, BackDpi, 1.0f, scale, false, false);
         else if (target == TTarget::Preview)
-            D.SetupPreview(&canvas, sk, Dpi, 1.0f, scale);
+            D.SetupPreview(&canvas, sk, BackDpi, 1.0f, scale);
         else
-            D.SetupExport(&canvas, sk, Dpi, 1.0f, scale, false);
+            D.SetupExport(&canvas, sk, BackDpi, 1.0f, scale, false);
         D.fOrgFX = D.fOrgFY = float(Org);
         done = label.DrawBackImage(sk, D);
     }
@@ -157,7 +158,7 @@ TEST(Background, MarginsTurnWithThePicture)
     const struct {
         TTarget target;
         int dpiX, dpiY;
-    } targets[] = { { TTarget::Editor, Dpi, Dpi }, { TTarget::Print, Dpi, 2 * Dpi } };
+    } targets[] = { { TTarget::Editor, BackDpi, BackDpi }, { TTarget::Print, BackDpi, 2 * BackDpi } };
     for (const auto& t : targets)
         for (const auto& row : table) {
             SCOPED_TRACE(testing::Message() << Name(t.target) << " orientation " << int(row.orientation));

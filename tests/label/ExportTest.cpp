@@ -3,6 +3,7 @@
 #include "elements/text/Zor.Vcl.Image.h"
 #include "kit/Barcodes.h"
 #include "kit/BoundRun.h"
+#include "kit/Colours.h"
 #include "kit/Documents.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
@@ -36,9 +37,6 @@ using zor::TAlphaColor;
 namespace {
 
 using namespace zor::test;
-
-constexpr TAlphaColor Red { 0xFFFF0000u };
-const QColor QRed(255, 0, 0);
 
 // The pixel at a paper position (millimetres) of a page drawn at dpi.
 QPoint At(double xmm, double ymm, double dpi = 96)
@@ -528,9 +526,9 @@ TEST_F(ExportRun, EveryExportTellsWhatItCouldNotDrawOnce)
     ASSERT_NE(code, nullptr);
     QStringList told;
     label.OnInfoMsg = [&](TZORBaseLabel&, const QString& message) { told << message; };
-    const QString message = QStringLiteral(
-        "The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13")
-                                .arg(code->GetID());
+    const QString message
+        = QStringLiteral("The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13")
+              .arg(code->GetID());
     zor::TExportOptions pdf = Options(TZORExport::PDF, Path(QStringLiteral("told.pdf")));
     pdf.allSheets = true;
     for (int round = 0; round < 2; ++round) {

@@ -3,8 +3,10 @@
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Image.h"
 #include "elements/text/Zor.Vcl.Text.h"
+#include "kit/Printed.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/ErrorOf.h"
 #include "rtl/Zor.Error.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.LibSymbol.h"
@@ -23,17 +25,6 @@
 
 using zor::TAlphaColor;
 using zor::TJsonObject;
-
-// Readable failures; internal linkage, so that other test files may print these their own way.
-static void PrintTo(const TZORPto& p, std::ostream* os)
-{
-    *os << "(" << p.X << ", " << p.Y << ")";
-}
-
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -72,10 +63,7 @@ protected:
     TZORLabelVCL label;
 };
 
-QString ErrorText(const char* key)
-{
-    return TZORMsg::GetErrorValue(QString::fromLatin1(key));
-}
+using zor::test::ErrorText;
 
 // --- Every creator ---
 
@@ -145,7 +133,7 @@ const std::array<float, 6> RunUnits { 1, 2, 3, 4, 5, 6.5 };
 const TPoints RunPoints { { 1, 2 }, { 3, 4 }, { 5, 6.5 } };
 const std::array<int64_t, 8> BezierBase { 1000, 2000, 3000, 4000, 5000, 6500, 7000, 8000 };
 const std::array<float, 8> BezierUnits { 1, 2, 3, 4, 5, 6.5, 7, 8 };
-const TPoints Box { { 1.5, 2.5 }, { 4.5, 6.5 } };
+const TPoints BoxPoints { { 1.5, 2.5 }, { 4.5, 6.5 } };
 const TPoints UnitSquare { { 1, 1 }, { 3, 3 } };
 
 const std::vector<TCreator>& Creators()
@@ -177,9 +165,9 @@ const std::vector<TCreator>& Creators()
         { "polygon", T::Polygon, [](auto& l) { return l.AddBasePolygon(RunBase); },
             [](auto& l) { return F::AddPolygon(l, RunUnits); }, RunPoints, C | P | B },
         { "rectangle", T::Rectangle, [](auto& l) { return l.AddBaseRectangle(1500, 2500, 3000, 4000); },
-            [](auto& l) { return F::AddRectangle(l, 1.5, 2.5, 3, 4); }, Box, C | P | B },
+            [](auto& l) { return F::AddRectangle(l, 1.5, 2.5, 3, 4); }, BoxPoints, C | P | B },
         { "package box", T::Package, [](auto& l) { return l.AddBasePackage(1500, 2500, 3000, 4000); },
-            [](auto& l) { return F::AddPackage(l, 1.5, 2.5, 3, 4); }, Box, C | P | B },
+            [](auto& l) { return F::AddPackage(l, 1.5, 2.5, 3, 4); }, BoxPoints, C | P | B },
         { "circle", T::Circle, [](auto& l) { return l.AddBaseCircle(2000, 3000, 500); },
             [](auto& l) { return F::AddCircle(l, 2, 3, 0.5); }, { { 1.5, 2.5 }, { 2.5, 3.5 } }, C | P | B },
         { "circle, two points", T::Circle, [](auto& l) { return l.AddBaseCircle2P(1000, 2000, 3000, 2000); },
@@ -205,15 +193,15 @@ const std::vector<TCreator>& Creators()
         { "text", T::Text, [](auto& l) { return l.AddBaseText(1000, 2000); },
             [](auto& l) { return F::AddText(l, 1, 2); }, { { 1, 2 }, { 1, 2 } }, C | Fo, FontOf<TZORText> },
         { "paragraph", T::Paragraph, [](auto& l) { return l.AddBaseParagraph(1500, 2500, 3000, 4000); },
-            [](auto& l) { return F::AddParagraph(l, 1.5, 2.5, 3, 4); }, Box, C | P | B | Fo,
+            [](auto& l) { return F::AddParagraph(l, 1.5, 2.5, 3, 4); }, BoxPoints, C | P | B | Fo,
             FontOf<TZORParagraph> },
         { "rich text", T::RichText, [](auto& l) { return l.AddBaseRichText(1500, 2500, 3000, 4000); },
-            [](auto& l) { return F::AddRichText(l, 1.5, 2.5, 3, 4); }, Box, C | P | B | Fo,
+            [](auto& l) { return F::AddRichText(l, 1.5, 2.5, 3, 4); }, BoxPoints, C | P | B | Fo,
             FontOf<TZORRichText> },
         { "image", T::Image,
             [](auto& l) { return F::AddBaseImage(l, 1500, 2500, 3000, 4000, QStringLiteral("logo.png")); },
-            [](auto& l) { return F::AddImage(l, 1.5, 2.5, 3, 4, QStringLiteral("logo.png")); }, Box, C | P,
-            nullptr,
+            [](auto& l) { return F::AddImage(l, 1.5, 2.5, 3, 4, QStringLiteral("logo.png")); }, BoxPoints,
+            C | P, nullptr,
             [](const TZORBaseItem& e, double) { EXPECT_EQ(As<TZORImage>(e).GetFileName(), "logo.png"); } },
         { "linear barcode", T::Barcode,
             [](auto& l) { return l.AddBaseBarcode(1000, 2000, "12345", TZORBarType::Code128); },
@@ -236,21 +224,21 @@ const std::vector<TCreator>& Creators()
             } },
         { "flowchart node", T::Flow,
             [](auto& l) { return l.AddBaseFlow(1500, 2500, 3000, 4000, TZORFlowType::Decision); },
-            [](auto& l) { return F::AddFlow(l, 1.5, 2.5, 3, 4, TZORFlowType::Decision); }, Box,
+            [](auto& l) { return F::AddFlow(l, 1.5, 2.5, 3, 4, TZORFlowType::Decision); }, BoxPoints,
             C | P | B | Fo, FontOf<TZORFlow>,
             [](const TZORBaseItem& e, double) {
                 EXPECT_EQ(As<TZORFlow>(e).GetFlowType(), TZORFlowType::Decision);
             } },
         { "table", T::Table, [](auto& l) { return l.AddBaseTable(1500, 2500, 3000, 4000); },
-            [](auto& l) { return F::AddTable(l, 1.5, 2.5, 3, 4); }, Box, C | P | B },
+            [](auto& l) { return F::AddTable(l, 1.5, 2.5, 3, 4); }, BoxPoints, C | P | B },
         { "poly text", T::PolyText, [](auto& l) { return l.AddBasePolyText(1000, 2000); },
             [](auto& l) { return F::AddPolyText(l, 1, 2); }, { { 1, 2 } }, C, nullptr, {},
             { { 1, 2 }, { 1, 2 } } },
         { "rating", T::Rank, [](auto& l) { return l.AddBaseRank(1500, 2500, 3000, 4000); },
-            [](auto& l) { return F::AddRank(l, 1.5, 2.5, 3, 4); }, Box, C | P | B },
+            [](auto& l) { return F::AddRank(l, 1.5, 2.5, 3, 4); }, BoxPoints, C | P | B },
         { "nutrition score", T::NutriScore,
             [](auto& l) { return l.AddBaseNutriScore(1500, 2500, 3000, 4000); },
-            [](auto& l) { return F::AddNutriScore(l, 1.5, 2.5, 3, 4); }, Box, C | P | B },
+            [](auto& l) { return F::AddNutriScore(l, 1.5, 2.5, 3, 4); }, BoxPoints, C | P | B },
         { "symbol", T::Symbol, [](auto& l) { return l.AddBaseSymbol(1000, 2000); },
             [](auto& l) { return F::AddSymbol(l, 1, 2); }, { { 1, 2 } }, 0, nullptr,
             [](const TZORBaseItem& e, double) { EXPECT_EQ(As<TZORSymbol>(e).GetSymbolID(), "{7}"); } },

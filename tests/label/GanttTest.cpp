@@ -1,8 +1,10 @@
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Text.h"
+#include "kit/Printed.h"
 #include "label/Zor.Vcl.Gantt.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/ErrorOf.h"
 #include "rtl/Zor.Error.h"
 #include "rtl/Zor.Layer.h"
 #include "rtl/Zor.Msg.h"
@@ -20,24 +22,16 @@ using zor::TAlphaColor;
 using zor::TGanttElement;
 using zor::TGanttParser;
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
-TGanttParser Parsed(const QString& text)
+TGanttParser GanttParsed(const QString& text)
 {
     TGanttParser p;
     p.Parse(text);
     return p;
 }
 
-QString Err(const char* key)
-{
-    return TZORMsg::GetErrorValue(QString::fromLatin1(key));
-}
+using zor::test::ErrorText;
 
 // --- Grammar ---
 
@@ -95,7 +89,7 @@ const TTaskCase TaskCases[] = {
 TEST(GanttGrammar, EachTaskLineGivesItsFields)
 {
     for (const TTaskCase& c : TaskCases) {
-        const TGanttParser p = Parsed(QString::fromUtf8(c.Line));
+        const TGanttParser p = GanttParsed(QString::fromUtf8(c.Line));
         ASSERT_EQ(p.GetElements().size(), 1u) << c.Line;
         const TGanttElement& t = *p.GetElements()[0];
         EXPECT_EQ(t.GetAlias(), c.Alias) << c.Line;
@@ -114,13 +108,13 @@ TEST(GanttGrammar, EachTaskLineGivesItsFields)
 
 TEST(GanttGrammar, TitleAndSkippedLines)
 {
-    const TGanttParser p = Parsed(QStringLiteral("Vexlane:Gantt: First\r\n"
-                                                 "  Vexlane:Gantt:Project plan  \r"
-                                                 "a note\n"
-                                                 "- a dash\n"
-                                                 "\n"
-                                                 "vexlane:gantt:lower\n"
-                                                 ">no dash\n"));
+    const TGanttParser p = GanttParsed(QStringLiteral("Vexlane:Gantt: First\r\n"
+                                                      "  Vexlane:Gantt:Project plan  \r"
+                                                      "a note\n"
+                                                      "- a dash\n"
+                                                      "\n"
+                                                      "vexlane:gantt:lower\n"
+                                                      ">no dash\n"));
     EXPECT_EQ(p.GetTitle(), "Project plan");
     EXPECT_TRUE(p.GetElements().empty());
 }
@@ -128,14 +122,14 @@ TEST(GanttGrammar, TitleAndSkippedLines)
 // Levels one to four nest under the last task of the level above.
 TEST(GanttGrammar, LevelsBuildATree)
 {
-    const TGanttParser p = Parsed(QStringLiteral("-> A a [Cost:1]\n"
-                                                 "--> B b [Cost:2]\n"
-                                                 "---> C c [Cost:4]\n"
-                                                 "----> D d [Cost:8]\n"
-                                                 "---> E e [Cost:16]\n"
-                                                 "--> F f [Cost:32]\n"
-                                                 "-> G g [Cost:64] [Duration:3]\n"
-                                                 "--> H h [Cost:128.5]\n"));
+    const TGanttParser p = GanttParsed(QStringLiteral("-> A a [Cost:1]\n"
+                                                      "--> B b [Cost:2]\n"
+                                                      "---> C c [Cost:4]\n"
+                                                      "----> D d [Cost:8]\n"
+                                                      "---> E e [Cost:16]\n"
+                                                      "--> F f [Cost:32]\n"
+                                                      "-> G g [Cost:64] [Duration:3]\n"
+                                                      "--> H h [Cost:128.5]\n"));
     ASSERT_EQ(p.GetElements().size(), 2u);
     const TGanttElement& a = *p.GetElements()[0];
     ASSERT_EQ(a.GetSubTasks().size(), 2u);
@@ -158,7 +152,7 @@ TEST(GanttGrammar, CostsReadTheSameInEveryLocale)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const TGanttParser p = Parsed(QStringLiteral("-> A a [Cost:1500.25]\n-> B b [Cost:7,5]\n"));
+    const TGanttParser p = GanttParsed(QStringLiteral("-> A a [Cost:1500.25]\n-> B b [Cost:7,5]\n"));
     QLocale::setDefault(before);
     EXPECT_EQ(p.GetElements()[0]->GetCost(), 15002500);
     EXPECT_EQ(p.GetElements()[1]->GetCost(), 0);
@@ -171,10 +165,10 @@ TEST(GanttGrammar, DateRangeAndTotals)
     EXPECT_FALSE(empty.GetMaxEndDate().isValid());
     EXPECT_EQ(empty.GetTotalCost(), 0);
 
-    TGanttParser p = Parsed(QStringLiteral("-> A a [StartDate:05-01-2024] [EndDate:09-01-2024]\n"
-                                           "-> B b\n"
-                                           "-> C c [StartDate:02-01-2024] [EndDate:03-01-2024]\n"
-                                           "--> D d [StartDate:01-01-2020] [EndDate:01-01-2030]\n"));
+    TGanttParser p = GanttParsed(QStringLiteral("-> A a [StartDate:05-01-2024] [EndDate:09-01-2024]\n"
+                                                "-> B b\n"
+                                                "-> C c [StartDate:02-01-2024] [EndDate:03-01-2024]\n"
+                                                "--> D d [StartDate:01-01-2020] [EndDate:01-01-2030]\n"));
     // Tasks without dates and subtasks do not widen the range.
     EXPECT_EQ(p.GetMinStartDate(), QDate(2024, 1, 2));
     EXPECT_EQ(p.GetMaxEndDate(), QDate(2024, 1, 9));
@@ -191,17 +185,18 @@ TEST(GanttGrammar, ErrorsNameTheLine)
         const char* Text;
         QString Expect;
     } cases[] = {
-        { "Vexlane:Gantt:T\n-> A a #12345", Err("DiagramLine").arg("2", Err("GanttColor").arg("#12345")) },
-        { "-> A a #GG3366CC", Err("DiagramLine").arg("1", Err("GanttColor").arg("#GG3366CC")) },
-        { "-> A a #+1234567", Err("DiagramLine").arg("1", Err("GanttColor").arg("#+1234567")) },
-        { "-> A a\n\n---> B b", Err("DiagramLine").arg("3", Err("GanttLevel").arg("3", "2")) },
-        { "--> B b", Err("DiagramLine").arg("1", Err("GanttLevel").arg("2", "1")) },
-        { "-> A a\n-----> B b", Err("DiagramLine").arg("2", Err("GanttArrow")) },
+        { "Vexlane:Gantt:T\n-> A a #12345",
+            ErrorText("DiagramLine").arg("2", ErrorText("GanttColor").arg("#12345")) },
+        { "-> A a #GG3366CC", ErrorText("DiagramLine").arg("1", ErrorText("GanttColor").arg("#GG3366CC")) },
+        { "-> A a #+1234567", ErrorText("DiagramLine").arg("1", ErrorText("GanttColor").arg("#+1234567")) },
+        { "-> A a\n\n---> B b", ErrorText("DiagramLine").arg("3", ErrorText("GanttLevel").arg("3", "2")) },
+        { "--> B b", ErrorText("DiagramLine").arg("1", ErrorText("GanttLevel").arg("2", "1")) },
+        { "-> A a\n-----> B b", ErrorText("DiagramLine").arg("2", ErrorText("GanttArrow")) },
     };
     for (const auto& c : cases) {
         QString message;
         try {
-            Parsed(QString::fromUtf8(c.Text));
+            GanttParsed(QString::fromUtf8(c.Text));
         } catch (const EZORError& e) {
             message = e.Message();
         }
@@ -213,7 +208,7 @@ TEST(GanttGrammar, ErrorsNameTheLine)
 // what it held.
 TEST(GanttGrammar, ParseMermaidReadsNothing)
 {
-    TGanttParser p = Parsed(QStringLiteral("Vexlane:Gantt:Plan\n-> A a [Cost:1]\n"));
+    TGanttParser p = GanttParsed(QStringLiteral("Vexlane:Gantt:Plan\n-> A a [Cost:1]\n"));
     p.ParseMermaid(QStringLiteral("gantt\n    title A Gantt Diagram\n    dateFormat YYYY-MM-DD\n"
                                   "    section Section\n    A task :a1, 2014-01-01, 30d\n"));
     p.ParseMermaid(QStringLiteral("Vexlane:Gantt:Other\n-> B b [Cost:2]\n--> C c\n"));
@@ -311,7 +306,7 @@ TEST_F(GanttLabel, ATextWithoutATaskLeavesTheLabelAndSaysWhy)
             TZORFactory::LoadGantt(label, QString::fromLatin1(text));
             ADD_FAILURE() << text;
         } catch (const EZORError& e) {
-            EXPECT_EQ(e.Message(), Err("GanttEmpty")) << text;
+            EXPECT_EQ(e.Message(), ErrorText("GanttEmpty")) << text;
         }
         ASSERT_EQ(label.GetItemsCount(), 1) << text;
         EXPECT_EQ(label.GetItem(1), kept);

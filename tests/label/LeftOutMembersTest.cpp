@@ -52,7 +52,7 @@ protected:
     }
 };
 
-QString Told(const QString& named)
+QString LeftOutTold(const QString& named)
 {
     return QStringLiteral("This version does not know, and a save leaves out: ") + named;
 }
@@ -68,17 +68,17 @@ TEST_F(LeftOutMembers, EachPlaceIsNamedOnceAtTheLoad)
         QStringList told;
     } cases[] = {
         { "nothing unknown", LabelText(), 0, {} },
-        { "a setting", LabelText(R"(, "Shadows": true)"), 0, { Told(QStringLiteral("\"Shadows\"")) } },
+        { "a setting", LabelText(R"(, "Shadows": true)"), 0, { LeftOutTold(QStringLiteral("\"Shadows\"")) } },
         { "a measure", LabelText({}, R"(, "Bleed": 3000)"), 0,
-            { Told(QStringLiteral("\"Measure.Bleed\"")) } },
+            { LeftOutTold(QStringLiteral("\"Measure.Bleed\"")) } },
         { "an element's, nested", LabelText({}, {}, R"(, "Glow": { "Radius": 2 })"), 0,
-            { Told(QStringLiteral("element 2 \"Glow\"")) } },
+            { LeftOutTold(QStringLiteral("element 2 \"Glow\"")) } },
         { "an element's, read after two held", LabelText({}, {}, R"(, "Glow": 1)"), 2,
-            { Told(QStringLiteral("element 4 \"Glow\"")) } },
+            { LeftOutTold(QStringLiteral("element 4 \"Glow\"")) } },
         { "a symbol's", LabelText({}, {}, {}, R"(, "Colour": "red")"), 0,
-            { Told(QStringLiteral("symbol 1 \"Colour\"")) } },
+            { LeftOutTold(QStringLiteral("symbol 1 \"Colour\"")) } },
         { "every place in order", LabelText(R"(, "Shadows": true)", R"(, "Bleed": 3000)", R"(, "Glow": 1)"),
-            0, { Told(QStringLiteral("\"Measure.Bleed\", \"Shadows\", element 2 \"Glow\"")) } },
+            0, { LeftOutTold(QStringLiteral("\"Measure.Bleed\", \"Shadows\", element 2 \"Glow\"")) } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +168,6 @@ TEST_F(LeftOutMembers, AnUnknownMemberAmongEveryKnownOneIsNamed)
         const TJsonObject document = zor::test::EveryMemberDocument(source);
         c.object(document).SetI("Later", 0);
         TZORLabelVCL label;
-        EXPECT_EQ(Load(label, document.ToUtf8JSON(false)), QStringList { Told(c.named) });
+        EXPECT_EQ(Load(label, document.ToUtf8JSON(false)), QStringList { LeftOutTold(c.named) });
     }
 }

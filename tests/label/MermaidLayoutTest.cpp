@@ -58,7 +58,7 @@ int32_t LaidOut(const TxtLines& lines)
     return n;
 }
 
-QRectF Box(const TZORBaseItem& item)
+QRectF BoundsOf(const TZORBaseItem& item)
 {
     const TZORRect b = item.GetBounds().Normalized();
     return QRectF(QPointF(double(b.Left), double(b.Top)), QPointF(double(b.Right), double(b.Bottom)));
@@ -100,9 +100,9 @@ double LengthInside(const QLineF& s, const QRectF& box)
 double LengthInShape(const QLineF& s, const TZORFlow& node, const QPointF& start, const QPointF& end)
 {
     constexpr double Step = 50.0, Clear = 300.0;
-    if (LengthInside(s, Box(node)) == 0.0)
+    if (LengthInside(s, BoundsOf(node)) == 0.0)
         return 0.0;
-    const QPainterPath shape = zor::FlowPaths(node.GetFlowType(), Box(node)).Shape.Path();
+    const QPainterPath shape = zor::FlowPaths(node.GetFlowType(), BoundsOf(node)).Shape.Path();
     const int steps = std::max(1, int(std::ceil(s.length() / Step)));
     double inside = 0.0;
     for (int k = 0; k <= steps; ++k) {

@@ -1,9 +1,11 @@
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Text.h"
+#include "kit/Printed.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/ErrorOf.h"
 #include "rtl/Zor.Layer.h"
 #include "rtl/Zor.Mermaid.h"
 #include "rtl/Zor.Msg.h"
@@ -33,11 +35,6 @@ using zor::TSeqEvent;
 using zor::TSeqEventType;
 using zor::TSeqLineStyle;
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using NT = TNodeType;
@@ -59,10 +56,7 @@ QString ErrorOf(const QString& text)
     return {};
 }
 
-QString Err(const char* key)
-{
-    return TZORMsg::GetErrorValue(QString::fromLatin1(key));
-}
+using zor::test::ErrorText;
 
 // --- Flowchart grammar ---
 
@@ -340,7 +334,7 @@ struct TBadCase {
 TEST(MermaidErrors, MalformedLinesNameTheLineAndTheFault)
 {
     const auto detail = [](const char* key, const QString& arg = {}) {
-        return arg.isNull() ? Err(key) : Err(key).arg(arg);
+        return arg.isNull() ? ErrorText(key) : ErrorText(key).arg(arg);
     };
     const TBadCase cases[] = {
         { "flowchart TD\nA[open", 2, detail("MermaidShape", "A") },
@@ -367,7 +361,7 @@ TEST(MermaidErrors, MalformedLinesNameTheLineAndTheFault)
         { "sequenceDiagram\nparticipant A as", 2, detail("MermaidParticipant", "A as") },
     };
     for (const TBadCase& c : cases) {
-        const QString expect = Err("DiagramLine").arg(QString::number(c.Line), c.Detail);
+        const QString expect = ErrorText("DiagramLine").arg(QString::number(c.Line), c.Detail);
         EXPECT_EQ(ErrorOf(QString::fromUtf8(c.Text)), expect) << c.Text;
     }
 }
@@ -384,8 +378,8 @@ TEST(MermaidErrors, JoinedGroupsStopAtTheBoundOfConnections)
         return nodes.join(QLatin1Char('&'));
     };
     const QString bound
-        = Err("DiagramLine")
-              .arg(QStringLiteral("3"), Err("MermaidLinks").arg(TMermaidParser::MaxConnections));
+        = ErrorText("DiagramLine")
+              .arg(QStringLiteral("3"), ErrorText("MermaidLinks").arg(TMermaidParser::MaxConnections));
     // 250 by 400 fill the bound; one more link passes it.
     const QString full = QStringLiteral("graph LR\n%1 --> %2\n").arg(group("a", 250), group("b", 400));
     EXPECT_EQ(Parsed(full).GetConnections().size(), TMermaidParser::MaxConnections);

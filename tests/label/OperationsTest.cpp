@@ -4,6 +4,7 @@
 #include "elements/composite/Zor.Vcl.Link.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "elements/text/Zor.Vcl.Image.h"
+#include "kit/LabelStreams.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/ErrorOf.h"
@@ -21,18 +22,11 @@
 
 namespace {
 
+using zor::test::SaveBinary;
+
 using zor::test::ErrorOf;
 using zor::test::TempDirTest;
 using zor::test::WriteFile;
-
-// The label as it would be saved.
-QByteArray Saved(TZORLabelVCL& label)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    label.SaveToStream(&buffer);
-    return buffer.data();
-}
 
 // Puts the dialog layer's hooks back when the test ends.
 class THooks {
@@ -397,7 +391,7 @@ TEST_F(Operations, APictureComesFromTheFileDialog)
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("empty.png")), QByteArray()));
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("bad.png")), "not a picture"));
     ASSERT_TRUE(WriteFile(images + QStringLiteral("/bad.png"), "not a picture"));
-    const QByteArray before = Saved(label);
+    const QByteArray before = SaveBinary(label);
     const struct {
         QString chosen;
         const char* why; // how the reason ends
@@ -415,7 +409,7 @@ TEST_F(Operations, APictureComesFromTheFileDialog)
             << why.toStdString();
         EXPECT_TRUE(why.contains(r.chosen)) << why.toStdString();
         EXPECT_TRUE(why.endsWith(QString::fromUtf8(r.why))) << why.toStdString();
-        EXPECT_EQ(Saved(label), before);
+        EXPECT_EQ(SaveBinary(label), before);
     }
     EXPECT_EQ(label.GetItemsCount(), 2);
 }

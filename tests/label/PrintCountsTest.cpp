@@ -17,7 +17,7 @@
 
 namespace {
 
-using P = TZORPrintInfo;
+using TInfo = TZORPrintInfo;
 using zor::test::ErrorOf;
 
 constexpr int64_t Int32Min = std::numeric_limits<int32_t>::min();
@@ -26,21 +26,21 @@ constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
 // Each count, a value outside its range and the range told.
 struct TCount {
     const char* key;
-    P::TRange range;
+    TInfo::TRange range;
     int64_t outside;
 };
 const TCount Counts[] = {
-    { "PrinterIndex", P::PrinterRange, -2 },
-    { "PrinterIndex", P::PrinterRange, Int32Min },
-    { "Copies", P::CopiesRange, -1 },
-    { "Copies", P::CopiesRange, 32768 },
-    { "Labs", P::LabsRange, -5 },
-    { "Labs", P::LabsRange, 0 },
-    { "FirstRow", P::FirstRange, 0 },
-    { "FirstRow", P::FirstRange, 201 },
-    { "FirstCol", P::FirstRange, -3 },
-    { "FirstCol", P::FirstRange, Int32Max },
-    { "Repetition", P::RepetitionRange, 0 },
+    { "PrinterIndex", TInfo::PrinterRange, -2 },
+    { "PrinterIndex", TInfo::PrinterRange, Int32Min },
+    { "Copies", TInfo::CopiesRange, -1 },
+    { "Copies", TInfo::CopiesRange, 32768 },
+    { "Labs", TInfo::LabsRange, -5 },
+    { "Labs", TInfo::LabsRange, 0 },
+    { "FirstRow", TInfo::FirstRange, 0 },
+    { "FirstRow", TInfo::FirstRange, 201 },
+    { "FirstCol", TInfo::FirstRange, -3 },
+    { "FirstCol", TInfo::FirstRange, Int32Max },
+    { "Repetition", TInfo::RepetitionRange, 0 },
 };
 
 QString Refusal(const TCount& c)
@@ -55,7 +55,7 @@ QString Refusal(const TCount& c)
 // Sets the count key of label's print information as a file gives it, past any setter.
 void Put(TZORLabelVCL& label, const char* key, int64_t v)
 {
-    for (const auto& f : P::Fields())
+    for (const auto& f : TInfo::Fields())
         if (std::strcmp(f.key, key) == 0)
             f.set(label.PrintInfo(), TZORFieldValue(v));
 }
@@ -96,9 +96,9 @@ TEST(PrintCounts, AFileWithACountOutsideItsRangeIsRefusedInBothFormsNamingIt)
 TEST(PrintCounts, EachEndOfEachRangeReadsBackInBothForms)
 {
     for (const auto& [key, range] :
-        { std::pair { "PrinterIndex", P::PrinterRange }, std::pair { "Copies", P::CopiesRange },
-            std::pair { "Labs", P::LabsRange }, std::pair { "FirstRow", P::FirstRange },
-            std::pair { "FirstCol", P::FirstRange }, std::pair { "Repetition", P::RepetitionRange } })
+        { std::pair { "PrinterIndex", TInfo::PrinterRange }, std::pair { "Copies", TInfo::CopiesRange },
+            std::pair { "Labs", TInfo::LabsRange }, std::pair { "FirstRow", TInfo::FirstRange },
+            std::pair { "FirstCol", TInfo::FirstRange }, std::pair { "Repetition", TInfo::RepetitionRange } })
         for (int64_t v : { range.low, range.high }) {
             SCOPED_TRACE(testing::Message() << key << " " << v);
             TZORLabelVCL label;
@@ -116,20 +116,20 @@ TEST(PrintCounts, TheSettersKeepEachCountInItsRange)
 {
     const struct {
         const char* name;
-        void (P::*set)(int32_t);
-        int32_t (P::*get)() const;
-        P::TRange range;
+        void (TInfo::*set)(int32_t);
+        int32_t (TInfo::*get)() const;
+        TInfo::TRange range;
     } setters[] = {
-        { "printer", &P::SetPrinterIndex, &P::GetPrinterIndex, P::PrinterRange },
-        { "copies", &P::SetCopies, &P::GetCopies, P::CopiesRange },
-        { "labels", &P::SetLabs, &P::GetLabs, P::LabsRange },
-        { "first row", &P::SetFirstRow, &P::GetFirstRow, P::FirstRange },
-        { "first column", &P::SetFirstCol, &P::GetFirstCol, P::FirstRange },
-        { "repetition", &P::SetRepetition, &P::GetRepetition, P::RepetitionRange },
+        { "printer", &TInfo::SetPrinterIndex, &TInfo::GetPrinterIndex, TInfo::PrinterRange },
+        { "copies", &TInfo::SetCopies, &TInfo::GetCopies, TInfo::CopiesRange },
+        { "labels", &TInfo::SetLabs, &TInfo::GetLabs, TInfo::LabsRange },
+        { "first row", &TInfo::SetFirstRow, &TInfo::GetFirstRow, TInfo::FirstRange },
+        { "first column", &TInfo::SetFirstCol, &TInfo::GetFirstCol, TInfo::FirstRange },
+        { "repetition", &TInfo::SetRepetition, &TInfo::GetRepetition, TInfo::RepetitionRange },
     };
     for (const auto& s : setters) {
         SCOPED_TRACE(s.name);
-        P info;
+        TInfo info;
         for (int64_t v :
             { Int32Min, s.range.low - 1, s.range.low, s.range.low + 1, s.range.high, Int32Max }) {
             if (v < Int32Min || v > Int32Max)

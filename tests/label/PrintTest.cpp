@@ -30,12 +30,12 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 100;
+constexpr int PageDpi = 100;
 
-// A pixel of a page rendered at Dpi, at a point given in millimetres from the paper's corner.
-QPoint At(double xmm, double ymm)
+// A pixel of a page rendered at PageDpi, at a point given in millimetres from the paper's corner.
+QPoint PageAt(double xmm, double ymm)
 {
-    return { int(xmm * Dpi / 25.4), int(ymm * Dpi / 25.4) };
+    return { int(xmm * PageDpi / 25.4), int(ymm * PageDpi / 25.4) };
 }
 
 // A sheet of 4 rows by 3 columns of 30 x 20 mm labels, 5 mm margins and 2 mm gaps, on a paper
@@ -67,7 +67,7 @@ TZORRectangle* AddBox(TZORLabelVCL& label)
 // The centre of the box of the label at (row, column).
 QPoint BoxCentre(int row, int column)
 {
-    return At(5 + (column - 1) * 32 + 15, 5 + (row - 1) * 22 + 10);
+    return PageAt(5 + (column - 1) * 32 + 15, 5 + (row - 1) * 22 + 10);
 }
 
 class Print : public TempDirTest {
@@ -116,7 +116,7 @@ TEST_F(Print, SheetsStartAtTheFirstRowAndColumnThenAtTheCorner)
     const QSizeF points = PdfPageSize(Pdf());
     EXPECT_NEAR(points.width() * 25.4 / 72, 104, 0.4);
     EXPECT_NEAR(points.height() * 25.4 / 72, 96, 0.4);
-    const std::vector<QImage> pages = PdfPages(Pdf(), Dpi);
+    const std::vector<QImage> pages = PdfPages(Pdf(), PageDpi);
     ASSERT_EQ(pages.size(), 2u);
     // Five positions are left free on the first sheet; the second holds the last five labels.
     for (int row = 1; row <= 4; ++row)
@@ -127,8 +127,8 @@ TEST_F(Print, SheetsStartAtTheFirstRowAndColumnThenAtTheCorner)
             EXPECT_TRUE(ColourNear(pages[0], BoxCentre(row, column), first, 40)) << row << "," << column;
             EXPECT_TRUE(ColourNear(pages[1], BoxCentre(row, column), second, 40)) << row << "," << column;
             // The label's own corner stays paper.
-            EXPECT_TRUE(
-                ColourNear(pages[0], At(5 + (column - 1) * 32 + 2, 5 + (row - 1) * 22 + 2), Qt::white, 40));
+            EXPECT_TRUE(ColourNear(
+                pages[0], PageAt(5 + (column - 1) * 32 + 2, 5 + (row - 1) * 22 + 2), Qt::white, 40));
         }
 }
 
@@ -169,10 +169,10 @@ TEST_F(Print, LayersAndElementsWithoutThePrintBitStayWhite)
     label.SetActiveLayer(label.GetLayersCount());
     AddBox(label)->Move(40000, 0);
     PrintPdf(label);
-    const QImage page = PdfPage(Pdf(), 1, Dpi);
+    const QImage page = PdfPage(Pdf(), 1, PageDpi);
     EXPECT_TRUE(ColourNear(page, BoxCentre(1, 1), Qt::black, 40));
-    EXPECT_TRUE(ColourNear(page, At(20, 50), Qt::white, 40)) << "element without the print bit";
-    EXPECT_TRUE(ColourNear(page, At(60, 10), Qt::white, 40)) << "layer without the print bit";
+    EXPECT_TRUE(ColourNear(page, PageAt(20, 50), Qt::white, 40)) << "element without the print bit";
+    EXPECT_TRUE(ColourNear(page, PageAt(60, 10), Qt::white, 40)) << "layer without the print bit";
 }
 
 TEST_F(Print, EveryLabelOfABoundRunPrintsItsRecord)
@@ -217,7 +217,7 @@ public:
 };
 
 // A label whose print jobs hold an element that cannot be printed.
-class TFailingLabel : public TZORLabelVCL {
+class TSnapshotFailingLabel : public TZORLabelVCL {
 public:
     std::unique_ptr<TZORLabelVCL> Snapshot() const override
     {
@@ -229,7 +229,7 @@ public:
 
 TEST_F(Print, AFailingJobEndsCleanlyAndSaysSo)
 {
-    TFailingLabel label;
+    TSnapshotFailingLabel label;
     MakeSheet(label);
     AddBox(label);
     std::atomic<int> before = 0, after = 0;
@@ -331,7 +331,7 @@ TEST_F(Print, TheLabelWaitsForItsJobWhenDestroyed)
     }
     EXPECT_EQ(after, 1);
     EXPECT_EQ(PdfPageCount(Pdf()), 50);
-    EXPECT_TRUE(ColourNear(PdfPage(Pdf(), 50, Dpi), BoxCentre(4, 3), Qt::black, 40));
+    EXPECT_TRUE(ColourNear(PdfPage(Pdf(), 50, PageDpi), BoxCentre(4, 3), Qt::black, 40));
 }
 
 // The job yields to the user interface: its thread runs one step below the one that started it.

@@ -8,6 +8,7 @@
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Image.h"
 #include "elements/text/Zor.Vcl.Text.h"
+#include "kit/LabelStreams.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.SheetPainter.h"
 #include "label/Zor.Vcl.h"
@@ -29,7 +30,9 @@ using zor::TSkCanvas;
 
 namespace {
 
-constexpr int32_t Dpi = 96;
+using zor::test::SaveBinary;
+
+constexpr int32_t SheetDpi = 96;
 
 // A sheet of 2 x 3 labels of 40 x 30 mm over nine records; each label holds a text, an arrow
 // line, a package box and a level gauge bound to the record, and a box of its own.
@@ -74,15 +77,15 @@ protected:
     // Sheet `sheet` of the label drawn as export draws it, on a white image.
     static QImage Draw(const TZORLabelVCL& label, int64_t sheet)
     {
-        QImage image(int(130 * Dpi / 25.4), int(70 * Dpi / 25.4), QImage::Format_RGB32);
+        QImage image(int(130 * SheetDpi / 25.4), int(70 * SheetDpi / 25.4), QImage::Format_RGB32);
         QPainter painter(&image);
         TCanvas canvas(painter);
         canvas.Brush.Style = TBrushStyle::Clear;
         TZORDraw D, P;
-        D.SetupExport(&canvas, std::make_shared<TSkCanvas>(painter), Dpi, 1.0f, 1, false);
+        D.SetupExport(&canvas, std::make_shared<TSkCanvas>(painter), SheetDpi, 1.0f, 1, false);
         TZORPrintKit kit(painter);
-        P.SetupPrint(kit, Dpi, Dpi, image.width(), image.height(), 1, label.GetUnits());
-        zor::TSheetPainter(label, zor::TSheetTarget::Export, P, &D).PaintSheet(sheet, Dpi, Dpi);
+        P.SetupPrint(kit, SheetDpi, SheetDpi, image.width(), image.height(), 1, label.GetUnits());
+        zor::TSheetPainter(label, zor::TSheetTarget::Export, P, &D).PaintSheet(sheet, SheetDpi, SheetDpi);
         return image;
     }
 
@@ -97,7 +100,7 @@ TEST_F(SheetPainter, EveryLabelShowsItsRecordAndTheCursorStays)
     ASSERT_EQ(shown.PrintRun().sheetCount, 2);
     const int64_t cursor = shown.Data().GetLabel();
     const QImage first = Draw(shown, 1);
-    const QRect cell(0, 0, int(40 * Dpi / 25.4), int(30 * Dpi / 25.4));
+    const QRect cell(0, 0, int(40 * SheetDpi / 25.4), int(30 * SheetDpi / 25.4));
     EXPECT_NE(first.copy(cell), first.copy(cell.translated(cell.width(), 0)));
     EXPECT_NE(first, Draw(shown, 2));
     EXPECT_EQ(Draw(shown, 1), first);
@@ -141,14 +144,6 @@ TZORImage& AddKindsWithLayouts(TZORLabelVCL& label)
     return *image;
 }
 
-QByteArray Saved(const TZORLabelVCL& label)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    label.SaveToStream(&buffer);
-    return buffer.data();
-}
-
 // Image export draws sheets on several threads at once, all from the one label: every thread,
 // with its own contexts, gets the pixels one thread alone draws, whatever the others draw at the
 // same time. The threads meet the picture before it is decoded: the model asks for it again
@@ -158,7 +153,7 @@ TEST_F(SheetPainter, SeveralThreadsDrawOneConstLabelAsOneThreadDoes)
 {
     TZORImage& picture = AddKindsWithLayouts(label);
     label.CheckPrintData();
-    const QByteArray before = Saved(label);
+    const QByteArray before = SaveBinary(label);
     const TZORLabelVCL& shared = label;
     Draw(shared, 1);
     picture.ReloadImage();
@@ -184,7 +179,7 @@ TEST_F(SheetPainter, SeveralThreadsDrawOneConstLabelAsOneThreadDoes)
             EXPECT_EQ(drawn[size_t(t)][first + 1], alone[1 - sheet]) << "thread " << t << ", round " << round;
         }
     // Drawing changed nothing of the label: it saves as it did before.
-    EXPECT_EQ(Saved(label), before);
+    EXPECT_EQ(SaveBinary(label), before);
 }
 
 } // namespace

@@ -38,10 +38,10 @@ using namespace Qt::StringLiterals;
 // A run of a program in a process group of its own, its standard output and error a pipe: the
 // writer, or a program that runs it as another user or in another namespace. A run the test
 // leaves is killed.
-class TRun {
+class TWriterRun {
 public:
     // environment: variables ("NAME=value") set for the program on top of this process's.
-    explicit TRun(const QStringList& args, const QStringList& environment = {})
+    explicit TWriterRun(const QStringList& args, const QStringList& environment = {})
     {
         std::vector<QByteArray> native;
         for (const QString& arg : args)
@@ -74,7 +74,7 @@ public:
         close(ends[1]);
         fOut = ends[0];
     }
-    ~TRun()
+    ~TWriterRun()
     {
         if (fPid > 0 && !fEnded) {
             kill(-fPid, SIGKILL);
@@ -82,8 +82,8 @@ public:
         }
         close(fOut);
     }
-    TRun(const TRun&) = delete;
-    TRun& operator=(const TRun&) = delete;
+    TWriterRun(const TWriterRun&) = delete;
+    TWriterRun& operator=(const TWriterRun&) = delete;
 
     // Waits until the program stops itself or ends: true when it stopped.
     bool Stopped()
@@ -232,7 +232,7 @@ protected:
     void StageAnother(const TLocking& locking = Lockings[0])
     {
         if (!locking.environment.isEmpty()) {
-            TRun another(Writer(0, { Path(u"another.png"_s) }), locking.environment);
+            TWriterRun another(Writer(0, { Path(u"another.png"_s) }), locking.environment);
             EXPECT_EQ(another.Exit(), 0) << another.Read(4096).toStdString();
             return;
         }
@@ -252,14 +252,14 @@ protected:
     // A writer of the files tagged tag stopped at stops and then at the point where it has put the
     // first of them in place and no other; that point. The writers stopped before are killed, and
     // their files swept and set back as they were.
-    std::pair<std::unique_ptr<TRun>, int> StopAtFirstRename(
+    std::pair<std::unique_ptr<TWriterRun>, int> StopAtFirstRename(
         const QStringList& files, const QString& tag, const TLocking& locking)
     {
         const QStringList before = Whose(files, { tag });
         QStringList first = before;
         first[0] = tag;
         for (int stop = 1; stop < 100; ++stop) {
-            auto writer = std::make_unique<TRun>(Writer(stop, files, tag), locking.environment);
+            auto writer = std::make_unique<TWriterRun>(Writer(stop, files, tag), locking.environment);
             if (!writer->Stopped())
                 break;
             if (Whose(files, { tag }) == first)
@@ -306,7 +306,7 @@ TEST_F(StagedFiles, AWriterKilledAnywhereLeavesTheOldFilesOrTheNew)
                 SCOPED_TRACE(testing::Message()
                     << locking.name << ", " << files.size() << " files, stopped at " << stop);
                 WriteOld(files);
-                TRun writer(Writer(stop, files), locking.environment);
+                TWriterRun writer(Writer(stop, files), locking.environment);
                 ended = !writer.Stopped();
                 if (ended)
                     ASSERT_EQ(writer.Exit(), 0) << writer.Read(4096).toStdString();
@@ -337,9 +337,9 @@ TEST_F(StagedFiles, AWriterInAnotherPidNamespaceKeepsItsFiles)
     const QStringList files = Paths({ u"a.png"_s, u"b.png"_s });
     // The namespace's next process (the writer) gets the ID unused; it sees its own namespace in
     // /proc (as a sanitizer's leak check reads it).
-    TRun run(QStringList { u"unshare"_s, u"--pid"_s, u"--fork"_s, u"--mount-proc"_s, u"sh"_s, u"-c"_s,
-                 u"echo \"$1\" > /proc/sys/kernel/ns_last_pid && shift && \"$@\"; exit $?"_s, u"sh"_s,
-                 QString::number(unused - 1) }
+    TWriterRun run(QStringList { u"unshare"_s, u"--pid"_s, u"--fork"_s, u"--mount-proc"_s, u"sh"_s, u"-c"_s,
+                       u"echo \"$1\" > /proc/sys/kernel/ns_last_pid && shift && \"$@\"; exit $?"_s, u"sh"_s,
+                       QString::number(unused - 1) }
         + Writer(files.size() + 1, files));
     const QByteArray told = run.Read(1);
     if (told.startsWith("unshare:"))
@@ -371,7 +371,7 @@ TEST_F(StagedFiles, AUserReplacesTheirReadOnlyFileAndIsToldWhatIsRefused)
     const QStringList asNobody { u"setpriv"_s, u"--reuid=%1"_s.arg(Nobody), u"--regid=%1"_s.arg(Nobody),
         u"--clear-groups"_s };
 
-    TRun replace(asNobody + Writer(0, { file }));
+    TWriterRun replace(asNobody + Writer(0, { file }));
     EXPECT_EQ(replace.Exit(), 0) << replace.Read(4096).toStdString();
     EXPECT_EQ(ReadFile(file), NewContent(file));
     struct stat st { };
@@ -380,7 +380,7 @@ TEST_F(StagedFiles, AUserReplacesTheirReadOnlyFileAndIsToldWhatIsRefused)
     EXPECT_EQ(st.st_mode & 07777, mode_t(0444));
 
     const QString refused = Path(u"root.png"_s);
-    TRun write(asNobody + Writer(0, { refused }));
+    TWriterRun write(asNobody + Writer(0, { refused }));
     EXPECT_EQ(write.Exit(), 1);
     const QString error = QString::fromLocal8Bit(write.Read(4096));
     EXPECT_TRUE(error.contains(refused) && error.contains(qt_error_string(EACCES))) << error.toStdString();
@@ -401,12 +401,12 @@ TEST_F(StagedFiles, WithoutLocksLabelsSaveAndRunsExportAndNothingIsLeft)
         const QStringList labels { Path(u"saved.json"_s), Path(u"saved.eti"_s) };
         const QStringList outputs { Path(u"run.png"_s), Path(u"run.pdf"_s) };
         for (int time = 1; time <= 2; ++time) { // a new file, then one replaced
-            TRun save(
+            TWriterRun save(
                 QStringList { QStringLiteral(QUINDLE_SAVE_LABEL), sample } + labels, locking.environment);
             EXPECT_EQ(save.Exit(), 0) << save.Read(4096).toStdString();
             for (const QString& output : outputs) {
-                TRun tool(QStringList { QStringLiteral(QUINDLE_TOOL), u"export"_s, sample, u"-q"_s,
-                              u"--scale"_s, u"0.2"_s, u"-o"_s, output },
+                TWriterRun tool(QStringList { QStringLiteral(QUINDLE_TOOL), u"export"_s, sample, u"-q"_s,
+                                    u"--scale"_s, u"0.2"_s, u"-o"_s, output },
                     locking.environment);
                 EXPECT_EQ(tool.Exit(), 0) << tool.Read(4096).toStdString();
             }
@@ -437,9 +437,9 @@ TEST_F(StagedFiles, TwoWritersOfOneSetPutTheirSetsInPlaceOneAfterTheOther)
     for (const TLocking& locking : Lockings) {
         SCOPED_TRACE(locking.name);
         WriteOld(files);
-        const std::unique_ptr<TRun> first = StopAtFirstRename(files, u"a"_s, locking).first;
+        const std::unique_ptr<TWriterRun> first = StopAtFirstRename(files, u"a"_s, locking).first;
         ASSERT_TRUE(first);
-        TRun second(Writer(0, files, u"b"_s), locking.environment);
+        TWriterRun second(Writer(0, files, u"b"_s), locking.environment);
         EXPECT_FALSE(second.EndsWithin(std::chrono::seconds(1))) << second.Read(4096).toStdString();
         EXPECT_EQ(Whose(files, tags), (QStringList { u"a"_s, u"old"_s, u"old"_s }));
         first->Continue();
@@ -481,7 +481,7 @@ TEST_F(StagedFiles, ARenameRefusedInTheMiddleOfASetPutsTheSetBack)
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << locking.name << ", " << c.said);
             reset();
-            const std::unique_ptr<TRun> writer = StopAtFirstRename(files, u"a"_s, locking).first;
+            const std::unique_ptr<TWriterRun> writer = StopAtFirstRename(files, u"a"_s, locking).first;
             ASSERT_TRUE(writer);
             refuse();
             if (c.keptLost) {
@@ -505,7 +505,7 @@ TEST_F(StagedFiles, ARenameRefusedInTheMiddleOfASetPutsTheSetBack)
         for (int stop = refused + 1; !ended; ++stop) {
             SCOPED_TRACE(testing::Message() << locking.name << ", killed at " << stop);
             reset();
-            TRun writer(Writer(u"%1,%2"_s.arg(refused).arg(stop), files, u"a"_s), locking.environment);
+            TWriterRun writer(Writer(u"%1,%2"_s.arg(refused).arg(stop), files, u"a"_s), locking.environment);
             ASSERT_TRUE(writer.Stopped());
             refuse();
             writer.Continue();

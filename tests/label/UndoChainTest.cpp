@@ -32,13 +32,7 @@ namespace {
 using zor::test::FirstKindCode;
 using zor::test::LastKindCode;
 
-QByteArray Stream(const TZORBaseLabel& label)
-{
-    QByteArray bytes;
-    zor::TBinaryWriter w(&bytes);
-    label.WriteLabel(w);
-    return bytes;
-}
+using zor::test::OwnStream;
 
 // Where two streams first differ; empty when they do not.
 std::string Difference(const QByteArray& a, const QByteArray& b)
@@ -62,7 +56,7 @@ std::string ReadBackDifference(const QByteArray& bytes)
     } catch (const EZORError& e) {
         return "reading refuses it: " + e.Message().toStdString();
     }
-    return Difference(bytes, Stream(again));
+    return Difference(bytes, OwnStream(again));
 }
 
 // The draws of one chain: numbers and picks from a seeded generator.
@@ -291,7 +285,7 @@ TEST(UndoChain, EveryKindHoldsWhatReadingGivesAfterEachChange)
                 }
                 if (!applied)
                     continue;
-                EXPECT_EQ(ReadBackDifference(Stream(label)), "") << what;
+                EXPECT_EQ(ReadBackDifference(OwnStream(label)), "") << what;
             }
 }
 
@@ -353,7 +347,7 @@ void HostCall(TZORLabelVCL& label, TDraws& d, int64_t sort, bool loose, std::str
 TChain RunChain(TZORLabelVCL& label, uint32_t seed, int32_t steps)
 {
     TDraws d(seed);
-    TChain chain { { Stream(label) }, { "start" } };
+    TChain chain { { OwnStream(label) }, { "start" } };
     bool looseBefore = false;
     for (int32_t step = 0; step < steps; ++step) {
         const int64_t sort = d.Int(0, 99);
@@ -366,7 +360,7 @@ TChain RunChain(TZORLabelVCL& label, uint32_t seed, int32_t steps)
         } catch (const EZORError&) {
             // A call the model refuses leaves the label as it was.
         }
-        QByteArray now = Stream(label);
+        QByteArray now = OwnStream(label);
         if (loose && looseBefore) {
             chain.states.pop_back();
             what = chain.steps.back() + " and " + what;
@@ -395,14 +389,14 @@ TEST(UndoChain, SeededChainsUndoToTheirStartAndRedoToTheirEndByteForByte)
         ASSERT_GT(n, 100u);
         for (size_t k = n - 1; k > 0; --k) {
             ASSERT_TRUE(label.Undo()) << "undo of " << chain.steps[k];
-            ASSERT_EQ(Difference(Stream(label), chain.states[k - 1]), "") << "undo of " << chain.steps[k];
+            ASSERT_EQ(Difference(OwnStream(label), chain.states[k - 1]), "") << "undo of " << chain.steps[k];
         }
         EXPECT_FALSE(label.CanUndo());
         EXPECT_FALSE(label.Undo());
         for (size_t k = 1; k < n; ++k) {
             ASSERT_TRUE(label.CanRedo());
             ASSERT_TRUE(label.Redo()) << "redo of " << chain.steps[k];
-            ASSERT_EQ(Difference(Stream(label), chain.states[k]), "") << "redo of " << chain.steps[k];
+            ASSERT_EQ(Difference(OwnStream(label), chain.states[k]), "") << "redo of " << chain.steps[k];
         }
         EXPECT_FALSE(label.CanRedo());
         EXPECT_FALSE(label.Redo());

@@ -4,6 +4,7 @@
 
 #include "common/EveryKind.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
+#include "kit/LabelStreams.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
@@ -23,13 +24,7 @@ using zor::test::FirstKindCode;
 using zor::test::LastKindCode;
 using zor::test::WriteFile;
 
-QByteArray Saved(const TZORLabelVCL& label)
-{
-    QByteArray bytes;
-    TBinaryWriter w(&bytes);
-    label.WriteLabel(w);
-    return bytes;
-}
+using zor::test::OwnStream;
 
 TZORBaseItem* Create(TZORLabelVCL& label, int32_t code, int64_t x)
 {
@@ -42,18 +37,18 @@ TZORBaseItem* Create(TZORLabelVCL& label, int32_t code, int64_t x)
 TEST(LabelUndo, EveryKindComesBackByteForByte)
 {
     TZORLabelVCL label;
-    std::vector<QByteArray> saved { Saved(label) };
+    std::vector<QByteArray> saved { OwnStream(label) };
     for (int32_t code = FirstKindCode; code <= LastKindCode; ++code) {
         Create(label, code, 10000 * code);
-        saved.push_back(Saved(label));
+        saved.push_back(OwnStream(label));
     }
     for (int32_t code = LastKindCode; code >= FirstKindCode; --code) {
         ASSERT_TRUE(label.Undo()) << code;
-        EXPECT_EQ(Saved(label), saved[size_t(code - 1)]) << "undo of kind " << code;
+        EXPECT_EQ(OwnStream(label), saved[size_t(code - 1)]) << "undo of kind " << code;
     }
     for (int32_t code = FirstKindCode; code <= LastKindCode; ++code) {
         ASSERT_TRUE(label.Redo()) << code;
-        EXPECT_EQ(Saved(label), saved[size_t(code)]) << "redo of kind " << code;
+        EXPECT_EQ(OwnStream(label), saved[size_t(code)]) << "redo of kind " << code;
     }
 }
 
@@ -66,14 +61,14 @@ TEST(LabelUndo, APasteIsOneStepThatGivesBackTheSelectionItReplaced)
     label.CopySelection();
     label.Select(text);
     const int32_t textID = text->GetID();
-    const QByteArray before = Saved(label);
+    const QByteArray before = OwnStream(label);
     const int32_t steps = label.UndoHistory().GetStepsCount();
 
     label.PasteSelection();
     ASSERT_EQ(label.GetItemsCount(), 3);
     EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps + 1);
     ASSERT_TRUE(label.Undo());
-    EXPECT_EQ(Saved(label), before);
+    EXPECT_EQ(OwnStream(label), before);
     ASSERT_EQ(label.GetSelectionCount(), 1);
     EXPECT_EQ(label.GetSelection(1)->GetID(), textID);
     ASSERT_TRUE(label.Redo());
@@ -86,13 +81,13 @@ TEST(LabelUndo, AFailedLoadLeavesTheHistoryAndALoadEmptiesIt)
     TZORLabelVCL label;
     Create(label, 2, 0);
     Create(label, 8, 5000);
-    QByteArray file = Saved(label);
+    QByteArray file = OwnStream(label);
     const QByteArray before = file;
     file.chop(5);
     QBuffer broken(&file);
     broken.open(QIODevice::ReadOnly);
     EXPECT_THROW(label.LoadFromStream(&broken), EZORError);
-    EXPECT_EQ(Saved(label), before);
+    EXPECT_EQ(OwnStream(label), before);
     EXPECT_EQ(label.UndoHistory().GetStepsCount(), 2);
     ASSERT_TRUE(label.Undo());
     EXPECT_EQ(label.GetItemsCount(), 1);
@@ -130,21 +125,21 @@ TEST(LabelUndo, AnImportIsOneStepThatGivesBackTheSheet)
         m.SetNuVer(2);
         label.PrintInfo().SetFirstRow(4);
         Create(label, 6, 0);
-        const QByteArray before = Saved(label);
+        const QByteArray before = OwnStream(label);
         const int32_t steps = label.UndoHistory().GetStepsCount();
 
         ASSERT_TRUE(c.Import(label, QString::fromUtf8(c.Text))) << c.Text;
-        const QByteArray imported = Saved(label);
+        const QByteArray imported = OwnStream(label);
         EXPECT_EQ(m.GetNuHor(), 1) << c.Text;
         EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps + 1) << c.Text;
         ASSERT_TRUE(label.Undo()) << c.Text;
-        EXPECT_EQ(Saved(label), before) << c.Text;
+        EXPECT_EQ(OwnStream(label), before) << c.Text;
         EXPECT_EQ(m.GetPaperName(), QStringLiteral("A5")) << c.Text;
         EXPECT_EQ(m.GetSize(TZORSizeKind::LabelWidth), 70000) << c.Text;
         EXPECT_EQ(m.GetNuHor(), 5) << c.Text;
         EXPECT_EQ(label.PrintInfo().GetFirstRow(), 4) << c.Text;
         ASSERT_TRUE(label.Redo()) << c.Text;
-        EXPECT_EQ(Saved(label), imported) << c.Text;
+        EXPECT_EQ(OwnStream(label), imported) << c.Text;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "common/FailingLabel.h"
 #include "common/LargeDiagrams.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
+#include "kit/LabelStreams.h"
+#include "kit/Lengths.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Dialogs.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
@@ -34,10 +36,10 @@ using zor::test::TFailingLabel;
 
 namespace {
 
-constexpr int64_t MM = 1000;
+using zor::test::MM;
 constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
-constexpr int64_t Max = TZORBaseItem::MaxCoordinate;
+constexpr int64_t Largest = TZORBaseItem::MaxCoordinate;
 
 // The points of a tool clicked one after the other, as the editor gives them.
 void Pick(TZORLabelVCL& label, int32_t action, std::initializer_list<TZORPto> points)
@@ -49,13 +51,7 @@ void Pick(TZORLabelVCL& label, int32_t action, std::initializer_list<TZORPto> po
     zor::TAct::Reset();
 }
 
-QByteArray Stream(const TZORBaseLabel& label)
-{
-    QByteArray bytes;
-    TBinaryWriter w(&bytes);
-    label.WriteLabel(w);
-    return bytes;
-}
+using zor::test::OwnStream;
 
 std::vector<int32_t> SelectedIDs(const TZORBaseLabel& label)
 {
@@ -76,12 +72,12 @@ struct TState {
 
 TState StateOf(const TZORBaseLabel& label)
 {
-    return { Stream(label), SelectedIDs(label), label.UndoHistory().GetStepsCount(),
+    return { OwnStream(label), SelectedIDs(label), label.UndoHistory().GetStepsCount(),
         label.UndoHistory().GetPosition(), label.GetModified(), label.IsUpdating() };
 }
 
 // Counts the notices a view gets.
-struct TViewer : IZRObserver {
+struct TNoticeCounter : IZRObserver {
     int notices = 0;
     void UpdateCtrl(TZRChange, const TZRChangeValue&) override { ++notices; }
     TZRObserverKind TypeDest() const override { return TZRObserverKind::Editor; }
@@ -124,7 +120,8 @@ protected:
             label->SaveToFile(path, form);
             TZORLabelVCL back;
             back.LoadFromFile(path);
-            EXPECT_EQ(Stream(back), Stream(*label)) << what << (form == TZORExt::Binary ? " .eti" : " .json");
+            EXPECT_EQ(OwnStream(back), OwnStream(*label))
+                << what << (form == TZORExt::Binary ? " .eti" : " .json");
         }
     }
 
@@ -142,7 +139,7 @@ protected:
     }
 
     std::unique_ptr<TFailingLabel> label;
-    TViewer viewer;
+    TNoticeCounter viewer;
     zor::TLabelDialogs saved;
 };
 
@@ -200,12 +197,12 @@ TEST_F(WaysIn, WhatEachWayInMakesSavesAndReadsBack)
                 l.GetItem(1)->AssignPoints(std::vector<TZORPto> { { 1, 1 } });
             } },
         { "a circle at the edge made larger",
-            [](TZORLabelVCL& l) { l.AddBaseCircle(Max - 10, 0, 10)->SetRadio(1.0f); } },
+            [](TZORLabelVCL& l) { l.AddBaseCircle(Largest - 10, 0, 10)->SetRadio(1.0f); } },
         { "a circle's corner set past the edge",
-            [](TZORLabelVCL& l) { l.AddBaseCircle(Max - 10, 0, 10)->SetBase(1, -Max, 0); } },
+            [](TZORLabelVCL& l) { l.AddBaseCircle(Largest - 10, 0, 10)->SetBase(1, -Largest, 0); } },
         { "the circle tool's radius past the edge",
             [](TZORLabelVCL& l) {
-                Pick(l, zor::acCircle, { { Max, Max }, { -Max, -Max } });
+                Pick(l, zor::acCircle, { { Largest, Largest }, { -Largest, -Largest } });
             } },
         { "the three-point circle tool through points almost on one line",
             [](TZORLabelVCL& l) {
@@ -213,7 +210,7 @@ TEST_F(WaysIn, WhatEachWayInMakesSavesAndReadsBack)
             } },
         { "the three-point sector tool through points far apart",
             [](TZORLabelVCL& l) {
-                Pick(l, zor::acSector3P, { { -Max, 0 }, { 0, 10 }, { Max, 0 } });
+                Pick(l, zor::acSector3P, { { -Largest, 0 }, { 0, 10 }, { Largest, 0 } });
             } },
         { "a pen width that is no number", [](TZORLabelVCL& l) { l.GetItem(1)->SetPenWidth(Nan); } },
         { "an infinite pen width", [](TZORLabelVCL& l) { l.GetItem(1)->SetPenWidth(Inf); } },
@@ -344,7 +341,7 @@ TEST_F(WaysIn, AFailedStepLeavesTheLabelAsItWas)
             "no element can be read now" },
         { "load", [](TFailingLabel&) {},
             [](TFailingLabel& l) {
-                QByteArray bytes = Stream(l);
+                QByteArray bytes = OwnStream(l);
                 QBuffer buffer(&bytes);
                 buffer.open(QIODevice::ReadOnly);
                 l.LoadFromStream(&buffer);

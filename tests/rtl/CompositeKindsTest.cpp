@@ -18,21 +18,15 @@ using namespace zor::test;
 
 namespace {
 
-template <class T> T* ReadJson(TZORBaseLabel& label, const char* json)
-{
-    return static_cast<T*>(label.AddReadJson(std::make_unique<TStub<T>>(&label, false), ZORFileVersion,
-        TJsonObject::Parse(QString::fromUtf8(json))));
-}
-
 // Two boxes to join: the first from (0, 0) to (10000, 5000), the second from (50000, 20000) to
 // (60000, 30000).
-struct TJoined {
+struct TJoinedBoxes {
     TKindLabel label;
     TZORBaseRectangle* from = Stub<TZORBaseRectangle>(label);
     TZORBaseRectangle* to = Stub<TZORBaseRectangle>(label);
     TZORBaseLink* link = Stub<TZORBaseLink>(label);
 
-    TJoined()
+    TJoinedBoxes()
     {
         SetPoints(*from, { { 0, 0 }, { 10000, 5000 } });
         SetPoints(*to, { { 50000, 20000 }, { 60000, 30000 } });
@@ -57,7 +51,7 @@ std::unique_ptr<TZORLibSymbol> Definition(const char* json)
 
 TEST(Link, EndsComeFromTheAnchorsOfTheJoinedElements)
 {
-    TJoined j;
+    TJoinedBoxes j;
     EXPECT_TRUE(j.link->CalcLinkPoints(false));
     EXPECT_EQ(j.link->GetStartPoint(), (TZORPto { 0, 0 }));
     EXPECT_EQ(j.link->GetEndPoint(), (TZORPto { 60000, 30000 }));
@@ -103,7 +97,7 @@ TEST(Link, RoutedKindsLayTheirPointsOutFromTheEndsAndTheOthersKeepTheirs)
     };
     for (const TCase& c : cases) {
         for (const bool aNew : { true, false }) {
-            TJoined j;
+            TJoinedBoxes j;
             j.link->SetLinkType(c.type);
             j.link->SetBasePoint(1, 20000, 10000, false);
             j.link->SetBasePoint(2, 40000, 10000, false);
@@ -120,7 +114,7 @@ TEST(Link, RoutedKindsLayTheirPointsOutFromTheEndsAndTheOthersKeepTheirs)
 TEST(Link, ARoutedLinkWithoutEndsDropsItsRouteOnlyWhenNew)
 {
     for (const bool aNew : { true, false }) {
-        TJoined j;
+        TJoinedBoxes j;
         j.link->SetLinkType(TZORinkType::Route3);
         j.link->SetBasePoint(2, 40000, 10000, false);
         j.link->SetToID(999);
@@ -131,7 +125,7 @@ TEST(Link, ARoutedLinkWithoutEndsDropsItsRouteOnlyWhenNew)
 
 TEST(Link, LinkPointsAreSetInBaseUnitsOrInTheLabelsUnit)
 {
-    TJoined j;
+    TJoinedBoxes j;
     j.label.SetUnits(TZORUnits::Centimetre);
     j.link->SetLinkPoint(1, 1.5f, -2.0f);
     EXPECT_EQ(j.link->GetLinkPoint(1), (TZORPto { 15000, -20000 }));

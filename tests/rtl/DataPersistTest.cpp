@@ -13,7 +13,7 @@ using namespace zor::test;
 
 namespace {
 
-void LoadBinary(TZORBaseLabel& label, const QByteArray& bytes)
+void LoadLabelStream(TZORBaseLabel& label, const QByteArray& bytes)
 {
     label.ReadTransaction([&] {
         TBinaryReader r(bytes);
@@ -91,7 +91,7 @@ TEST_F(DataPersist, SaveAndLoadKeepEverySetting)
         if (fromJson)
             LoadJson(copy, json);
         else
-            LoadBinary(copy, binary);
+            LoadLabelStream(copy, binary);
         EXPECT_EQ(SaveBinary(copy), binary) << fromJson;
         EXPECT_EQ(SaveJson(copy), json) << fromJson;
         const TZORData& data = copy.Data();
@@ -118,10 +118,10 @@ TEST_F(DataPersist, JsonDataIsSavedOnlyWhenAskedTo)
     ASSERT_TRUE(label.Data().SetJson(Products));
     EXPECT_FALSE(SaveJson(label).contains(QStringLiteral("\"Json\"")));
     TTestLabel copy;
-    LoadBinary(copy, SaveBinary(label));
+    LoadLabelStream(copy, SaveBinary(label));
     EXPECT_EQ(copy.Data().GetDatasetCount(), 0);
     label.Data().SetSaveJson(true);
-    LoadBinary(copy, SaveBinary(label));
+    LoadLabelStream(copy, SaveBinary(label));
     EXPECT_EQ(copy.Data().GetJson(), Products);
 }
 
@@ -138,7 +138,7 @@ TEST_F(DataPersist, AFailedLoadPutsTheDataBack)
     TTestLabel other;
     other.Data().AddCounter(QStringLiteral("other"));
     const QByteArray bytes = SaveBinary(other);
-    ErrorOf([&] { LoadBinary(label, bytes.left(bytes.size() - 2)); });
+    ErrorOf([&] { LoadLabelStream(label, bytes.left(bytes.size() - 2)); });
     ErrorOf(
         [&] { LoadJson(label, QStringLiteral(R"({"Data":{"Counters":[{"Name":"x"}],"Separator":9}})")); });
     const TZORData& data = label.Data();
@@ -184,7 +184,7 @@ TEST_F(DataPersist, ALabelWhoseCsvFileIsGoneStillLoads)
     const QByteArray bytes = SaveBinary(label);
     QFile::remove(csv);
     TTestLabel copy;
-    LoadBinary(copy, bytes);
+    LoadLabelStream(copy, bytes);
     EXPECT_EQ(copy.Data().GetCsvFile(), csv);
     EXPECT_TRUE(ErrorOf([&] { copy.CheckPrintData(); }).contains(QStringLiteral("gone.csv")));
 }
@@ -199,7 +199,7 @@ TEST_F(DataPersist, AttachedHostDataSetsOutliveALoad)
     TTestLabel label;
     auto host = HostSet();
     label.Data().AttachDataset(QStringLiteral("Host"), host);
-    LoadBinary(label, bytes);
+    LoadLabelStream(label, bytes);
     const TZORDataset* set = label.Data().GetDataset(QStringLiteral("Stock"));
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->GetSource(), host);

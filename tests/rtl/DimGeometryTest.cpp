@@ -1,6 +1,7 @@
 // The dimension's own geometry and text: arrow heads of the angular type and the measured text.
 
 #include "KindStubs.h"
+#include "rtl/Zor.Utils.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 using namespace zor::test;
 
-constexpr double Pi = std::numbers::pi;
+using zor::Pi;
 
 TDraw2DArc QuarterArc(bool clockwise)
 {

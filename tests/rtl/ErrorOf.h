@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rtl/Zor.Error.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QString>
 
@@ -25,6 +26,12 @@ inline QString ErrorOf(const std::function<void()>& f)
     }
     ADD_FAILURE() << "nothing raised";
     return {};
+}
+
+// The catalogue's error text of key.
+inline QString ErrorText(const char* key)
+{
+    return TZORMsg::GetErrorValue(QString::fromLatin1(key));
 }
 
 } // namespace zor::test

@@ -2,6 +2,7 @@
 
 #include "common/ItemSamples.h"
 #include "rtl/Zor.F2d.h"
+#include "rtl/Zor.Json.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Line.h"
 
@@ -78,5 +79,12 @@ struct TKindSample {
     std::unique_ptr<TZORBaseItem> item;
 };
 std::vector<TKindSample> KindSamples(TZORBaseLabel& label);
+
+// An element of the stand-in kind T read from its JSON object, as a file's reader adds it.
+template <class T> T* ReadJson(TZORBaseLabel& label, const char* json)
+{
+    return static_cast<T*>(label.AddReadJson(std::make_unique<TStub<T>>(&label, false), ZORFileVersion,
+        TJsonObject::Parse(QString::fromUtf8(json))));
+}
 
 } // namespace zor::test

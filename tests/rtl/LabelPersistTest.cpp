@@ -17,7 +17,7 @@ using namespace zor::test;
 
 namespace {
 
-void LoadBinary(TZORBaseLabel& label, const QByteArray& bytes)
+void LoadWithinRead(TZORBaseLabel& label, const QByteArray& bytes)
 {
     label.ReadTransaction([&] {
         TBinaryReader r(bytes);
@@ -47,7 +47,7 @@ TEST(LabelPersist, BinarySaveLoadSaveGivesTheSameBytes)
     TTestLabel copy;
     TRecorder rec;
     copy.Attach(&rec);
-    LoadBinary(copy, first);
+    LoadWithinRead(copy, first);
     EXPECT_EQ(SaveBinary(copy), first);
     EXPECT_EQ(SaveJson(copy), SaveJson(original));
     EXPECT_FALSE(copy.GetModified());
@@ -108,13 +108,13 @@ TEST(LabelPersist, EveryTruncationIsRejectedAndLeavesTheLabelAsItWas)
     label.Attach(&rec);
     for (int cut = 0; cut < full.size(); ++cut) {
         SCOPED_TRACE(cut);
-        EXPECT_THROW(LoadBinary(label, full.left(cut)), EZORError);
+        EXPECT_THROW(LoadWithinRead(label, full.left(cut)), EZORError);
         ASSERT_EQ(SaveBinary(label), before);
         EXPECT_FALSE(label.GetModified());
         EXPECT_FALSE(label.IsUpdating());
     }
     EXPECT_TRUE(rec.changes.empty());
-    LoadBinary(label, full); // and a whole stream still loads afterwards
+    LoadWithinRead(label, full); // and a whole stream still loads afterwards
     EXPECT_EQ(label.GetItemsCount(), 1 + 3);
 }
 
@@ -160,7 +160,7 @@ TEST(LabelPersist, CorruptStreamsAreRejectedWithAClearError)
         TTestLabel label;
         FillBefore(label);
         const QByteArray before = SaveBinary(label);
-        EXPECT_FALSE(ErrorOf([&] { LoadBinary(label, bad); }).isEmpty());
+        EXPECT_FALSE(ErrorOf([&] { LoadWithinRead(label, bad); }).isEmpty());
         EXPECT_EQ(SaveBinary(label), before);
     }
 }
@@ -255,7 +255,7 @@ TEST(LabelPersist, AnOlderFileReadsWithoutTheFieldsAddedSince)
     bytes.replace(0, 4, version3100);
 
     TTestLabel old;
-    LoadBinary(old, bytes);
+    LoadWithinRead(old, bytes);
     EXPECT_EQ(old.Settings().GetFillTermColor(), zor::claWhite);
     original.Settings().SetFillTermColor(zor::claWhite);
     original.GetLayer(1)->SetFillColor(zor::claWhite);

@@ -4,6 +4,7 @@
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"
+#include "rtl/Zor.Utils.h"
 #include "rtl/Zor.Version.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ using namespace zor::test;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using zor::Pi;
 
 void ExpectPto(const TZORPto& p, int64_t x, int64_t y, int64_t tol = 0)
 {

@@ -24,7 +24,7 @@ using zor::TxtLines;
 namespace {
 
 using TTestTable = zor::test::TStub<TZORBaseTable>;
-using TTestLabel = zor::test::TKindLabel;
+using zor::test::TKindLabel;
 
 // Every line of a text (split at "\n") is one line of the font's height; a wrapping cell (no
 // height limit) is as high as its lines and paddings.
@@ -47,7 +47,7 @@ int32_t FakeCell(const QString& text, const TZORTableCell& cell, int32_t, int32_
 // A table 60 mm wide and 40 mm high at the label's top-left, two columns of 40 and 60 %,
 // 5 mm lines with 3 mm fonts and no paddings.
 struct TTableFixture {
-    TTestLabel label;
+    TKindLabel label;
     TTestTable table { &label, false };
 
     TTableFixture()
@@ -233,7 +233,7 @@ TEST(TableLayout, TheEditorShowsTheSampleLineAndTheFooterAtTheBottom)
 
 TEST(TableModel, ColumnsShareTheRestOfTheWidthAndReadBackInRange)
 {
-    TTestLabel label;
+    TKindLabel label;
     TTestTable table(&label, false);
     table.GetColumn(1)->Width = 30.0f;
     table.GetColumn(2)->Width = 30.0f;

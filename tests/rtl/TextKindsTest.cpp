@@ -24,12 +24,6 @@ using namespace zor::test;
 
 namespace {
 
-template <class T> T* ReadJson(TZORBaseLabel& label, const char* json)
-{
-    return static_cast<T*>(label.AddReadJson(std::make_unique<TStub<T>>(&label, false), ZORFileVersion,
-        TJsonObject::Parse(QString::fromUtf8(json))));
-}
-
 using TMake = std::function<std::unique_ptr<TZORBaseItem>(TZORBaseLabel&)>;
 
 template <class T> TMake Make()

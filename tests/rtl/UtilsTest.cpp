@@ -27,7 +27,7 @@ using zor::Trunc;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using zor::Pi;
 constexpr int64_t Int64Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t Int64Min = std::numeric_limits<int64_t>::min();
 

@@ -30,10 +30,6 @@ namespace {
 
 using namespace zor::test;
 // Screen renders at ten pixels per millimetre, paper at 300 dpi.
-constexpr int ScreenDpi = 254;
-constexpr int PrintDpi = 300;
-constexpr TTarget Targets[] = { TTarget::Export, TTarget::Print };
-constexpr TAlphaColor Green { 0xFF00A000 };
 
 // Every code is centred on this point of the label, so that it stays on the page at every angle.
 constexpr double Centre = 18.0;
@@ -149,20 +145,15 @@ QPoint FirstCorner(const QRect& ink, TZORAngle angle)
     return ink.topLeft();
 }
 
-int Dpi(TTarget target)
-{
-    return target == TTarget::Print ? PrintDpi : ScreenDpi;
-}
-
 TEST(CodeRender, EveryKindReadsBackOnScreenAndPaperAtEveryAngle)
 {
     for (const TCodeKind& kind : CodeKinds)
         for (int a = 0; a < 4; ++a)
-            for (const TTarget target : Targets) {
+            for (const TTarget target : BothTargets) {
                 SCOPED_TRACE(testing::Message() << kind.Name << " angle " << a << " " << Name(target));
                 TScene scene;
                 kind.Make(scene).SetAngle(TZORAngle(a));
-                const QImage image = scene.Render(target, Dpi(target));
+                const QImage image = scene.Render(target, TargetDpi(target));
                 SaveOnFailure keep(image, QString::fromLatin1(kind.Name));
                 const auto read = ReadCode(image);
                 ASSERT_TRUE(read);
@@ -172,7 +163,7 @@ TEST(CodeRender, EveryKindReadsBackOnScreenAndPaperAtEveryAngle)
                 if (!kind.Matrix)
                     continue;
                 const QPoint corner = FirstCorner(InkBounds(image), TZORAngle(a));
-                EXPECT_LE((read->position.point(0) - corner).manhattanLength(), Dpi(target) / 25)
+                EXPECT_LE((read->position.point(0) - corner).manhattanLength(), TargetDpi(target) / 25)
                     << "first corner at " << read->position.point(0).x() << ", "
                     << read->position.point(0).y();
             }
@@ -188,7 +179,7 @@ TEST(CodeRender, ScreenAndPaperAgree)
                 TScene scene(scale);
                 kind.Make(scene).SetAngle(TZORAngle(a));
                 // The bars and modules; the linear codes' text is measured on each device.
-                const TScreenAndPaper both(scene, PrintDpi, 1, QString::fromUtf8(kind.Name));
+                const TScreenAndPaper both(scene, Dpi, 1, QString::fromUtf8(kind.Name));
                 EXPECT_GT(both.Near, 0.97);
             }
 }
@@ -209,9 +200,9 @@ TEST_F(BoundCodes, AQRCodePrintsEachRecordWithoutItsAccents)
     const std::vector<uint8_t> shown = qr.GetSymbol().Modules;
 
     const QString pdf = Path("codes.pdf");
-    scene.PrintPdf(pdf, PrintDpi, 3, [&scene](int page) { scene.Label().Current = page; });
+    scene.PrintPdf(pdf, Dpi, 3, [&scene](int page) { scene.Label().Current = page; });
     std::set<QString> texts;
-    for (const QImage& page : PdfPages(pdf, PrintDpi)) {
+    for (const QImage& page : PdfPages(pdf, Dpi)) {
         const auto read = ReadCode(page);
         ASSERT_TRUE(read);
         texts.insert(read->text);
@@ -250,15 +241,15 @@ TEST_F(CodePdf, EveryKindReadsBackFromAPdfPageWhereThePrintPassPutsIt)
             code.SetFilled(true);
             code.SetBackColor(TAlphaColor { 0xFFFFF0A0 });
             const QString pdf = Path(QStringLiteral("code.pdf"));
-            scene.PrintPdf(pdf, PrintDpi, 1, [](int) {});
-            const QImage page = PdfPage(pdf, 1, PrintDpi);
+            scene.PrintPdf(pdf, Dpi, 1, [](int) {});
+            const QImage page = PdfPage(pdf, 1, Dpi);
             const SaveOnFailure keep(page, QString::fromLatin1(kind.Name));
             const auto read = ReadCode(page);
             ASSERT_TRUE(read);
             EXPECT_EQ(read->format, kind.Format);
             EXPECT_EQ(read->text, kind.Text);
             EXPECT_EQ(read->ecLevel, kind.EcLevel);
-            const QImage pageInk = DarkInk(page), paperInk = DarkInk(scene.Render(TTarget::Print, PrintDpi));
+            const QImage pageInk = DarkInk(page), paperInk = DarkInk(scene.Render(TTarget::Print, Dpi));
             EXPECT_GT(InkWithin(pageInk, paperInk, 1), 0.99);
             EXPECT_GT(InkWithin(paperInk, pageInk, 1), 0.99);
         }
@@ -273,7 +264,7 @@ int64_t PdfSize(const TCodeKind& kind, TZORAngle angle, int copies, const QStrin
         code.AssignPoints(std::vector<TZORPto> { scene.Pt(10.37 + 17.13 * i, 12.71 + 15.3 * i) });
         code.SetAngle(angle);
     }
-    scene.PrintPdf(pdf, PrintDpi, 1, [](int) {});
+    scene.PrintPdf(pdf, Dpi, 1, [](int) {});
     return QFileInfo(pdf).size();
 }
 
@@ -378,8 +369,8 @@ TEST_F(ExportedCodes, EverySymbolOfEveryLabelReadsAsItsRecord)
     o.fileName = Path(QStringLiteral("run.pdf"));
     o.allSheets = true;
     zor::ExportLabel(label, o);
-    const QImage page = PdfPage(o.fileName, 1, PrintDpi);
-    const auto px = [](double mm) { return int(mm * PrintDpi / 25.4); };
+    const QImage page = PdfPage(o.fileName, 1, Dpi);
+    const auto px = [](double mm) { return int(mm * Dpi / 25.4); };
     for (int r = 1; r <= 4; ++r)
         for (const TSymbol& s : Symbols) {
             const QPointF corner(Margin + (r - 1) % 2 * LabelW, Margin + (r - 1) / 2 * LabelH);
@@ -429,7 +420,7 @@ TEST(CodeRender, BoundCodesPrintTheirRecordAndShowTheirOwnCode)
         code.SetFillName(QStringLiteral("Field"));
         for (int record = 0; record < 2; ++record) {
             scene.Label().Current = record;
-            const auto printed = ReadCode(scene.Render(TTarget::Print, PrintDpi));
+            const auto printed = ReadCode(scene.Render(TTarget::Print, Dpi));
             ASSERT_TRUE(printed);
             EXPECT_EQ(printed->text, scene.Label().Records[record]);
         }
@@ -463,7 +454,7 @@ TEST(CodeRender, APDF417IsAsWideAsItsColumnsSay)
             TScene scene;
             auto& pdf = scene.Add<TZORPDF417>();
             // Three pixels per module, the symbol starting on a whole pixel.
-            pdf.AssignPoints(std::vector<TZORPto> { scene.Pt(25.4 * 12 / PrintDpi, 5.0) });
+            pdf.AssignPoints(std::vector<TZORPto> { scene.Pt(25.4 * 12 / Dpi, 5.0) });
             pdf.SetBarWidth(0.254f);
             pdf.SetBarHeight(0.762f);
             pdf.SetColumns(uint8_t(columns));
@@ -472,8 +463,8 @@ TEST(CodeRender, APDF417IsAsWideAsItsColumnsSay)
             pdf.SetCode("1234567890");
             ASSERT_EQ(pdf.GetCodeColumns(), columns);
             const int modules = (columns + (truncated ? 2 : 4)) * 17 + 1;
-            for (const TTarget target : Targets) {
-                const QImage image = scene.Render(target, PrintDpi);
+            for (const TTarget target : BothTargets) {
+                const QImage image = scene.Render(target, Dpi);
                 const QRect ink = InkBounds(image);
                 EXPECT_NEAR(ink.width(), 3 * modules, 1) << Name(target);
                 EXPECT_NEAR(ink.height(), 9 * pdf.GetCodeRows(), 1) << Name(target);
@@ -498,18 +489,18 @@ TEST(CodeRender, BackgroundsFrameTheSymbolTheyBack)
     qr.SetPaddingX(1.0f);
     qr.SetPaddingY(1.0f);
     const QColor green(0, 0xA0, 0);
-    for (const TTarget target : Targets) {
+    for (const TTarget target : BothTargets) {
         SCOPED_TRACE(Name(target));
-        const QImage image = scene.Render(target, PrintDpi);
-        EXPECT_TRUE(ColourNear(image, Pixel(PrintDpi, 5.3, 5.3), green, 8)); // the first padding
-        EXPECT_TRUE(ColourNear(image, Pixel(PrintDpi, 17.2, 17.2), green, 8)); // the last one
-        EXPECT_TRUE(ColourNear(image, Pixel(PrintDpi, 17.7, 17.7), Qt::white, 8)); // beyond the frame
+        const QImage image = scene.Render(target, Dpi);
+        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 5.3, 5.3), green, 8)); // the first padding
+        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 17.2, 17.2), green, 8)); // the last one
+        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 17.7, 17.7), Qt::white, 8)); // beyond the frame
     }
     // The record needs 37 modules: its frame ends at 25.5 mm.
     qr.SetFillType(1);
-    const QImage bound = scene.Render(TTarget::Print, PrintDpi);
-    EXPECT_TRUE(ColourNear(bound, Pixel(PrintDpi, 25.2, 25.2), green, 8));
-    EXPECT_TRUE(ColourNear(bound, Pixel(PrintDpi, 25.7, 25.7), Qt::white, 8));
+    const QImage bound = scene.Render(TTarget::Print, Dpi);
+    EXPECT_TRUE(ColourNear(bound, Pixel(Dpi, 25.2, 25.2), green, 8));
+    EXPECT_TRUE(ColourNear(bound, Pixel(Dpi, 25.7, 25.7), Qt::white, 8));
 }
 
 // A PDF417 backs its whole frame on screen, paddings included, and only the symbol on paper; the
@@ -530,14 +521,14 @@ TEST(CodeRender, APrintedPDF417BacksItsSymbolAlone)
     const QColor back(0xFF, 0xFF, 0x80);
     // The start pattern's three light modules, from module 14 of the symbol at (6, 6).
     const double light = 6.0 + 15.5 * 0.25;
-    for (const TTarget target : Targets) {
+    for (const TTarget target : BothTargets) {
         SCOPED_TRACE(Name(target));
-        const QImage image = scene.Render(target, PrintDpi);
+        const QImage image = scene.Render(target, Dpi);
         const SaveOnFailure keep(image, Name(target));
-        EXPECT_TRUE(ColourNear(image, Pixel(PrintDpi, light, 6.75), back, 8));
+        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, light, 6.75), back, 8));
         const QColor padding = target == TTarget::Print ? QColor(Qt::white) : back;
-        EXPECT_TRUE(ColourNear(image, Pixel(PrintDpi, 5.5, 10.0), padding, 8)); // left
-        EXPECT_TRUE(ColourNear(image, Pixel(PrintDpi, 10.0, 5.5), padding, 8)); // top
+        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 5.5, 10.0), padding, 8)); // left
+        EXPECT_TRUE(ColourNear(image, Pixel(Dpi, 10.0, 5.5), padding, 8)); // top
         const auto read = ReadCode(image);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->text, "PDF417 label");
@@ -569,12 +560,12 @@ TEST(CodeRender, ARefusedRecordPrintsTheBackgroundOfNoModules)
         code.SetPaddingX(1.0f);
         code.SetPaddingY(1.0f);
         code.SetFillType(1);
-        const QImage image = scene.Render(TTarget::Print, PrintDpi);
-        EXPECT_EQ(ColourNear(image, Pixel(PrintDpi, 6.0, 6.0), green, 8), c.background);
+        const QImage image = scene.Render(TTarget::Print, Dpi);
+        EXPECT_EQ(ColourNear(image, Pixel(Dpi, 6.0, 6.0), green, 8), c.background);
         // Two paddings wide, and no module anywhere.
         const QRect ink = InkBounds(image);
         if (c.background)
-            EXPECT_LE(std::max(ink.width(), ink.height()), Pixels(PrintDpi, 2.0) + 2);
+            EXPECT_LE(std::max(ink.width(), ink.height()), Pixels(Dpi, 2.0) + 2);
         else
             EXPECT_TRUE(ink.isNull());
     }
@@ -641,7 +632,7 @@ TEST(CodeRender, ACodeThatDoesNotEncodeIsTold)
         const QString expected = QStringLiteral("The code of element 7 cannot be drawn: ") + c.told;
         // Bound: paper tells the record's value; the screen shows the own code and tells nothing.
         code.SetFillType(1);
-        scene.Render(TTarget::Print, PrintDpi);
+        scene.Render(TTarget::Print, Dpi);
         EXPECT_EQ(told.join(u'\n'), expected);
         told.clear();
         for (const TTarget target : { TTarget::Editor, TTarget::Preview, TTarget::Export })
@@ -660,7 +651,7 @@ TEST(CodeRender, ACodeThatDoesNotEncodeIsTold)
             scene.Render(TTarget::Editor, ScreenDpi);
             SetOwnCode(code, c.value);
             told.clear();
-            scene.Render(target, target == TTarget::Print ? PrintDpi : ScreenDpi);
+            scene.Render(target, target == TTarget::Print ? Dpi : ScreenDpi);
             EXPECT_EQ(told.join(u'\n'), expected) << Name(target);
         }
     }
@@ -703,7 +694,7 @@ TEST(LinearCodeRender, AnInvalidCodeShowsARedCrossAndPrintsNothing)
     EXPECT_GT(red, 100);
     EXPECT_EQ(onDiagonals, red);
     EXPECT_EQ(other, 0); // neither bars nor background
-    EXPECT_EQ(InkCount(scene.Render(TTarget::Print, PrintDpi)), 0);
+    EXPECT_EQ(InkCount(scene.Render(TTarget::Print, Dpi)), 0);
 }
 
 // The reader's calculation after a read (kind 0) checks and measures a linear code, so that one
@@ -740,7 +731,7 @@ TEST(LinearCodeRender, ABoundValueThatIsNoCodePrintsNothingWhileTheScreenShowsIt
     ean.SetBackColor(TAlphaColor { 0xFFFFFF80 }); // light, for the reader
     ean.SetFillType(1);
     ean.CalcValues(1);
-    EXPECT_EQ(InkCount(scene.Render(TTarget::Print, PrintDpi)), 0);
+    EXPECT_EQ(InkCount(scene.Render(TTarget::Print, Dpi)), 0);
     const auto shown = ReadCode(scene.Render(TTarget::Export, ScreenDpi));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text, "5901234123457");

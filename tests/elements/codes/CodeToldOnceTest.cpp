@@ -24,8 +24,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int ScreenDpi = 254;
-constexpr int PrintDpi = 300;
 constexpr int32_t ID = 7;
 
 // The message of a value that does not encode, as the host reads it: a long value by its start
@@ -59,7 +57,7 @@ TZORPolyText& Poly(TScene& scene, TZORPolyOutput output)
 
 // A code element of one kind and how its own value is set; the label brings it up to date as it
 // does after every change.
-struct TKind {
+struct TToldKind {
     const char* Name;
     std::function<TZORCodeItem&(TScene&)> Make;
     std::function<void(TZORCodeItem&, const QString&)> SetOwn;
@@ -89,7 +87,7 @@ template <> void SetOwn<TZORPolyText>(TZORCodeItem& code, const QString& value)
     poly.CalcValues(0);
 }
 
-std::vector<TKind> Kinds()
+std::vector<TToldKind> ToldKinds()
 {
     const QString x5000(5000, 'x'), x6000(6000, 'x'), ok = QStringLiteral("Quindle");
     const QString abc = QStringLiteral("ABC"), digits = QStringLiteral("123"),
@@ -132,7 +130,7 @@ private:
 void Repaint(const TScene& scene, TTarget target, int times = 1)
 {
     for (int i = 0; i < times; ++i)
-        scene.Render(target, target == TTarget::Print ? PrintDpi : ScreenDpi);
+        scene.Render(target, target == TTarget::Print ? Dpi : ScreenDpi);
 }
 
 } // namespace
@@ -143,7 +141,7 @@ void Repaint(const TScene& scene, TTarget target, int times = 1)
 // told, so that the value refused again is told again.
 TEST(CodeToldOnce, OnScreenOncePerElementAndReasonAtEveryPrintPass)
 {
-    for (const TKind& kind : Kinds()) {
+    for (const TToldKind& kind : ToldKinds()) {
         SCOPED_TRACE(kind.Name);
         TScene scene;
         Listener listener(scene);
@@ -233,7 +231,7 @@ TEST(CodeToldOnce, APolyTextIsToldAsTheCodeElementIs)
         // Bound: its own code encodes, the record does not.
         poly.AddItem(Part(QStringLiteral("590123412345"), 1));
         poly.CalcValues(0);
-        const QImage paper = scene.Render(TTarget::Print, PrintDpi);
+        const QImage paper = scene.Render(TTarget::Print, Dpi);
         EXPECT_EQ(listener.Take(), QStringList { Told(c.value, c.symbology) });
         EXPECT_TRUE(DecodeBarcodes(paper).empty());
         if (c.output == TZORPolyOutput::Barcode) {

@@ -4,6 +4,7 @@
 #include "elements/RenderHarness.h"
 #include "elements/text/Zor.Vcl.Codes.h"
 #include "elements/text/Zor.Vcl.Image.h"
+#include "kit/Colours.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 
@@ -33,18 +34,13 @@ using zor::TGPSolidBrush;
 namespace {
 
 using namespace zor::test;
-constexpr int Dpi = 300;
-constexpr TTarget Targets[] = { TTarget::Export, TTarget::Print };
-
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
 
 // A picture of w × h pixels: its left half red and its right half blue, so that turns show.
 QImage TwoColours(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Blue);
-    QPainter(&image).fillRect(0, 0, w / 2, h, Red);
+    image.fill(QBlue);
+    QPainter(&image).fillRect(0, 0, w / 2, h, QRed);
     return image;
 }
 
@@ -115,7 +111,7 @@ TEST(Image, AKeptProportionLiesWhereItsAlignmentSays)
     };
     for (const int scale : Scales)
         for (const auto& c : cases)
-            for (const TTarget target : Targets) {
+            for (const TTarget target : BothTargets) {
                 SCOPED_TRACE(testing::Message() << "keep " << c.keep << " align " << int(c.align) << " scale "
                                                 << scale << " " << Name(target));
                 TScene scene(scale);
@@ -130,7 +126,7 @@ TEST(Image, AKeptProportionLiesWhereItsAlignmentSays)
 // 20 mm square with 2 mm of padding fills a band of 16 × 8 mm, never a squashed one.
 TEST(Image, AKeptProportionFitsInsideThePadding)
 {
-    for (const TTarget target : Targets) {
+    for (const TTarget target : BothTargets) {
         SCOPED_TRACE(Name(target));
         TScene scene;
         TZORImage& image = Framed(scene, Png(TwoColours(400, 200)));
@@ -158,15 +154,15 @@ TEST(Image, TurnsTakeThePictureWithThem)
         { TZORAngle::Angle270, Area(15, 10, 25, 30), { 20, 13 }, { 20, 27 } },
     };
     for (const auto& c : cases)
-        for (const TTarget target : Targets) {
+        for (const TTarget target : BothTargets) {
             SCOPED_TRACE(testing::Message() << "angle " << zor::Ord(c.angle) << " " << Name(target));
             TScene scene;
             TZORImage& image = Framed(scene, Png(TwoColours(400, 200)));
             image.SetAngle(c.angle);
             const QImage rendered = scene.Render(target, Dpi);
             EXPECT_TRUE(NearRect(InkBounds(rendered), c.ink));
-            EXPECT_TRUE(ColourAt(rendered, c.red.x(), c.red.y(), Red));
-            EXPECT_TRUE(ColourAt(rendered, c.blue.x(), c.blue.y(), Blue));
+            EXPECT_TRUE(ColourAt(rendered, c.red.x(), c.red.y(), QRed));
+            EXPECT_TRUE(ColourAt(rendered, c.blue.x(), c.blue.y(), QBlue));
             if (target == TTarget::Export) {
                 EXPECT_EQ(image.GetTurnedWidth(), zor::Ord(c.angle) % 2 == 0 ? 400 : 200);
                 EXPECT_EQ(image.GetTurnedHeight(), zor::Ord(c.angle) % 2 == 0 ? 200 : 400);
@@ -201,35 +197,35 @@ TEST(Image, FramesBorderAndHoldThePicture)
                 { { 10.15, 20.0 }, Qt::black, 16 }, // the border along the edge
                 { { 9.6, 20.0 }, Qt::white }, // outside it
                 { { 10.7, 20.0 }, Qt::white }, // the padding
-                { { 11.5, 20.0 }, Red },
-                { { 28.5, 28.5 }, Red },
+                { { 11.5, 20.0 }, QRed },
+                { { 28.5, 28.5 }, QRed },
                 { { 29.3, 29.3 }, Qt::white },
             } },
         { "circle", { 10, 10, 20, 10 }, TZORFrame::Circle, 0.2f, 0.0f,
             {
                 { { 15.0, 15.0 }, Qt::black, 40 }, // the circle's left edge
                 { { 12.0, 15.0 }, Qt::white },
-                { { 20.0 - half + 0.15, 15.0 }, Red },
+                { { 20.0 - half + 0.15, 15.0 }, QRed },
                 { { 20.0 - half - 0.15, 15.0 }, Qt::white },
-                { { 20.0, 15.0 + half - 0.15 }, Red },
+                { { 20.0, 15.0 + half - 0.15 }, QRed },
                 { { 20.0, 15.0 + half + 0.15 }, Qt::white },
             } },
         { "circle clip", { 10, 10, 20, 20 }, TZORFrame::CircleClip, 0.0f, 0.0f,
             {
                 { { 11.0, 11.0 }, Qt::white },
                 { { 29.0, 29.0 }, Qt::white },
-                { { 20.0, 10.5 }, Red },
-                { { 20.0, 20.0 }, Red },
+                { { 20.0, 10.5 }, QRed },
+                { { 20.0, 20.0 }, QRed },
             } },
     };
     for (const auto& c : cases)
-        for (const TTarget target : Targets) {
+        for (const TTarget target : BothTargets) {
             SCOPED_TRACE(testing::Message() << c.name << " " << Name(target));
             TScene scene;
             TZORImage& image = scene.Add<TZORImage>();
             image.AssignPoints(std::vector<TZORPto> {
                 scene.Pt(c.box.left(), c.box.top()), scene.Pt(c.box.right(), c.box.bottom()) });
-            image.SetImageBytes(Png(Plain(Red)));
+            image.SetImageBytes(Png(Plain(QRed)));
             image.SetKeepAspect(false);
             image.SetFrame(c.frame);
             image.SetPenWidth(c.pen);
@@ -245,7 +241,7 @@ TEST(Image, FramesBorderAndHoldThePicture)
 // is a band 10 mm high; its left end is cut round on screen and square, up to the circle, on paper.
 TEST(Image, ACircleClipTakesTheFittedPictureOnScreenAndTheCircleOnPaper)
 {
-    for (const TTarget target : Targets) {
+    for (const TTarget target : BothTargets) {
         SCOPED_TRACE(Name(target));
         TScene scene;
         TZORImage& image = Framed(scene, Png(TwoColours(400, 200)));
@@ -253,10 +249,10 @@ TEST(Image, ACircleClipTakesTheFittedPictureOnScreenAndTheCircleOnPaper)
         image.SetPenWidth(0.0f);
         const QImage rendered = scene.Render(target, Dpi);
         const SaveOnFailure keep(rendered, Name(target));
-        EXPECT_TRUE(ColourAt(rendered, 15, 20, Red)); // inside both
+        EXPECT_TRUE(ColourAt(rendered, 15, 20, QRed)); // inside both
         EXPECT_TRUE(ColourAt(rendered, 20, 14, Qt::white)); // above the band
         // Inside the frame's circle, outside the band's oval.
-        EXPECT_TRUE(ColourAt(rendered, 11, 16.2, target == TTarget::Print ? Red : Qt::white));
+        EXPECT_TRUE(ColourAt(rendered, 11, 16.2, target == TTarget::Print ? QRed : Qt::white));
     }
 }
 
@@ -277,7 +273,7 @@ TEST(Image, TheScreenInsetsTheBorderOfAnUnfilledRectangle)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << Name(c.target) << (c.filled ? ", filled" : ""));
         TScene scene;
-        TZORImage& image = Framed(scene, Png(Plain(Red)));
+        TZORImage& image = Framed(scene, Png(Plain(QRed)));
         image.SetFrame(TZORFrame::Rectangle);
         image.SetPenWidth(0.5f);
         image.SetFilled(c.filled);
@@ -328,7 +324,7 @@ TEST(Image, FiltersMixTheColours)
         { TZORImgFilter::None, QColor(30, 20, 10), -1, -1 },
     };
     for (const auto& c : cases)
-        for (const TTarget target : Targets) {
+        for (const TTarget target : BothTargets) {
             SCOPED_TRACE(testing::Message() << "filter " << zor::Ord(c.filter) << " " << Name(target));
             TScene scene;
             TZORImage& image = Framed(scene, Png(Plain(c.in)));
@@ -391,7 +387,7 @@ TEST_F(ImageFiles, WithoutAPictureOnlyTheDataMarkerShows)
         image.SetFrame(TZORFrame::Rectangle);
         image.SetFilled(true);
         image.SetFillType(1);
-        for (const TTarget target : Targets)
+        for (const TTarget target : BothTargets)
             EXPECT_EQ(InkCount(Render(target)), 0) << Name(target);
         const QImage editor = Render(TTarget::Editor, 96);
         EXPECT_TRUE(ColourNear(editor, Pixel(96, 10, 10), QColor(0x90, 0xEE, 0x90), 8));
@@ -408,17 +404,17 @@ TEST_F(ImageFiles, WithoutAPictureOnlyTheDataMarkerShows)
 // is not needed.
 TEST_F(ImageFiles, AnEmbeddingImageKeepsItsPictureOnceShown)
 {
-    ASSERT_TRUE(WriteFile(InFolder("red.png"), Png(Plain(Red))));
+    ASSERT_TRUE(WriteFile(InFolder("red.png"), Png(Plain(QRed))));
     TZORImage& image = FromFile(QStringLiteral("red.png"));
     image.SetEmbedImage(true);
-    EXPECT_EQ(Centre(TTarget::Export), Red);
+    EXPECT_EQ(Centre(TTarget::Export), QRed);
     EXPECT_TRUE(image.GetImageBytes().isEmpty());
     image.CalcValues(0);
     ASSERT_TRUE(image.GetImageBytes().startsWith("\x89PNG\r\n\x1a\n"));
     ASSERT_TRUE(QFile::remove(InFolder("red.png")));
     image.ReloadImage();
-    EXPECT_EQ(Centre(TTarget::Export), Red);
-    EXPECT_EQ(Centre(TTarget::Print), Red);
+    EXPECT_EQ(Centre(TTarget::Export), QRed);
+    EXPECT_EQ(Centre(TTarget::Print), QRed);
 }
 
 // Embedded bytes win over the file on both targets, embedding wanted or not. A picture the label
@@ -426,32 +422,32 @@ TEST_F(ImageFiles, AnEmbeddingImageKeepsItsPictureOnceShown)
 // as it shows.
 TEST_F(ImageFiles, ScreenAndPaperShowTheSameSource)
 {
-    TZORImage& held = Framed(*fScene, Png(Plain(Red)));
+    TZORImage& held = Framed(*fScene, Png(Plain(QRed)));
     ASSERT_FALSE(held.GetEmbedImage());
-    EXPECT_EQ(Centre(TTarget::Export), Red);
-    EXPECT_EQ(Centre(TTarget::Print), Red);
+    EXPECT_EQ(Centre(TTarget::Export), QRed);
+    EXPECT_EQ(Centre(TTarget::Print), QRed);
 
-    ASSERT_TRUE(WriteFile(InFolder("blue.png"), Png(Plain(Blue))));
+    ASSERT_TRUE(WriteFile(InFolder("blue.png"), Png(Plain(QBlue))));
     for (const bool embed : { false, true }) {
         SCOPED_TRACE(embed);
         Fresh();
         TZORImage& image = FromFile(QStringLiteral("blue.png"));
-        image.SetImageBytes(Png(Plain(Red)));
+        image.SetImageBytes(Png(Plain(QRed)));
         image.SetEmbedImage(embed);
-        EXPECT_EQ(Centre(TTarget::Export), Red);
-        EXPECT_EQ(Centre(TTarget::Print), Red);
+        EXPECT_EQ(Centre(TTarget::Export), QRed);
+        EXPECT_EQ(Centre(TTarget::Print), QRed);
         // Without bytes, the file.
         image.SetImageBytes({});
-        EXPECT_EQ(Centre(TTarget::Export), Blue);
-        EXPECT_EQ(Centre(TTarget::Print), Blue);
+        EXPECT_EQ(Centre(TTarget::Export), QBlue);
+        EXPECT_EQ(Centre(TTarget::Print), QBlue);
     }
 }
 
 // A file name is taken inside the image folder only.
 TEST_F(ImageFiles, NamesLeadingOutOfTheFolderShowNothing)
 {
-    ASSERT_TRUE(WriteFile(Path("outside.png"), Png(Plain(Red))));
-    ASSERT_TRUE(WriteFile(InFolder("inside.png"), Png(Plain(Blue))));
+    ASSERT_TRUE(WriteFile(Path("outside.png"), Png(Plain(QRed))));
+    ASSERT_TRUE(WriteFile(InFolder("inside.png"), Png(Plain(QBlue))));
     const struct {
         QString name;
         bool shown;
@@ -466,7 +462,7 @@ TEST_F(ImageFiles, NamesLeadingOutOfTheFolderShowNothing)
         SCOPED_TRACE(c.name.toStdString());
         Fresh();
         FromFile(c.name);
-        for (const TTarget target : Targets)
+        for (const TTarget target : BothTargets)
             EXPECT_EQ(InkCount(Render(target)) > 0, c.shown) << Name(target);
     }
 }
@@ -532,7 +528,7 @@ QImage PrintAlone(TZORBaseItem& item)
 TEST(Image, ABoundImagePrintsEachRecordsPicture)
 {
     TPictureLabel label;
-    label.Pictures = { Png(Plain(Red)), Png(Plain(Blue)), QByteArray("no picture") };
+    label.Pictures = { Png(Plain(QRed)), Png(Plain(QBlue)), QByteArray("no picture") };
     TZORImage image(&label, false);
     image.AssignPoints(std::vector<TZORPto> { { 10000, 10000 }, { 30000, 30000 } });
     image.SetImageBytes(Png(Plain(Qt::green)));
@@ -541,9 +537,9 @@ TEST(Image, ABoundImagePrintsEachRecordsPicture)
     QStringList told;
     label.OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) { told << message; };
     const QPoint centre = Pixel(Dpi, 20, 20);
-    EXPECT_EQ(PrintAlone(image).pixelColor(centre), Red);
+    EXPECT_EQ(PrintAlone(image).pixelColor(centre), QRed);
     label.Current = 1;
-    EXPECT_EQ(PrintAlone(image).pixelColor(centre), Blue);
+    EXPECT_EQ(PrintAlone(image).pixelColor(centre), QBlue);
     EXPECT_TRUE(told.isEmpty());
     // Bytes that do not decode are told; a record without a picture prints none, without a word.
     const struct {

@@ -19,13 +19,10 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-constexpr TAlphaColor Red { 0xFFFF0000 };
-constexpr TAlphaColor Blue { 0xFF0000FF };
 // The node's box, paper millimetres.
-const QRectF Box(8, 8, 24, 20);
+const QRectF NodeBox(8, 8, 24, 20);
 
-TZORFlow& AddFlow(TScene& scene, TZORFlowType type, const QRectF& mm = Box)
+TZORFlow& AddFlow(TScene& scene, TZORFlowType type, const QRectF& mm = NodeBox)
 {
     TZORFlow& flow = scene.Add<TZORFlow>();
     flow.AssignPoints(
@@ -93,10 +90,10 @@ TEST(FlowShapes, EveryShapeFillsItsFigureOnBothTargets)
                 const QImage image = scene.Render(target, Dpi);
                 const SaveOnFailure keep(image, Name(target));
                 for (const QPointF& f : c.Filled)
-                    EXPECT_TRUE(ColourNear(image, In(Box, f.x(), f.y()), Qt::red, 16))
+                    EXPECT_TRUE(ColourNear(image, In(NodeBox, f.x(), f.y()), Qt::red, 16))
                         << f.x() << ", " << f.y();
                 for (const QPointF& f : c.Blank)
-                    EXPECT_TRUE(ColourNear(image, In(Box, f.x(), f.y()), Qt::white, 16))
+                    EXPECT_TRUE(ColourNear(image, In(NodeBox, f.x(), f.y()), Qt::white, 16))
                         << f.x() << ", " << f.y();
             }
 }
@@ -130,9 +127,10 @@ TEST(FlowShapes, ReversedCornersDrawTheSameNode)
             TZORFlow& back = AddFlow(reversed, type);
             back.SetFilled(true);
             back.SetText(QStringLiteral("In the box"));
-            back.SetBase(
-                1, reversed.Pt(Box.right(), Box.bottom()).X, reversed.Pt(Box.right(), Box.bottom()).Y);
-            back.SetBase(2, reversed.Pt(Box.left(), Box.top()).X, reversed.Pt(Box.left(), Box.top()).Y);
+            back.SetBase(1, reversed.Pt(NodeBox.right(), NodeBox.bottom()).X,
+                reversed.Pt(NodeBox.right(), NodeBox.bottom()).Y);
+            back.SetBase(2, reversed.Pt(NodeBox.left(), NodeBox.top()).X,
+                reversed.Pt(NodeBox.left(), NodeBox.top()).Y);
             const QImage a = straight.Render(target, Dpi), b = reversed.Render(target, Dpi);
             EXPECT_EQ(a, b) << Name(target) << " " << int(zor::Ord(type));
         }
@@ -149,8 +147,9 @@ TEST(FlowShapes, TheLineTypeDashesTheOutlineOnBothTargets)
         flow.SetLineType(TZORineType::Dash2_2);
         const QImage image = scene.Render(target, Dpi);
         const SaveOnFailure keep(image, Name(target));
-        const int y = Pixel(Dpi, 0, Box.top()).y();
-        const int left = Pixel(Dpi, Box.left() + 2, 0).x(), right = Pixel(Dpi, Box.right() - 2, 0).x();
+        const int y = Pixel(Dpi, 0, NodeBox.top()).y();
+        const int left = Pixel(Dpi, NodeBox.left() + 2, 0).x(),
+                  right = Pixel(Dpi, NodeBox.right() - 2, 0).x();
         std::vector<PixelRun> runs;
         for (const PixelRun& r : RowRuns(image, y))
             if (r.start >= left && r.start + r.length <= right)
@@ -175,13 +174,13 @@ TEST(FlowShapes, TheInnerBarsOfALinkNodeComeWithItsOutline)
             const QImage image = scene.Render(target, Dpi);
             const SaveOnFailure keep(image, Name(target));
             const bool bars = pen > 0.0f || target == TTarget::Print;
-            const QPoint bar = In(Box, 1.0 / 15.0, 0.5), rightBar = In(Box, 14.0 / 15.0, 0.5);
+            const QPoint bar = In(NodeBox, 1.0 / 15.0, 0.5), rightBar = In(NodeBox, 14.0 / 15.0, 0.5);
             EXPECT_EQ(InkCount(image, {}, QRect(bar - QPoint(3, 3), QSize(7, 7))) > 0, bars);
             EXPECT_EQ(InkCount(image, {}, QRect(rightBar - QPoint(3, 3), QSize(7, 7))) > 0, bars);
             if (pen > 0.0f)
                 continue;
             // No outline: the box's sides stay blank; the hairline bars are a pixel or two wide.
-            EXPECT_EQ(InkCount(image, {}, QRect(In(Box, 0.0, 0.5) - QPoint(3, 3), QSize(7, 7))), 0);
+            EXPECT_EQ(InkCount(image, {}, QRect(In(NodeBox, 0.0, 0.5) - QPoint(3, 3), QSize(7, 7))), 0);
             const QRect ink = InkBounds(image, {}, QRect(bar - QPoint(10, 0), QSize(21, 1)));
             if (bars)
                 EXPECT_LE(ink.width(), 2);
@@ -259,7 +258,7 @@ TEST(FlowTextInk, TheOutlinesPenDoesNotThickenTheText)
         flow.SetFontHeight(4.0f);
         flow.SetPenWidth(i == 0 ? 0.1f : 1.5f);
         const QImage image = scene.Render(TTarget::Export, Dpi);
-        ink[i] = InkCount(image, {}, QRectF(In(Box, 0.2, 0.3), In(Box, 0.8, 0.7)).toRect());
+        ink[i] = InkCount(image, {}, QRectF(In(NodeBox, 0.2, 0.3), In(NodeBox, 0.8, 0.7)).toRect());
     }
     ASSERT_GT(ink[0], 100);
     EXPECT_NEAR(ink[1], ink[0], ink[0] / 20);

@@ -17,11 +17,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-constexpr TAlphaColor Red { 0xFFFF0000 };
-constexpr TAlphaColor Green { 0xFF00A000 };
-constexpr TAlphaColor Blue { 0xFF0000FF };
-
 // Two rectangles on the label, which the scene does not draw: (4, 4)–(12, 10) and (26, 24)–
 // (36, 34) mm. The link runs from the first's bottom-right corner (12, 10) to the second's
 // top-left (26, 24), blue, with filled arrows 4 mm long: red at the start, green at the end.
@@ -114,11 +109,6 @@ void PlaceKind(TLinkScene& s, TZORinkType type)
         s.LinkPoints({ ArcVia });
     if (type == TZORinkType::Points)
         s.LinkPoints({ { 19, 4 }, { 19, 30 } });
-}
-
-bool Near(const QImage& image, const QPointF& mm, TAlphaColor c)
-{
-    return ColourNear(image, Pixel(Dpi, mm.x(), mm.y()), zor::ToQColor(c), 40);
 }
 
 } // namespace

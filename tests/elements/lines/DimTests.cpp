@@ -24,9 +24,7 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
 constexpr double Diagonal = std::numbers::sqrt2 / 2;
-constexpr TAlphaColor White { 0xFFFFFFFF };
 
 // The style every test draws with: each part in a colour of its own.
 void Style(TScene& scene)
@@ -96,7 +94,7 @@ QRect Region(double left, double top, double right, double bottom)
     return QRect(Pixel(Dpi, left, top), Pixel(Dpi, right, bottom));
 }
 
-struct TProbe {
+struct TDimProbe {
     QPointF At;
     TAlphaColor Colour;
 };
@@ -104,7 +102,7 @@ struct TProbe {
 struct TTypeCase {
     const char* Name;
     void (*Make)(TScene&);
-    std::vector<TProbe> Probes;
+    std::vector<TDimProbe> Probes;
     bool Extension; // extension lines are drawn
     std::array<double, 4> Text; // where the text's ink lies: left, top, right, bottom (millimetres)
 };
@@ -192,7 +190,7 @@ TEST(Dim, EachTypeDrawsItsLinesHeadsAndText)
                 const QImage image = scene.Render(target, Dpi);
                 SCOPED_TRACE(testing::Message() << c.Name << " scale " << scale << " " << Name(target));
                 const SaveOnFailure keep(image, QString::fromUtf8(c.Name) + QLatin1Char(' ') + Name(target));
-                for (const TProbe& p : c.Probes)
+                for (const TDimProbe& p : c.Probes)
                     EXPECT_TRUE(
                         ColourNear(image, Pixel(Dpi, p.At.x(), p.At.y()), zor::ToQColor(p.Colour), 60))
                         << p.At.x() << ", " << p.At.y();

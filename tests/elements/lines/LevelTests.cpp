@@ -18,9 +18,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-constexpr TAlphaColor White { 0xFFFFFFFF };
-
 // A gauge on the circle about (20, 20) of radius 10 mm: a blue outline or ring 0.6 mm wide, a
 // green disc, a red level.
 TZORLevel& Gauge(TScene& scene, TZORLevelType type, float value, float max = 100.0f)
@@ -40,15 +37,10 @@ TZORLevel& Gauge(TScene& scene, TZORLevelType type, float value, float max = 100
 }
 
 // The point of the gauge's circle at `degrees` (clockwise from the right), paper millimetres.
-QPointF OnCircle(double degrees, double radius = 10.0)
+QPointF OnRim(double degrees, double radius = 10.0)
 {
     const double a = zor::DegToRad(degrees);
     return { 20 + radius * std::cos(a), 20 + radius * std::sin(a) };
-}
-
-::testing::AssertionResult Near(const QImage& image, QPointF mm, TAlphaColor colour)
-{
-    return ColourNear(image, Pixel(Dpi, mm.x(), mm.y()), zor::ToQColor(colour), 40);
 }
 
 // A vessel fills from its chord: from the bottom or from the left, half of it at half the
@@ -83,7 +75,7 @@ TEST(Level, VesselsFillUpToTheirValue)
                 if (!c.Disc.isNull()) {
                     EXPECT_TRUE(Near(image, c.Disc, Green));
                 }
-                EXPECT_TRUE(Near(image, OnCircle(300), Blue)); // the outline
+                EXPECT_TRUE(Near(image, OnRim(300), Blue)); // the outline
             }
 }
 
@@ -118,9 +110,9 @@ TEST(Level, RingsRunRoundInProportionToTheirValue)
                                                 << " scale " << scale << " " << Name(target));
                 const SaveOnFailure keep(image, Name(target));
                 for (double a : c.Inked)
-                    EXPECT_TRUE(Near(image, OnCircle(a), Blue)) << a;
+                    EXPECT_TRUE(Near(image, OnRim(a), Blue)) << a;
                 for (double a : c.Blank)
-                    EXPECT_TRUE(Near(image, OnCircle(a), White)) << a;
+                    EXPECT_TRUE(Near(image, OnRim(a), White)) << a;
             }
 }
 
@@ -134,10 +126,10 @@ TEST(Level, TheRingLiesOnItsDisc)
     const QImage image = scene.Print(300, 600);
     const SaveOnFailure keep(image, QStringLiteral("300x600"));
     for (double a : { 0.0, 90.0, 180.0, 270.0, 45.0 }) {
-        const QPointF p = OnCircle(a);
+        const QPointF p = OnRim(a);
         const QPoint at(Pixel(300, p.x(), 0).x(), Pixel(600, 0, p.y()).y());
         EXPECT_TRUE(ColourNear(image, at, zor::ToQColor(Blue), 40)) << a;
-        const QPointF in = OnCircle(a, 9.0);
+        const QPointF in = OnRim(a, 9.0);
         EXPECT_TRUE(ColourNear(
             image, QPoint(Pixel(300, in.x(), 0).x(), Pixel(600, 0, in.y()).y()), zor::ToQColor(Red), 40))
             << a;
@@ -187,8 +179,8 @@ TEST(Level, AnUnfilledVesselsOutlineLiesOverItsLevel)
             SCOPED_TRACE(testing::Message() << "scale " << scale << " " << Name(target));
             const SaveOnFailure keep(image, Name(target));
             // The inner half of the outline at the bottom, inside the level.
-            EXPECT_TRUE(Near(image, OnCircle(90, 9.75), Blue));
-            EXPECT_TRUE(Near(image, OnCircle(90, 9.0), Red));
+            EXPECT_TRUE(Near(image, OnRim(90, 9.75), Blue));
+            EXPECT_TRUE(Near(image, OnRim(90, 9.0), Red));
         }
 }
 

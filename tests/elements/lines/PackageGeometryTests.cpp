@@ -22,7 +22,7 @@ const zor::TTextWidth Width
 
 // A frame of 100 × 50 mm at drawing scale 1, a box of 120 × 80, box font 3 + 1 mm high, sizes font
 // 2 + 0.5 mm: the content rectangle is (6, 6)–(94, 44) mm and the flat box (21.5, 6)–(78.5, 44).
-TZORPackage& Box(TScene& scene, TZORPackageStyle style, float height = 0.0f)
+TZORPackage& FramedPackage(TScene& scene, TZORPackageStyle style, float height = 0.0f)
 {
     TZORPackage& p = scene.Add<TZORPackage>();
     p.AssignPoints(std::vector { TZORPto { 0, 0 }, TZORPto { 100000, 50000 } });
@@ -61,7 +61,7 @@ void ExpectCaptions(const std::vector<zor::TZORCaption>& captions, std::initiali
 TEST(PackageLayout, FlatCaptionsStandBelowAndLeftOfTheBox)
 {
     TScene scene;
-    TZORPackage& p = Box(scene, TZORPackageStyle::Outline);
+    TZORPackage& p = FramedPackage(scene, TZORPackageStyle::Outline);
     const zor::TPackageLayout L = zor::LayoutPackage(p, 1, Width);
     ASSERT_TRUE(L.Shown);
     EXPECT_TRUE(L.Flat);
@@ -84,7 +84,7 @@ TEST(PackageLayout, HolesMapOntoTheFlatBox)
     for (TZORPackageStyle style : { TZORPackageStyle::Holes, TZORPackageStyle::HolesCaptions }) {
         SCOPED_TRACE(int(zor::Ord(style)));
         TScene scene;
-        TZORPackage& p = Box(scene, style);
+        TZORPackage& p = FramedPackage(scene, style);
         p.AddDrill({ 0.0, 0.0, 12.0 });
         p.AddDrill({ 60.0, 40.0, 6.0 });
         p.AddSlot({ 30.0, 20.0, 90.0, 20.0, 12.0 });
@@ -123,7 +123,7 @@ TEST(PackageLayout, HolesMapOntoTheFlatBox)
 TEST(PackageLayout, SizeBlockListsNamesAndValuesRoundTheMiddle)
 {
     TScene scene;
-    TZORPackage& p = Box(scene, TZORPackageStyle::OutlineSizes);
+    TZORPackage& p = FramedPackage(scene, TZORPackageStyle::OutlineSizes);
     p.SetNameWidth(QStringLiteral("Width"));
     p.SetNameLength(QStringLiteral("Length"));
     p.SetNameHeight(QStringLiteral("Height"));
@@ -164,7 +164,7 @@ TEST(PackageLayout, SizeBlockListsNamesAndValuesRoundTheMiddle)
 TEST(PackageLayout, IsometricCaptionsStandAtTheEdges)
 {
     TScene scene;
-    TZORPackage& p = Box(scene, TZORPackageStyle::Filled, 50.0f);
+    TZORPackage& p = FramedPackage(scene, TZORPackageStyle::Filled, 50.0f);
     p.SetSizeWidth(100.0f);
     p.SetSizeLength(100.0f);
     const zor::TPackageLayout L = zor::LayoutPackage(p, 1, Width);
@@ -212,7 +212,7 @@ TEST(PackageLayout, ABoxWithoutExtentShowsNothingButItsBlock)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TScene scene;
-        TZORPackage& p = Box(scene, TZORPackageStyle::OutlineSizes);
+        TZORPackage& p = FramedPackage(scene, TZORPackageStyle::OutlineSizes);
         p.AssignPoints(std::vector { TZORPto { 0, 0 }, c.Corner });
         p.SetSizeWidth(c.W);
         p.SetSizeLength(c.L);
@@ -230,7 +230,7 @@ TEST(PackageLayout, ABoxWithoutExtentShowsNothingButItsBlock)
 TEST(PackageLayout, MarginsGrowWithTheDrawingScale)
 {
     TScene scene(50);
-    TZORPackage& p = Box(scene, TZORPackageStyle::Outline);
+    TZORPackage& p = FramedPackage(scene, TZORPackageStyle::Outline);
     p.AssignPoints(std::vector { TZORPto { 0, 0 }, TZORPto { 100000 * 50, 50000 * 50 } });
     EXPECT_EQ(p.ContentRect(), (TZORRect { 6000 * 50, 6000 * 50, 94000 * 50, 44000 * 50 }));
     const zor::TPackageLayout L = zor::LayoutPackage(
@@ -242,7 +242,7 @@ TEST(PackageLayout, MarginsGrowWithTheDrawingScale)
 TEST(PackageLayout, ValuesFollowTheFormat)
 {
     TScene scene;
-    TZORPackage& p = Box(scene, TZORPackageStyle::Outline);
+    TZORPackage& p = FramedPackage(scene, TZORPackageStyle::Outline);
     EXPECT_EQ(zor::SizeText(p, 12.5f), QStringLiteral("13"));
     p.SetFormat(QStringLiteral("0.0 'cm'"));
     EXPECT_EQ(zor::SizeText(p, 12.5f), QStringLiteral("12.5 cm"));

@@ -16,12 +16,9 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-constexpr TAlphaColor White { 0xFFFFFFFF };
-
 // A box of 120 × 80 (× height) in the frame from (4, 4) to (36, 30) mm: a green frame, a blue box,
 // black captions 3 mm high.
-TZORPackage& Box(TScene& scene, TZORPackageStyle style, float height = 0.0f)
+TZORPackage& AddPackage(TScene& scene, TZORPackageStyle style, float height = 0.0f)
 {
     TZORPackage& p = scene.Add<TZORPackage>();
     p.AssignPoints(std::vector { scene.Pt(4, 4), scene.Pt(36, 30) });
@@ -53,11 +50,6 @@ QPointF Mm(const TScene& scene, const QPointF& base)
     return base / (1000.0 * scene.Scale());
 }
 
-::testing::AssertionResult Near(const QImage& image, QPointF mm, TAlphaColor colour)
-{
-    return ColourNear(image, Pixel(Dpi, mm.x(), mm.y()), zor::ToQColor(colour), 40);
-}
-
 // The six styles flat: an outline or a fill in the box colour, captions below and at the left
 // (not with style 4), the block of names (styles 1 and 3), and holes (styles 4 and 5).
 TEST(Package, FlatStylesShowWhatTheySay)
@@ -81,7 +73,7 @@ TEST(Package, FlatStylesShowWhatTheySay)
         for (int scale : Scales)
             for (TTarget target : BothTargets) {
                 TScene scene(scale);
-                TZORPackage& p = Box(scene, c.Style);
+                TZORPackage& p = AddPackage(scene, c.Style);
                 p.AddDrill({ 60.0, 40.0, 40.0 });
                 const zor::TPackageLayout L = Layout(scene, p);
                 ASSERT_TRUE(L.Shown);
@@ -129,7 +121,7 @@ TEST(Package, HolesTakeTheBoxColourInEveryStyle)
         for (TTarget target : BothTargets) {
             SCOPED_TRACE(testing::Message() << "style " << int(zor::Ord(style)) << " " << Name(target));
             TScene scene;
-            TZORPackage& p = Box(scene, style);
+            TZORPackage& p = AddPackage(scene, style);
             p.SetBoxColor(Red);
             p.SetFontColor(Blue);
             p.AddDrill({ 60.0, 40.0, 40.0 });
@@ -158,7 +150,7 @@ TEST(Package, AStyleChosenLaterFindsItsFontMeasured)
 {
     for (TTarget target : BothTargets) {
         TScene scene;
-        TZORPackage& p = Box(scene, TZORPackageStyle::Outline);
+        TZORPackage& p = AddPackage(scene, TZORPackageStyle::Outline);
         p.SetStyle(TZORPackageStyle::OutlineSizes);
         const QImage image = scene.Render(target, Dpi);
         EXPECT_GT(InkCount(image, {}, QRect(Pixel(Dpi, 5.5, 10.5), Pixel(Dpi, 8, 13.5))), 20) << Name(target);
@@ -174,7 +166,7 @@ TEST(Package, IsometricBoxesShowFacesOrAWireFrame)
             for (TTarget target : BothTargets) {
                 TScene scene(scale);
                 const TZORPackageStyle style { ordinal };
-                TZORPackage& p = Box(scene, style, 60.0f);
+                TZORPackage& p = AddPackage(scene, style, 60.0f);
                 const zor::TPackageLayout L = Layout(scene, p);
                 ASSERT_TRUE(L.Shown);
                 ASSERT_FALSE(L.Flat);
@@ -203,7 +195,7 @@ TEST(Package, IsometricCaptionsOfStyle5StandWhereTheyPrint)
 {
     for (int scale : Scales) {
         TScene scene(scale);
-        TZORPackage& p = Box(scene, TZORPackageStyle::HolesCaptions, 60.0f);
+        TZORPackage& p = AddPackage(scene, TZORPackageStyle::HolesCaptions, 60.0f);
         p.SetPenWidth(0.0f);
         p.SetBoxColor(White); // the wire frame out of sight: only the captions are ink
         p.SetFontHeightBox(8.0f);
@@ -224,7 +216,7 @@ TEST(Package, TheFramesDashReachesNeitherTheBoxNorItsHoles)
 {
     for (TTarget target : BothTargets) {
         TScene scene;
-        TZORPackage& p = Box(scene, TZORPackageStyle::Holes);
+        TZORPackage& p = AddPackage(scene, TZORPackageStyle::Holes);
         p.SetLineType(TZORineType::Dash2_2);
         p.SetPenWidth(0.5f);
         p.AddSlot({ 10.0, 40.0, 110.0, 40.0, 20.0 });
@@ -253,7 +245,7 @@ TEST(Package, TheFramesDashReachesNeitherTheBoxNorItsHoles)
 TEST(Package, TheUprightCaptionLeavesThePrinterFontUnturned)
 {
     TScene scene;
-    Box(scene, TZORPackageStyle::Outline);
+    AddPackage(scene, TZORPackageStyle::Outline);
     TZORArrowLine& arrow = scene.Add<TZORArrowLine>();
     arrow.AssignPoints(std::vector { scene.Pt(5, 36), scene.Pt(35, 36) });
     arrow.SetToType(TZORTermType::None);
@@ -277,7 +269,7 @@ TEST_F(PackagePdf, ABoundBoxPrintsEachRecordsSizes)
     const QStringList records = { QStringLiteral("30 x 20"), QStringLiteral("45x15x10"), QString() };
     TScene scene;
     scene.Label().Records = records;
-    TZORPackage& p = Box(scene, TZORPackageStyle::Outline);
+    TZORPackage& p = AddPackage(scene, TZORPackageStyle::Outline);
     p.SetFillType(1);
     p.SetFillName(QStringLiteral("Size"));
     const QString pdf = Path(QStringLiteral("box.pdf"));
@@ -302,7 +294,7 @@ TEST_F(PackagePdf, ABoundBoxPrintsEachRecordsSizes)
 TEST_F(PackagePdf, PrintsTheBlockAndTheCaptions)
 {
     TScene scene;
-    TZORPackage& p = Box(scene, TZORPackageStyle::FilledSizes, 40.0f);
+    TZORPackage& p = AddPackage(scene, TZORPackageStyle::FilledSizes, 40.0f);
     p.AssignPoints(std::vector { scene.Pt(1, 1), scene.Pt(37, 37) });
     p.SetNameWidth(QStringLiteral("Wide"));
     p.SetNameLength(QStringLiteral("Long"));

@@ -14,10 +14,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-constexpr TAlphaColor Red { 0xFFFF0000 };
-constexpr TAlphaColor Green { 0xFF00A000 };
-
 // Five rectangle cells in a 30 × 6 mm box at (5, 5) with 1 mm gaps: the cells are 4 mm squares
 // (the cross size less two gaps), centred at x = 10, 15, ... 30 and y = 8.
 TZORRank& Rating(TScene& scene, TZORRankPos pos, uint16_t position)

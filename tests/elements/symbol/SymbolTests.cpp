@@ -4,6 +4,7 @@
 #include "drawing/Zor.Vcl.Types.h"
 #include "elements/RenderHarness.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
+#include "kit/Colours.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "rtl/Zor.Json.h"
@@ -24,11 +25,6 @@ using zor::TSkCanvas;
 namespace {
 
 using namespace zor::test;
-
-constexpr int Dpi = 300;
-constexpr TAlphaColor Red { 0xFFFF0000 };
-const QColor QRed = QColor(255, 0, 0);
-const QColor QBlue = QColor(0, 0, 255);
 
 QString Definition(const QString& id, const QString& def)
 {

@@ -19,16 +19,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int ScreenDpi = 254;
-constexpr int PrintDpi = 300;
-constexpr TAlphaColor Red { 0xFFFF0000 };
-constexpr TAlphaColor Blue { 0xFF0000FF };
-
-int Dpi(TTarget target)
-{
-    return target == TTarget::Print ? PrintDpi : ScreenDpi;
-}
-
 TZORDataPoly Item(const QString& text, TAlphaColor colour = TAlphaColor { 0xFF000000 })
 {
     TZORDataPoly item;
@@ -94,7 +84,7 @@ TEST(PolyTextRender, JoinedCodesReadBackOnScreenAndPaperAtEveryAngle)
                 poly.AddItem(Item(QStringLiteral("42")));
                 poly.SetAngle(TZORAngle(a));
                 poly.CalcValues(0);
-                const QImage image = scene.Render(target, Dpi(target));
+                const QImage image = scene.Render(target, TargetDpi(target));
                 SaveOnFailure keep(image, QString::fromLatin1(kind.format));
                 const QRect ink = InkBounds(image);
                 ASSERT_FALSE(ink.isNull());
@@ -129,7 +119,7 @@ TEST(PolyTextRender, TheDigitsKeepTheirSizeWhateverTheFirstItemsFont)
             item.FontName = fonts[i];
             poly.AddItem(item);
             poly.CalcValues(0);
-            ink[i] = InkBounds(scene.Render(target, Dpi(target)));
+            ink[i] = InkBounds(scene.Render(target, TargetDpi(target)));
         }
         ASSERT_FALSE(ink[0].isNull());
         EXPECT_NEAR(ink[1].height(), ink[0].height(), 1);
@@ -150,7 +140,7 @@ TEST(PolyTextRender, APrintedCodeJoinsTheRecord)
     lot.FillName = QStringLiteral("lot");
     poly.AddItem(lot);
     poly.CalcValues(0);
-    const QImage paper = scene.Render(TTarget::Print, PrintDpi);
+    const QImage paper = scene.Render(TTarget::Print, Dpi);
     const auto printed = DecodeOne(paper, { ZXing::BarcodeFormat::Any, InkBounds(paper), 40, true });
     ASSERT_TRUE(printed);
     EXPECT_EQ(printed->text, "Lot L-7");
@@ -174,17 +164,17 @@ TEST(PolyTextRender, InvalidCodesAndUnknownOutputs)
     const QImage screen = scene.Render(TTarget::Export, ScreenDpi);
     EXPECT_GT(InkCount(screen), 0);
     EXPECT_EQ(Centroid(screen, qRgb(0, 0, 255)), QPointF(-1, -1));
-    EXPECT_EQ(InkCount(scene.Render(TTarget::Print, PrintDpi)), 0);
+    EXPECT_EQ(InkCount(scene.Render(TTarget::Print, Dpi)), 0);
 
     poly.SetOutput(TZORPolyOutput(4));
     poly.SetPaddingX(3.0f);
     poly.SetPaddingY(3.0f);
     poly.CalcValues(0);
     for (const TTarget target : BothTargets) {
-        const QImage image = scene.Render(target, Dpi(target));
+        const QImage image = scene.Render(target, TargetDpi(target));
         const QRect ink = InkBounds(image);
         // The frame of the paddings alone, 6 mm square, in the back colour: no text runs.
-        EXPECT_NEAR(ink.width(), Pixels(Dpi(target), 6.0), 2.0) << Name(target);
+        EXPECT_NEAR(ink.width(), Pixels(TargetDpi(target), 6.0), 2.0) << Name(target);
         EXPECT_EQ(Centroid(image, qRgb(0, 0, 0)), QPointF(-1, -1)) << Name(target);
     }
 }
@@ -210,11 +200,11 @@ TEST(PolyTextRender, APrintedCodesFrameLeavesItsPaddingsAlongTheCode)
             poly.AddItem(Item(QStringLiteral("QDL-42")));
             poly.SetAngle(TZORAngle(a));
             poly.CalcValues(0);
-            const QImage screen = scene.Render(TTarget::Export, PrintDpi);
-            const QImage paper = scene.Render(TTarget::Print, PrintDpi);
+            const QImage screen = scene.Render(TTarget::Export, Dpi);
+            const QImage paper = scene.Render(TTarget::Print, Dpi);
             const SaveOnFailure keep(paper, QStringLiteral("paper"));
             const QSize shown = InkBounds(screen).size(), printed = InkBounds(paper).size();
-            const double pads = Pixels(PrintDpi, 2.0 * Pad);
+            const double pads = Pixels(Dpi, 2.0 * Pad);
             const QSizeF expected = a == 0 ? QSizeF(shown.width() - pads, shown.height())
                                            : QSizeF(shown.width(), shown.height() - pads);
             EXPECT_NEAR(printed.width(), expected.width(), 2.0);
@@ -270,7 +260,7 @@ TEST(PolyTextRender, TextRunsFollowEachOtherAtEveryAngle)
             poly.AddItem(Item(QStringLiteral("WWW"), Blue));
             poly.SetAngle(TZORAngle(a));
             poly.CalcValues(0);
-            const QImage image = scene.Render(target, Dpi(target));
+            const QImage image = scene.Render(target, TargetDpi(target));
             SaveOnFailure keep(image, QStringLiteral("runs"));
             const QPointF red = Centroid(image, qRgb(255, 0, 0)), blue = Centroid(image, qRgb(0, 0, 255));
             ASSERT_GE(red.x(), 0);
@@ -279,8 +269,8 @@ TEST(PolyTextRender, TextRunsFollowEachOtherAtEveryAngle)
             const QPointF expected[] = { { 1, 0 }, { 0, -1 }, { -1, 0 }, { 0, 1 } };
             const double along = d.x() * expected[a].x() + d.y() * expected[a].y();
             const double across = std::abs(d.x() * expected[a].y() - d.y() * expected[a].x());
-            EXPECT_GT(along, Pixels(Dpi(target), 5.0));
-            EXPECT_LT(across, Pixels(Dpi(target), 1.0));
+            EXPECT_GT(along, Pixels(TargetDpi(target), 5.0));
+            EXPECT_LT(across, Pixels(TargetDpi(target), 1.0));
         }
 }
 
@@ -311,7 +301,7 @@ TEST(PolyTextRender, TheIdentifierLeadsTheItemInTheCode)
         fixed.AddPar = c.parentheses;
         poly.AddItem(fixed);
         poly.CalcValues(0);
-        const QImage paper = scene.Render(TTarget::Print, PrintDpi);
+        const QImage paper = scene.Render(TTarget::Print, Dpi);
         const auto printed = DecodeOne(paper, { ZXing::BarcodeFormat::Any, InkBounds(paper), 40, true });
         ASSERT_TRUE(printed);
         EXPECT_EQ(printed->text, c.paper);
@@ -339,12 +329,12 @@ TEST(PolyTextRender, ARunWithABackColourLiesOnIt)
         second.BackColor = Green;
         poly.AddItem(second);
         poly.CalcValues(0);
-        const QImage image = scene.Render(target, Dpi(target));
+        const QImage image = scene.Render(target, TargetDpi(target));
         const QPointF green = Centroid(image, qRgb(0, 255, 0));
         const QPointF red = Centroid(image, qRgb(255, 0, 0));
         const QPointF blue = Centroid(image, qRgb(0, 0, 255));
         ASSERT_NE(green, QPointF(-1, -1));
-        EXPECT_NEAR(green.x(), red.x(), Pixels(Dpi(target), 1.0));
-        EXPECT_LT(green.x(), blue.x() - Pixels(Dpi(target), 3.0));
+        EXPECT_NEAR(green.x(), red.x(), Pixels(TargetDpi(target), 1.0));
+        EXPECT_LT(green.x(), blue.x() - Pixels(TargetDpi(target), 3.0));
     }
 }

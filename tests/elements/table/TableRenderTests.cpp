@@ -19,8 +19,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr int Dpi = 300;
-
 const char* AnimalsJson = R"({"Animals":[{"name":"Ant","qty":1},{"name":"Bee","qty":2},{"name":"Cat","qty":3},
     {"name":"Dog","qty":4},{"name":"Eel","qty":10}]})";
 

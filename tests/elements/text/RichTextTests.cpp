@@ -76,12 +76,11 @@ TEST_F(RichTextPdf, StyledRunsPrintInOrder)
 // letters' feet line up, their tops do not.
 TEST(RichText, MixedSizesShareTheirLinesBaseline)
 {
-    constexpr int Dpi254 = 254; // 10 pixels a millimetre
     for (const TTarget target : BothTargets) {
         TScene scene;
         AddRichText(scene, QRectF(3, 3, 34, 20),
             QStringLiteral("<FC:FF0000>HH</FC> <FS:6000><FC:0000FF>HH</FC></FS>"), 3.0f);
-        const QImage image = scene.Render(target, Dpi254);
+        const QImage image = scene.Render(target, ScreenDpi);
         SCOPED_TRACE(Name(target));
         const SaveOnFailure keep(image, Name(target));
         const QRect small = ColourBounds(image, RedInk), big = ColourBounds(image, BlueInk);

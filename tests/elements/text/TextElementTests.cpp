@@ -23,8 +23,6 @@ namespace {
 
 using namespace zor::test;
 
-constexpr TAlphaColor Red { 0xFFFF0000 };
-
 // Where a block of w × h millimetres lies when it is placed at (ax, ay) by a horizontal alignment
 // (vertical: top) and turned counter-clockwise by `angle` quarter turns about that point.
 QRectF Block(double ax, double ay, double w, double h, TZORHorzAlign align, TZORAngle angle)

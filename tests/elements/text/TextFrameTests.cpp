@@ -14,7 +14,6 @@ namespace {
 using namespace zor::test;
 
 const QColor Marker(0x90, 0xEE, 0x90);
-constexpr TAlphaColor Blue { 0xFF0000FF };
 
 // A paragraph of no text from (10, 10) to (30, 20), outlined 1 mm wide in blue.
 TZORParagraph& Framed(TScene& scene, bool filled, TAlphaColor back)

@@ -14,10 +14,6 @@
 // and the measures the text tests take of their pictures.
 namespace zor::test {
 
-inline constexpr int Dpi = 300;
-inline constexpr TAlphaColor Black { 0xFF000000 };
-inline constexpr TAlphaColor White { 0xFFFFFFFF };
-
 // Fonts every machine of the project has (fontconfig gives Liberation Sans for "Arial").
 inline const QString Sans = QStringLiteral("Arial");
 
