@@ -59,9 +59,11 @@ LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp" UBSAN_OPTIONS=halt_on_error=
 
 # ThreadSanitizer builds the libraries and the tests of the threaded paths alone (threads_tests),
 # with gcc: the suppressions of scripts/tsan.supp are those of gcc's runtime, which sees through
-# the C library's own locks where clang's static one does not.
+# the C library's own locks where clang's static one does not. It compiles each unit on its own,
+# without precompiled headers, so that a unit that leans on an include of its batch's other units
+# fails here.
 sanitizer_build "$ROOT/build-tsan" g++
 BUILD="$ROOT/build-tsan" BUILD_TARGETS=threads_tests stage "tsan build" \
-  build_project -DQUINDLE_BUILD_TESTS=ON -DQUINDLE_TSAN=ON "${SANITIZER_FLAGS[@]}"
+  build_project -DQUINDLE_BUILD_TESTS=ON -DQUINDLE_TSAN=ON -DQUINDLE_UNITY=OFF "${SANITIZER_FLAGS[@]}"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp" \
   stage "tsan tests" ctest --test-dir "$ROOT/build-tsan" --output-on-failure -j"$(nproc)"
