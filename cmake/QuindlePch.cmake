@@ -3,8 +3,8 @@
 # sanitized test unit's compile time). Our own headers stay out, so that an edit of one rebuilds
 # only the units that include it. gcc's precompiled headers are not worth it here: each unit reads
 # the whole file (130 to 210 MB), and the build took longer in all. The ThreadSanitizer build of
-# scripts/test.sh goes without (-DQUINDLE_PCH=OFF), so that a unit that forgets an include still
-# fails one build.
+# scripts/test.sh (gcc) goes without, and without unity batches, so that a unit that forgets an
+# include still fails one build.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(pch_default ON)
 else()
