@@ -37,6 +37,18 @@ source "$ROOT/scripts/print-setup.sh" || echo "test.sh: running without the test
 stage "tests" ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
 $ALL || exit 0
 
+# Runs a sanitizer build's tests, as ctest in the folder given, longest first: before the folder's
+# first run, ctest takes the times the plain suite's run measured (its cost data), which are the
+# sanitizer runs' times in proportion, so that no long test starts last and holds up the end.
+sanitizer_tests() {
+  local folder=$1 costs=Testing/Temporary/CTestCostData.txt
+  if [ ! -f "$folder/$costs" ] && [ -f "$BUILD/$costs" ]; then
+    mkdir -p "$(dirname "$folder/$costs")"
+    cp "$BUILD/$costs" "$folder/$costs"
+  fi
+  ctest --test-dir "$folder" --output-on-failure -j"$(nproc)"
+}
+
 # The sanitizer builds are optimized lightly and carry line tables only: they compile in much
 # less time than RelWithDebInfo, and a report still names the lines.
 # sanitizer_build FOLDER COMPILER sets build_project's arguments for a sanitizer build: a folder
@@ -55,7 +67,7 @@ sanitizer_build "$ROOT/build-asan" clang++-14
 BUILD="$ROOT/build-asan" stage "asan build" build_project \
   -DQUINDLE_BUILD_TESTS=ON -DQUINDLE_FUZZ=ON -DBUILD_SHARED_LIBS=OFF "${SANITIZER_FLAGS[@]}"
 LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp" UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  stage "asan tests" ctest --test-dir "$ROOT/build-asan" --output-on-failure -j"$(nproc)"
+  stage "asan tests" sanitizer_tests "$ROOT/build-asan"
 
 # ThreadSanitizer builds the libraries and the tests of the threaded paths alone (threads_tests),
 # with gcc: the suppressions of scripts/tsan.supp are those of gcc's runtime, which sees through
@@ -66,4 +78,4 @@ sanitizer_build "$ROOT/build-tsan" g++
 BUILD="$ROOT/build-tsan" BUILD_TARGETS=threads_tests stage "tsan build" \
   build_project -DQUINDLE_BUILD_TESTS=ON -DQUINDLE_TSAN=ON -DQUINDLE_UNITY=OFF "${SANITIZER_FLAGS[@]}"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp" \
-  stage "tsan tests" ctest --test-dir "$ROOT/build-tsan" --output-on-failure -j"$(nproc)"
+  stage "tsan tests" sanitizer_tests "$ROOT/build-tsan"
