@@ -476,7 +476,7 @@ constexpr TZORMsgText ErrorTexts[] = {
         "not know (%1); the JSON form keeps them" },
     { "UnknownKindNamed", "element %1 of Type %2" },
     // What a load left out, named by LeftOutElement, LeftOutSymbol or the member's path alone.
-    { "LeftOut", "This version does not know, and a save leaves out: %1" },
+    { "LeftOut", "This version does not know, and a save leaves out: %1." },
     { "LeftOutElement", "element %1" },
     { "LeftOutSymbol", "symbol %1" },
     { "LeftOutMore", "%1 and %2 more" },

@@ -678,7 +678,7 @@ TEST_F(ExportTool, MembersNotKnownHereAreNamedAndTheExitSaysSo)
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err,
         QStringLiteral(
-            "quindle: warning: This version does not know, and a save leaves out: element 1 \"Glow\"\n"));
+            "quindle: warning: This version does not know, and a save leaves out: element 1 \"Glow\".\n"));
     EXPECT_TRUE(QFileInfo(out).size() > 0);
 }
 
@@ -708,7 +708,7 @@ TEST_F(ExportTool, EveryKnownMemberAtItsDefaultIsNotTold)
     EXPECT_EQ(unknown.exitCode, 3);
     EXPECT_EQ(unknown.err,
         QStringLiteral(
-            "quindle: warning: This version does not know, and a save leaves out: element 1 \"Glow\"\n"));
+            "quindle: warning: This version does not know, and a save leaves out: element 1 \"Glow\".\n"));
 }
 
 // An element at the farthest place an element may lie makes a cropped page far larger than any

@@ -241,7 +241,7 @@ TEST_F(LabelFiles, WhatALoadTellsComesAfterTheLoadIsWhole)
         R"("Items": [{"Type": 6, "Points": [[0, 0], [10, 10]]}, {"Type": 30}]})"));
     const QStringList told = {
         QStringLiteral("1 element of a kind this version does not know (30) is kept but not shown."),
-        QStringLiteral("This version does not know, and a save leaves out: \"Bleed\""),
+        QStringLiteral("This version does not know, and a save leaves out: \"Bleed\"."),
     };
     for (const bool raises : { false, true }) {
         SCOPED_TRACE(raises);

@@ -54,7 +54,7 @@ protected:
 
 QString LeftOutTold(const QString& named)
 {
-    return QStringLiteral("This version does not know, and a save leaves out: ") + named;
+    return QStringLiteral("This version does not know, and a save leaves out: ") + named + u'.';
 }
 
 } // namespace
@@ -97,7 +97,7 @@ TEST_F(LeftOutMembers, ManyAreCountedAndTheSavedFileHasNoneOfThem)
     TZORLabelVCL label;
     const QStringList told = Load(label, LabelText({}, {}, many));
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].endsWith(QStringLiteral("element 2 \"Later10\" and 2 more")))
+    EXPECT_TRUE(told[0].endsWith(QStringLiteral("element 2 \"Later10\" and 2 more.")))
         << told[0].toStdString();
 
     const QString saved = Path(QStringLiteral("saved.json"));
