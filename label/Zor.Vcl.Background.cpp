@@ -95,11 +95,14 @@ bool PaintBackground(QPainter& painter, const QImage& picture, const TBackPlacem
 const QImage& TBackImageCache::Get(TZORLayer& layer, const QString& folder, bool reload)
 {
     const QByteArray& bytes = layer.GetImgBytes();
+    // The name counts too: two names refused alike have no path, and each has its own reason.
+    const QString name = bytes.isEmpty() ? layer.GetFileImg() : QString();
     const QString path = bytes.isEmpty() ? layer.BackImagePath(folder) : QString();
     if (fValid && !reload && fBytes.constData() == bytes.constData() && fBytes.size() == bytes.size()
-        && fPath == path)
+        && fName == name && fPath == path)
         return fImage;
     fBytes = bytes;
+    fName = name;
     fPath = path;
     fValid = true;
     fImage = QImage();
@@ -108,8 +111,11 @@ const QImage& TBackImageCache::Get(TZORLayer& layer, const QString& folder, bool
         fImage = DecodeBytes(bytes, fError);
         return fImage;
     }
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        // A name that leads out of the folder is refused; the host hears why, as for any picture.
+        fError = PictureNameFault(name, ResolvedPath(folder));
         return fImage;
+    }
     // The one reader of picture files: a FIFO or a device is refused at once, never waited on.
     QByteArray read;
     fError = ReadPictureFile(path, read);
@@ -119,6 +125,7 @@ const QImage& TBackImageCache::Get(TZORLayer& layer, const QString& folder, bool
         layer.SetImgBytes(EncodePng(fImage));
         // The bytes are the picture just decoded: they need no decoding of their own.
         fBytes = layer.GetImgBytes();
+        fName.clear();
         fPath.clear();
     }
     return fImage;

@@ -61,13 +61,14 @@ public:
     // by the one reader of picture files (ReadPictureFile). With the layer's keep-bytes switch, a
     // picture read from a file is kept in the layer as PNG bytes.
     const QImage& Get(TZORLayer& layer, const QString& folder, bool reload);
-    // Why the source Get last looked at gave no picture, in the reader's or the decoder's words;
-    // empty when it decoded, or when the layer names no picture in the folder.
+    // Why the source Get last looked at gave no picture, in the reader's or the decoder's words,
+    // or the rule a name out of the folder breaks; empty when it decoded, or names no picture.
     const QString& Error() const { return fError; }
 
 private:
     QImage fImage;
     QByteArray fBytes; // the source bytes, held so that their buffer is not reused
+    QString fName;
     QString fPath;
     QString fError;
     bool fValid = false;

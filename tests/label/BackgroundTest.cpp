@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QStringList>
 
@@ -301,8 +302,9 @@ TEST_F(BackgroundFile, NothingToDrawLeavesThePaperAlone)
     }
 }
 
-// A background that cannot be read or decoded is told with its reason, once while it stays so,
-// on screen and on paper; a FIFO is refused at once, never waited on.
+// A background that cannot be read or decoded, or whose name leads out of the image folder, is
+// told with its reason, once while it stays so, on screen and on paper; a FIFO is refused at
+// once, never waited on.
 TEST_F(BackgroundFile, WhatGivesNoPictureIsToldWithItsReason)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("pipe.png"))).constData(), 0600), 0);
@@ -310,6 +312,7 @@ TEST_F(BackgroundFile, WhatGivesNoPictureIsToldWithItsReason)
     label.GetLayer(1)->SetName(QStringLiteral("Base"));
     QStringList told;
     label.OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) { told << message; };
+    const QString folder = QFileInfo(DirPath()).canonicalFilePath();
     const struct {
         const char* file;
         QString reason;
@@ -319,6 +322,12 @@ TEST_F(BackgroundFile, WhatGivesNoPictureIsToldWithItsReason)
                 .arg(Path(QStringLiteral("pipe.png"))) },
         { "none.png", QStringLiteral("there is no file \"%1\"").arg(Path(QStringLiteral("none.png"))) },
         { "text.png", QStringLiteral("Unsupported image format") },
+        { "../back.png",
+            QStringLiteral("\"../back.png\" is outside the image folder \"%1\"").arg(folder) },
+        { "/tmp/back.png",
+            QStringLiteral("\"/tmp/back.png\" is an absolute name, which is not read: name the picture "
+                           "relative to the image folder \"%1\"")
+                .arg(folder) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
