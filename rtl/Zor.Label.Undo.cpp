@@ -183,11 +183,17 @@ void TZORBaseLabel::PutUndoState(const TZORUndoState& state)
     auto symbols = std::exchange(fSymbols, {});
     BeginUpdate(false);
     try {
+        // While it is read, the state's names count from the folder it was taken in, as a
+        // picture an image embeds as it is read does; then they move to the label's folder.
+        const QString file = std::exchange(fFileName,
+            state.folder.isEmpty() ? QString() : QDir(state.folder).filePath(QStringLiteral("label")));
         TBinaryReader r(state.bytes);
         ReadLabel(r, TZORStreamForm::Own);
         if (!state.json.isEmpty())
             fData.SetJson(state.json);
-        RebaseNames(state.folder.isEmpty() ? QDir::currentPath() : state.folder, BaseFolder());
+        const QString from = BaseFolder();
+        fFileName = file;
+        RebaseNames(from, BaseFolder());
     } catch (...) {
         fSelection = std::move(selection);
         fItems = std::move(items);

@@ -112,3 +112,27 @@ TEST_F(EmbedAtLoad, AFailedLoadKeepsTheLabelsFile)
         EXPECT_EQ(label.GetItemsCount(), 0);
     }
 }
+
+// A state the history holds is read as it was taken: after a Save As into another folder, an
+// undone step whose image held no bytes embeds the picture its name leads to from the folder the
+// state was taken in, never one of the same name beside the new file.
+TEST_F(EmbedAtLoad, AnUndoneStepEmbedsFromTheFolderItWasTakenIn)
+{
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("lab/pic.png"))));
+    TZORLabelVCL label;
+    label.LoadFromFile(Json());
+    ASSERT_EQ(Embedded(label), QColor());
+    {
+        const TZORUpdate edit(label);
+        label.Measure().SetLabelName(QStringLiteral("edited"));
+    }
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("other"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("other/pic.png")), PlainPng(Qt::blue)));
+    label.SaveToFile(Path(QStringLiteral("other/l.json")), TZORExt::Json);
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("lab/pic.png")), PlainPng(Qt::red)));
+
+    ASSERT_TRUE(label.Undo());
+    EXPECT_EQ(Embedded(label), QColor(Qt::red));
+    EXPECT_EQ(label.GetImageFolder(), QStringLiteral("../lab"));
+    EXPECT_EQ(label.GetFileName(), Path(QStringLiteral("other/l.json")));
+}
