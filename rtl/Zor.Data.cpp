@@ -649,6 +649,13 @@ QString zor::PictureNameFault(const QString& name, const QString& folder)
     return LeadsOutOfFolder(name) ? PictureText("PictureOutside").arg(name, folder) : QString();
 }
 
+QString zor::PicturePathIn(const QString& folder, const QString& name)
+{
+    if (name.isEmpty() || LeadsOutOfFolder(name))
+        return {};
+    return QDir(folder).filePath(QDir::cleanPath(name));
+}
+
 QString zor::ResolvedPath(const QString& path)
 {
     // The longest start of the path that names something, resolved by the file system; what follows

@@ -102,6 +102,9 @@ QUINDLE_RTL_EXPORT bool LeadsOutOfFolder(const QString& name);
 // words: an absolute name is never read (a label must not make the program read any file of the
 // machine), and a relative one may not climb above the folder; nothing for a name inside it.
 QUINDLE_RTL_EXPORT QString PictureNameFault(const QString& name, const QString& folder);
+// The path of the picture of that name in folder, cleaned; none for an empty name or one that
+// leads out of the folder (PictureNameFault says why).
+QUINDLE_RTL_EXPORT QString PicturePathIn(const QString& folder, const QString& name);
 // The place an absolute path leads to as the file system opens it: links and ".." resolved as it
 // resolves them (a ".." climbs from where a link leads) as far as the path exists, the rest as
 // written. Two paths lead to the same place when these are equal.

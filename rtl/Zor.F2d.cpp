@@ -684,9 +684,7 @@ void TZORBaseImage::SetImageSize(int32_t w, int32_t h) const
 
 QString TZORBaseImage::PicturePath() const
 {
-    if (fFileName.isEmpty() || zor::LeadsOutOfFolder(fFileName))
-        return {};
-    return QDir(fOwner ? fOwner->PictureFolder() : QString()).filePath(QDir::cleanPath(fFileName));
+    return zor::PicturePathIn(fOwner ? fOwner->PictureFolder() : QString(), fFileName);
 }
 
 QString TZORBaseImage::PictureNameFault() const

@@ -2,8 +2,6 @@
 
 #include "Zor.Data.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <cmath>
 
@@ -44,9 +42,7 @@ const TZORFields<TZORLayer>& TZORLayer::Fields()
 
 QString TZORLayer::BackImagePath(const QString& folder) const
 {
-    if (fFileImg.isEmpty() || zor::LeadsOutOfFolder(fFileImg))
-        return {};
-    return QDir(folder).filePath(QDir::cleanPath(fFileImg));
+    return zor::PicturePathIn(folder, fFileImg);
 }
 
 // Sizes are kept finite, so that the layer always saves.
