@@ -155,15 +155,15 @@ void TZORDataPage::Ini(TZORBaseLabel& label)
 {
     fLabel = &label;
     const TZORData& d = Data();
-    const bool was = std::exchange(fIntro, true);
-    ckLinkData->setChecked(d.GetLinkData());
-    ckSaveJson->setChecked(d.GetSaveJson());
-    edCsvFile->setText(d.GetCsvFile());
-    cbSeparator->setCurrentIndex(int(d.GetSeparator()) - 1);
-    cbQuotes->setCurrentIndex(d.GetQuote());
-    ckHeader->setChecked(d.GetHeader());
-    FillData();
-    fIntro = was;
+    zor::Quietly(fIntro, [&] {
+        ckLinkData->setChecked(d.GetLinkData());
+        ckSaveJson->setChecked(d.GetSaveJson());
+        edCsvFile->setText(d.GetCsvFile());
+        cbSeparator->setCurrentIndex(int(d.GetSeparator()) - 1);
+        cbQuotes->setCurrentIndex(d.GetQuote());
+        ckHeader->setChecked(d.GetHeader());
+        FillData();
+    });
 }
 
 TZORData& TZORDataPage::Data() const
@@ -196,20 +196,20 @@ void TZORDataPage::FillData()
     if (!fLabel)
         return;
     const TZORData& d = Data();
-    const bool was = std::exchange(fIntro, true);
-    cbData->clear();
-    cbData->addItem(QString()); // no data set: the run is the print information's labels
-    int selected = 0;
-    for (int32_t i = 1; i <= d.GetDatasetCount(); ++i) {
-        const TZORDataset* set = d.GetDatasetAt(i);
-        cbData->addItem(set->GetName());
-        if (set->IsNamed(d.GetDataSel()))
-            selected = cbData->count() - 1;
-    }
-    cbData->setCurrentIndex(selected);
-    FillFieldRepeat();
-    FillCsvFields();
-    fIntro = was;
+    zor::Quietly(fIntro, [&] {
+        cbData->clear();
+        cbData->addItem(QString()); // no data set: the run is the print information's labels
+        int selected = 0;
+        for (int32_t i = 1; i <= d.GetDatasetCount(); ++i) {
+            const TZORDataset* set = d.GetDatasetAt(i);
+            cbData->addItem(set->GetName());
+            if (set->IsNamed(d.GetDataSel()))
+                selected = cbData->count() - 1;
+        }
+        cbData->setCurrentIndex(selected);
+        FillFieldRepeat();
+        FillCsvFields();
+    });
 }
 
 void TZORDataPage::FillFieldRepeat()
@@ -356,13 +356,13 @@ bool TZORDataPage::TakeCsvFile()
     const bool keepSet = !set.isEmpty() || !Data().GetDataSel().isEmpty();
     if (!ReadCsvFile())
         return false;
-    const bool was = std::exchange(fIntro, true);
-    if (const int index = cbData->findText(set); keepSet && index >= 0)
-        cbData->setCurrentIndex(index);
-    FillFieldRepeat();
-    if (const int index = cbFieldRepeat->findText(repeat); index >= 0)
-        cbFieldRepeat->setCurrentIndex(index);
-    fIntro = was;
+    zor::Quietly(fIntro, [&] {
+        if (const int index = cbData->findText(set); keepSet && index >= 0)
+            cbData->setCurrentIndex(index);
+        FillFieldRepeat();
+        if (const int index = cbFieldRepeat->findText(repeat); index >= 0)
+            cbFieldRepeat->setCurrentIndex(index);
+    });
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 
@@ -34,13 +35,13 @@ template <class W> W* Named(W* w, const char* name)
     return w;
 }
 
-// Runs f with the flag set, restoring it afterwards: the flag a form's handlers read to keep still
-// while the form fills its own controls.
+// Runs f with the flag set, restoring it afterwards, also when f raises: the flag a form's
+// handlers read to keep still while the form fills its own controls.
 template <class F> void Quietly(bool& flag, F&& f)
 {
     const bool was = std::exchange(flag, true);
+    const auto restore = qScopeGuard([&flag, was] { flag = was; });
     f();
-    flag = was;
 }
 
 // The caption of a dialog: the text without blanks around it.
