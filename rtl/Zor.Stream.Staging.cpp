@@ -131,16 +131,26 @@ QString RealPath(const QString& path, const QString& target, const QString& dang
     SystemFailed(target);
 }
 
+// The folder part of a path as written, and its last name. The folder is left for the system to
+// resolve: a ".." after a link climbs from where the link leads, which cleaning the text would not.
+std::pair<QString, QString> SplitLast(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return { QStringLiteral("."), path };
+    return { slash == 0 ? QStringLiteral("/") : path.first(slash), path.sliced(slash + 1) };
+}
+
 TTarget Resolve(const QString& target)
 {
     QString file = target;
     struct stat named { };
     if (lstat(Native(target).constData(), &named) == 0 && S_ISLNK(named.st_mode))
         file = RealPath(target, target, QStringLiteral("the symbolic link leads to no file"));
-    const QFileInfo info(file);
+    const auto [folder, name] = SplitLast(QDir::fromNativeSeparators(file));
     TTarget t;
-    t.folder = RealPath(info.absolutePath(), target, {});
-    t.file = QDir(t.folder).filePath(info.fileName());
+    t.folder = RealPath(folder, target, {});
+    t.file = QDir(t.folder).filePath(name);
     t.exists = stat(Native(t.file).constData(), &t.old) == 0;
     if (t.exists && S_ISDIR(t.old.st_mode))
         WriteFailed(target, QStringLiteral("it is a folder"));

@@ -498,6 +498,21 @@ TEST_F(SaveFile, ALinkIsWrittenThroughAndWhatIsNoFileIsRefused)
     EXPECT_EQ(Entries(DirPath()), left);
 }
 
+// A ".." after a folder link climbs from where the link leads, as the system opens the name: the
+// file is written where cat would read it, not where the name cleaned as text leads, even when
+// both folders exist.
+TEST_F(SaveFile, ANameThatClimbsOutOfALinkIsWrittenWhereTheSystemOpensIt)
+{
+    for (const char* folder : { "p/q/r", "p/q/z", "z" })
+        ASSERT_TRUE(QDir().mkpath(Path(QString::fromLatin1(folder))));
+    ASSERT_EQ(symlink("p/q/r", QFile::encodeName(Path(QStringLiteral("ln"))).constData()), 0);
+    const QString name = Path(QStringLiteral("ln/../z/file"));
+    SaveFileBytes(name, "new");
+    EXPECT_EQ(zor::test::ReadFile(name), "new");
+    EXPECT_EQ(zor::test::ReadFile(Path(QStringLiteral("p/q/z/file"))), "new");
+    EXPECT_EQ(Entries(Path(QStringLiteral("z"))), QStringList());
+}
+
 // Any name that a plain create takes can be saved, up to the longest a folder takes: the
 // staging name does not grow with it.
 TEST_F(SaveFile, AnyNameAPlainCreateTakes)
