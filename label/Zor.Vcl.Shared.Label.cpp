@@ -36,30 +36,38 @@ template <class Read> void CheckReadBack(const TZORBaseLabel& saving, Read read)
 
 QByteArray TZORSharedVCL::LabelStream() const
 {
-    zor::CheckBinaryForm(*this);
     QByteArray bytes;
     {
         TBinaryWriter w(&bytes);
         WriteLabel(w);
     }
+    CheckStream(bytes);
+    return bytes;
+}
+
+void TZORSharedVCL::CheckStream(const QByteArray& bytes) const
+{
+    zor::CheckBinaryForm(*this);
     CheckReadBack(*this, [&bytes](TZORBaseLabel& label) {
         TBinaryReader r(bytes);
         label.ReadLabel(r, TZORStreamForm::File);
     });
-    return bytes;
 }
 
 void TZORSharedVCL::SaveToFile(const QString& fileName, TZORExt kind)
 {
     switch (kind) {
     case TZORExt::Binary:
-        SaveTransaction(fileName, [&] { zor::SaveFileBytes(fileName, LabelStream()); });
+        SaveTransaction(fileName, [&](const QString& file, const QByteArray& stream) {
+            CheckStream(stream);
+            zor::SaveFileBytes(file, stream);
+        });
         break;
     case TZORExt::Json:
-        SaveTransaction(fileName, [&] {
+        SaveTransaction(fileName, [&](const QString& file, const QByteArray&) {
             const TJsonObject document = GetJson();
             CheckReadBack(*this, [&document](TZORBaseLabel& label) { label.ReadJsonLabel(document); });
-            document.SaveToFile(fileName);
+            document.SaveToFile(file);
         });
         break;
     default:

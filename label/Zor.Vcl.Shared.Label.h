@@ -29,7 +29,9 @@ public:
     // folders, pictures) are rewritten to lead to the same files from the file's folder, so that
     // a copy saved elsewhere keeps its data and pictures. The binary form has no place for
     // elements of kinds this version does not know (TZORUnknownItem): with any, a binary save
-    // raises naming them and writes nothing, while the JSON form writes them back as read.
+    // raises naming them and writes nothing, while the JSON form writes them back as read. The
+    // file is the one the system opens by fileName (a ".." after a symbolic link climbs from
+    // where the link leads), and the label names that file as its own.
     void SaveToFile(const QString& fileName, TZORExt kind);
     // Writes the binary label stream at the device's position, read back first and refused as
     // SaveToFile.
@@ -85,4 +87,7 @@ public:
 private:
     // The binary label stream, read back.
     QByteArray LabelStream() const;
+    // Refuses a binary stream of the label that the binary form cannot hold or that does not
+    // read back.
+    void CheckStream(const QByteArray& bytes) const;
 };

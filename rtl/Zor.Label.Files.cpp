@@ -51,19 +51,27 @@ void TZORBaseLabel::SetFileName(const QString& fileName)
     SetImageChanged(true);
 }
 
-void TZORBaseLabel::SaveTransaction(const QString& fileName, const std::function<void()>& write)
+void TZORBaseLabel::SaveTransaction(
+    const QString& fileName, const std::function<void(const QString& file, const QByteArray& stream)>& write)
 {
     const QString file = zor::AbsoluteName(fileName);
-    // What changed since the last step goes into the history first, with the names as they were:
-    // the move itself is no edit.
+    const QString folder = QFileInfo(file).absolutePath();
+    // One write of the label serves the history and the file. What changed since the last step
+    // goes into the history first, with the names as they were: the move itself is no edit.
     const bool inStep = fUndoStepCount > 0;
+    TZORUndoState state = UndoState();
     if (!inStep)
-        RecordLoose();
+        RecordLoose(state);
+    const bool moves = folder != state.folder;
     QString folders[] = { fImageFolder, fOpenImgFolder, fLibraryFolder };
     TZORData data = fData;
-    RebaseNames(BaseFolder(), QFileInfo(file).absolutePath());
+    if (moves) {
+        RebaseNames(BaseFolder(), folder);
+        state = UndoState();
+        state.folder = folder;
+    }
     try {
-        write();
+        write(file, state.bytes);
     } catch (...) {
         std::swap(fImageFolder, folders[0]);
         std::swap(fOpenImgFolder, folders[1]);
@@ -72,10 +80,11 @@ void TZORBaseLabel::SaveTransaction(const QString& fileName, const std::function
         throw;
     }
     fFileName = file;
-    fData.SetFolder(GetFolder()); // a label without a file counted from the working folder
-    if (!inStep)
-        fUndo.Settle(UndoState());
-    SetModified(false);
+    fData.SetFolder(folder); // a label without a file counted from the working folder
+    // In its own folder the label is the history's current state already.
+    if (moves && !inStep)
+        fUndo.Settle(state);
+    MarkSaved();
 }
 
 void TZORBaseLabel::RebaseNames(const QString& from, const QString& to)

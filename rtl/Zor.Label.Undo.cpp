@@ -74,7 +74,12 @@ void TZORBaseLabel::EndPropEdit()
 
 void TZORBaseLabel::RecordLoose()
 {
-    if (fUndo.Push(fUndo.Current(), UndoState()))
+    RecordLoose(UndoState());
+}
+
+void TZORBaseLabel::RecordLoose(const TZORUndoState& now)
+{
+    if (fUndo.Push(fUndo.Current(), now))
         FireUndoRedo();
 }
 
@@ -95,6 +100,12 @@ void TZORBaseLabel::SetModified(bool m)
     // that was not modified has nothing of that kind (a snapshot or a fresh read costs no step).
     if (was && fUndoStepCount == 0)
         RecordLoose();
+    MarkSaved();
+}
+
+void TZORBaseLabel::MarkSaved()
+{
+    fModified = false;
     fUndo.MarkSaved();
 }
 

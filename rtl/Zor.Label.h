@@ -470,16 +470,20 @@ public:
     // of the states of its history, count from its folder from now on (a host that read the label
     // from a stream of that file). An empty name leaves the label without a file.
     void SetFileName(const QString& fileName);
-    // Saves the label as fileName through write, which writes the label as it then stands. The
-    // label moves to the file's folder first: every name it keeps relative to its folder is
-    // rewritten to lead to the same file or folder from the new one (zor::RebasedName); without an
-    // image folder, a label whose pictures or backgrounds count from its old folder takes that
-    // folder as its image folder, since a picture's name may not lead out of its folder. When
-    // write raises, the names come back as they were and the error goes on. When it succeeds, the
-    // label's file is fileName and the label is marked saved; the history takes the moved label as
-    // its current state without a step, and a state taken before the move is moved alike when an
-    // undo or redo puts it back, so that it leads to the same files.
-    void SaveTransaction(const QString& fileName, const std::function<void()>& write);
+    // Saves the label as fileName through write(file, stream), which writes the label as it then
+    // stands to file: fileName read once, as the system opens it (zor::AbsoluteName), the same
+    // name the label then calls its own and counts its names from. stream is the label's binary
+    // stream as it is saved, which a binary save writes as it stands. The label moves to the
+    // file's folder first: every name it keeps relative to its folder is rewritten to lead to the
+    // same file or folder from the new one (zor::RebasedName); without an image folder, a label
+    // whose pictures or backgrounds count from its old folder takes that folder as its image
+    // folder, since a picture's name may not lead out of its folder. When write raises, the names
+    // come back as they were and the error goes on. When it succeeds, the label's file is file
+    // and the label is marked saved; the history takes the moved label as its current state
+    // without a step, and a state taken before the move is moved alike when an undo or redo puts
+    // it back, so that it leads to the same files.
+    void SaveTransaction(
+        const QString& fileName, const std::function<void(const QString& file, const QByteArray& stream)>& write);
 
     // --- Data ---
     // The data sets, counters, value lists and questions, and the record cursor of a run.
@@ -633,8 +637,12 @@ private:
     bool HasFolderPictures() const;
     // Undo (back) or Redo.
     bool PutStep(bool back);
-    // Makes the changes since the history's current state (made outside any step) a step.
+    // Makes the changes since the history's current state (made outside any step) a step, from
+    // the label's state as it stands (now, when it was taken already).
     void RecordLoose();
+    void RecordLoose(const TZORUndoState& now);
+    // Marks the label as saved where its history stands, with nothing left loose.
+    void MarkSaved();
     bool UndoBusy() const { return IsUpdating() || fUndoStepCount > 0; }
     void FireUndoRedo();
     void InfoMsg(const QString& message);

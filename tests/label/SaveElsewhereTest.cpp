@@ -397,3 +397,34 @@ TEST_F(SaveElsewhere, ALabelSavedIntoALinkedFolderKeepsItsDataAndPictures)
         }
     }
 }
+
+// Saved as a name that passes a folder link and then climbs with "..", where both the folder the
+// system reaches and the one the name reaches as written exist: the file is written where the
+// system opens the name, the label calls that file its own and counts its names from its folder,
+// and the copy, read again and exported by the tool by the name given, draws as the label did.
+TEST_F(SaveElsewhere, ANameThatClimbsOutOfALinkIsOneFileForTheWriteTheLabelAndItsNames)
+{
+    for (const char* folder : { "p/q/r", "p/q/z", "z" })
+        ASSERT_TRUE(QDir().mkpath(Path(QString::fromLatin1(folder))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("p/q/r")), Path(QStringLiteral("ln"))));
+    for (const TZORExt form : Forms) {
+        SCOPED_TRACE(Extension(form).toStdString());
+        TZORLabelVCL label;
+        label.LoadFromFile(WritePicturesLabel(QString()));
+        QStringList told;
+        const QImage before = Sheet(label, told);
+        ExpectPictures(before);
+
+        const QString copy = Path(QStringLiteral("ln/../z/copy") + Extension(form));
+        const QString opened = Path(QStringLiteral("p/q/z/copy") + Extension(form));
+        label.SaveToFile(copy, form);
+        EXPECT_TRUE(QFileInfo::exists(opened));
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("z/copy") + Extension(form))));
+        EXPECT_TRUE(SameFile(label.GetFileName(), opened)) << label.GetFileName().toStdString();
+        EXPECT_TRUE(SameFile(label.Data().CsvPath(), Path(QStringLiteral("labels/pics.csv"))));
+        EXPECT_EQ(Sheet(label, told), before) << "the label on screen";
+
+        TZORLabelVCL again;
+        ExpectTheCopyDraws(copy, before, again, told);
+    }
+}
