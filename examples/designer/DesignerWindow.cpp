@@ -12,6 +12,7 @@
 #include "label/Zor.Vcl.Sheet.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Act.h"
+#include "rtl/Zor.Data.h"
 #include "rtl/Zor.Error.h"
 #include "rtl/Zor.Mermaid.h"
 
@@ -465,7 +466,9 @@ bool TDesignerWindow::OpenLabel(const QString& fileName)
     std::unique_ptr<TZORLabelVCL> label = ReadLabel(fileName);
     if (!label)
         return false;
-    ShowLabel(std::move(label), QFileInfo(fileName).absoluteFilePath());
+    // The file as the label read it: the name given, read once.
+    const QString file = label->GetFileName();
+    ShowLabel(std::move(label), file);
     return true;
 }
 
@@ -490,7 +493,8 @@ bool TDesignerWindow::SaveLabel(const QString& fileName)
         zor::ShowWarning(this, AppName, e.Message());
         return false;
     }
-    fFileName = QFileInfo(fileName).absoluteFilePath();
+    // The file as the save wrote it: a ".." after a link climbs from where the link leads.
+    fFileName = fLabel->GetFileName();
     UpdateTitle();
     return true;
 }
@@ -756,7 +760,7 @@ void TDesignerWindow::ExportDone(
         what = tr("Wrote %1: %2 sheets, one page each.").arg(name).arg(sheets);
     statusBar()->showMessage(what, 10000);
     const QString where = what + QLatin1Char('\n')
-        + tr("Folder: %1").arg(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
+        + tr("Folder: %1").arg(QDir::toNativeSeparators(QFileInfo(zor::AbsoluteName(fileName)).absolutePath()));
     if (undrawn.isEmpty())
         zor::ShowInfo(this, AppName, where);
     else

@@ -1133,3 +1133,36 @@ TEST_F(Designer, PrintToFileProposesWhatExportProposes)
         (QStringList {
             products, products, products, untitled, untitled, untitled, untitled, untitled, untitled }));
 }
+
+// Saved as a name that passes a folder link and then climbs with "..", the window holds the file
+// the save wrote, where the system opens that name: the next Save writes that same file again,
+// and an export by such a name tells the folder it was written in.
+TEST_F(Designer, ANameThatClimbsOutOfALinkIsTheFileTheNextSaveWrites)
+{
+    for (const char* folder : { "p/q/r", "p/q/z", "z" })
+        ASSERT_TRUE(QDir().mkpath(Path(QString::fromLatin1(folder))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("p/q/r")), Path(QStringLiteral("ln"))));
+    TScriptedDialogs dialogs;
+    dialogs.AnswerFile(Path(QStringLiteral("ln/../z/copy.json")));
+    Choose("actSaveAs");
+    const QString opened = Path(QStringLiteral("p/q/z/copy.json"));
+    EXPECT_TRUE(zor::test::SameFile(window->FileName(), opened)) << window->FileName().toStdString();
+
+    const int32_t count = Label().GetItemsCount();
+    TZORFactory::AddBaseRectangle(Label(), 1000, 1000, 5000, 5000);
+    Label().SetModified(true);
+    PressKey(Qt::Key_S, Qt::ControlModifier);
+    TZORLabelVCL saved;
+    saved.LoadFromFile(opened);
+    EXPECT_EQ(saved.GetItemsCount(), count + 1);
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("z/copy.json"))));
+
+    const QString pdf = Path(QStringLiteral("ln/../z/copy.pdf"));
+    dialogs.AnswerFile(pdf);
+    dialogs.AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
+    Choose("actExport");
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("p/q/z/copy.pdf"))));
+    const QString folder = QFileInfo(zor::ResolvedPath(opened)).absolutePath();
+    EXPECT_TRUE(dialogs.Messages.join(u'\n').contains(QStringLiteral("Folder: ") + folder))
+        << dialogs.Messages.join(u'\n').toStdString();
+}
