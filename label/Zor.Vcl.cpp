@@ -97,19 +97,18 @@ void TZORLabelVCL::LoadFromFile(const QString& fileName)
             // as it is read counts from the file's folder, not from where the program runs. A
             // failed read puts the label's file back with the rest.
             SetFileName(fileName);
+            // The binding is part of the read: the history starts from the label bound.
+            const auto bind = [this] { BindFileData(); };
             if (form == TZORExt::Binary)
-                LoadFromStream(&file);
+                ReadStream(&file, bind);
             else
-                told = ReadJson(LabelDocument(file));
+                told = ReadJson(LabelDocument(file), bind);
         });
     } catch (const EZORError& e) {
         if (e.Message().contains(fileName))
             throw;
         throw zor::Error(QStringLiteral("LabelFileRead"), fileName, e.Message());
     }
-    BindFileData();
-    // The binding is part of the load: the history starts from the label bound.
-    ClearUndo();
     // Told once the load is whole: a host's handler that raises finds the label loaded.
     Tell(*this, told);
 }
@@ -131,27 +130,41 @@ void TZORLabelVCL::LoadFromJson(const TJsonObject& document)
     Tell(*this, ReadJson(document));
 }
 
-QStringList TZORLabelVCL::ReadJson(const TJsonObject& document)
+QStringList TZORLabelVCL::ReadJson(const TJsonObject& document, const std::function<void()>& bind)
 {
     const int32_t before = GetItemsCount();
-    const TJsonAsked asked = TJsonAsked::While(document, [&] {
+    const auto read = [&] {
         ReadTransaction([&] {
             BeginRead(false);
             ReadJsonLabel(document);
+            if (bind)
+                bind();
             EndRead(true);
         });
-    });
-    // Kept without being shown, or not kept at all (members no reader knows): the host hears of
-    // them once, after the load.
-    return OnInfoMsg ? LoadMessages(*this, document, asked, before + 1) : QStringList();
+    };
+    // Kept without being shown, or not kept at all (members no reader knows): a host that
+    // listens hears of them once, after the load; for one that does not, nothing is noted.
+    if (!OnInfoMsg) {
+        read();
+        return {};
+    }
+    const TJsonAsked asked = TJsonAsked::While(document, read);
+    return LoadMessages(*this, document, asked, before + 1);
 }
 
 void TZORLabelVCL::LoadFromStream(QIODevice* stream)
+{
+    ReadStream(stream);
+}
+
+void TZORLabelVCL::ReadStream(QIODevice* stream, const std::function<void()>& bind)
 {
     ReadTransaction([&] {
         TBinaryReader reader(stream);
         BeginRead(false);
         ReadLabel(reader, TZORStreamForm::File);
+        if (bind)
+            bind();
         EndRead(true);
     });
 }

@@ -237,8 +237,11 @@ private:
     // Binds the data of a label read from its file (GetFileName).
     void BindFileData();
     // Reads a JSON document into the label (LoadFromJson); answers what the host is to hear of
-    // it once the load has ended.
-    QStringList ReadJson(const zor::TJsonObject& document);
+    // it once the load has ended. bind, when given, runs at the end of the read, before the
+    // read ends and the history starts from the label (LoadFromFile binds the file's data).
+    QStringList ReadJson(const zor::TJsonObject& document, const std::function<void()>& bind = {});
+    // Reads a binary label stream (LoadFromStream), bind as for ReadJson.
+    void ReadStream(QIODevice* stream, const std::function<void()>& bind = {});
     IZORJsonEditor* JsonEditor() const;
     void EndMapJob(const QString& fileName, const QString& error, const QStringList& tileErrors);
 
