@@ -403,7 +403,8 @@ const json* Ask(const zor::TJsonDocument& doc, const object_t& members, const st
     const auto it = members.find(key);
     if (it == members.end())
         return nullptr;
-    if (doc.asked)
+    // A reader most often asks whether a member is there and then for its value: noted once.
+    if (doc.asked && (doc.asked->empty() || doc.asked->back() != &it->second))
         doc.asked->push_back(&it->second);
     return &it->second;
 }
@@ -1040,6 +1041,55 @@ zor::TJsonAsked zor::TJsonAsked::While(const TJsonObject& document, const std::f
     std::sort(asked.fValues.begin(), asked.fValues.end(), std::less<const void*>());
     asked.fValues.erase(std::unique(asked.fValues.begin(), asked.fValues.end()), asked.fValues.end());
     return asked;
+}
+
+namespace {
+
+using TNoted = std::vector<const void*>;
+
+bool OnlyNoted(const object_t& members, const TNoted& noted);
+
+bool OnlyNoted(const json& value, const TNoted& noted)
+{
+    if (const auto* members = value.get_ptr<const object_t*>())
+        return OnlyNoted(*members, noted);
+    if (const auto* items = value.get_ptr<const array_t*>())
+        return std::all_of(items->begin(), items->end(), [&](const json& item) { return OnlyNoted(item, noted); });
+    return true;
+}
+
+bool OnlyNoted(const object_t& members, const TNoted& noted)
+{
+    return std::all_of(members.begin(), members.end(), [&](const auto& member) {
+        return std::binary_search(noted.begin(), noted.end(), static_cast<const void*>(&member.second),
+                   std::less<const void*>())
+            && OnlyNoted(member.second, noted);
+    });
+}
+
+// The members of the value and of everything it holds.
+size_t MemberCount(const json& value)
+{
+    size_t count = 0;
+    if (const auto* members = value.get_ptr<const object_t*>())
+        for (const auto& member : *members)
+            count += 1 + MemberCount(member.second);
+    else if (const auto* items = value.get_ptr<const array_t*>())
+        for (const json& item : *items)
+            count += MemberCount(item);
+    return count;
+}
+
+} // namespace
+
+bool zor::TJsonAsked::KnowsAll(const TJsonObject& o) const
+{
+    const object_t& members = As<object_t>(o.Node());
+    // The members noted are the document's, each once: as many as it holds are all of them, which
+    // a count tells sooner than a search for each.
+    if (o.fPath.empty() && fValues.size() == MemberCount(o.fDoc->root))
+        return true;
+    return OnlyNoted(members, fValues);
 }
 
 bool zor::TJsonAsked::Knows(const TJsonObject& o, int index) const

@@ -244,6 +244,9 @@ public:
     // Whether the member at place index (0-based, in document order) of o was asked for; one
     // made empty (TJsonAsked {}) knows none.
     bool Knows(const TJsonObject& o, int index) const;
+    // Whether every member of o, and of everything it holds, was asked for: then nothing in it
+    // is unknown to the readers.
+    bool KnowsAll(const TJsonObject& o) const;
 
 private:
     std::vector<const void*> fValues; // the members' values asked for, sorted

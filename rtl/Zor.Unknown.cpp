@@ -145,6 +145,10 @@ void AddLeftOut(const TJsonObject& read, const TJsonObject& written, const TJson
 QString zor::LeftOutMessage(
     const TZORBaseLabel& label, const TJsonObject& document, const TJsonAsked& asked, int32_t firstItem)
 {
+    // A member no reader asked for is the only kind a save may leave out: where every member was
+    // asked for, nothing is written again to be compared.
+    if (asked.KnowsAll(document))
+        return {};
     QStringList left;
     // The settings written hold no elements and symbols, which the label's reader asks for and
     // which are matched one by one below.
@@ -152,16 +156,18 @@ QString zor::LeftOutMessage(
     if (document.Types("Items") == TJsonDataType::jdtArray) {
         const TJsonArray items = document.A("Items");
         for (int i = 0; i < items.Count() && firstItem + i <= label.GetItemsCount(); ++i)
-            AddLeftOut(items.O(i), label.GetItem(firstItem + i)->WriteJson(), asked,
-                TZORMsg::GetErrorValue(QStringLiteral("LeftOutElement")).arg(firstItem + i), left);
+            if (const TJsonObject item = items.O(i); !asked.KnowsAll(item))
+                AddLeftOut(item, label.GetItem(firstItem + i)->WriteJson(), asked,
+                    TZORMsg::GetErrorValue(QStringLiteral("LeftOutElement")).arg(firstItem + i), left);
     }
     if (document.Types("Symbols") == TJsonDataType::jdtArray) {
         // A load adds the document's symbols after those the label held.
         const TJsonArray symbols = document.A("Symbols");
         const int32_t first = label.GetSymbolsCount() - symbols.Count() + 1;
         for (int i = 0; first >= 1 && i < symbols.Count(); ++i)
-            AddLeftOut(symbols.O(i), label.GetSymbol(first + i)->GetJson(), asked,
-                TZORMsg::GetErrorValue(QStringLiteral("LeftOutSymbol")).arg(first + i), left);
+            if (const TJsonObject symbol = symbols.O(i); !asked.KnowsAll(symbol))
+                AddLeftOut(symbol, label.GetSymbol(first + i)->GetJson(), asked,
+                    TZORMsg::GetErrorValue(QStringLiteral("LeftOutSymbol")).arg(first + i), left);
     }
     if (left.isEmpty())
         return {};
