@@ -550,7 +550,7 @@ TEST_F(TextEdit, TypingDeletingAndSelecting)
     EXPECT_TRUE(Text().Editing());
 }
 
-// Every change of the text is one step back.
+// What is typed and a format from the bar are a step back each.
 TEST_F(TextEdit, EditsUndoOneByOne)
 {
     rich->SetRichText(u"ab"_s);
