@@ -107,6 +107,12 @@ int32_t RichCharAt(const TZORBaseRichText& rich, const TZORPto& p, int32_t start
     return left ? start : end - 1;
 }
 
+// The run of edits that typing into one text makes: one step of the label's history.
+QString TypingRun(const TZORBaseItem& item)
+{
+    return QStringLiteral("typing %1").arg(item.GetID());
+}
+
 } // namespace
 
 TZOREditorText::TZOREditorText(TZORBaseEditor& editor)
@@ -221,9 +227,16 @@ void TZOREditorText::MoveCaret(int32_t pos, bool extend)
         d.aSelStart = d.aSelEnd = pos;
     }
     d.aPos = pos;
+    EndTyping();
     fEditor.Surface().DrawEditor();
     PlaceBar();
     TellInputMethod();
+}
+
+void TZOREditorText::EndTyping() const
+{
+    if (TZORLabelVCL* label = fEditor.GetLabel())
+        label->EndUndoRun();
 }
 
 void TZOREditorText::SetCaret(int32_t pos, bool extend)
@@ -237,6 +250,7 @@ void TZOREditorText::SelectAll()
     TZORDraw& d = D();
     d.aSelStart = 0;
     d.aSelEnd = d.aPos = int32_t(d.aTxt.size());
+    EndTyping();
     fEditor.Surface().DrawEditor();
     PlaceBar();
 }
@@ -265,7 +279,7 @@ void TZOREditorText::Replace(int32_t a, int32_t b, const QString& text)
     if (!label || !item || (a == b && text.isEmpty()))
         return;
     {
-        const TZORUpdate update(*label);
+        const TZORUpdate update(*label, true, TypingRun(*item));
         if (TZORBaseRichText* rich = RichText()) {
             if (a != b)
                 rich->SetRichTextValue(zor::DeleteRichText(rich->GetRichText(), a, b));

@@ -29,7 +29,9 @@ class TZORRichTextBar;
 // The caret and both ends of the selection are plain positions of the edited text (see
 // TZORBaseRichText), kept in the surface's drawing context (aPos, aSelStart, aSelEnd; equal ends
 // for no selection), where the renderers read them to draw the caret and the selection. Every
-// change of the text is one update of the label and so one step of its undo history.
+// change of the text is one update of the label; a run of typing into the text (characters,
+// deletions, line breaks, pasted and composed text) is one step of its undo history, ended by a
+// move of the caret or the selection, by the end of the editing and by any other step.
 class QUINDLE_WIDGETS_EXPORT TZOREditorText : public QObject {
     Q_OBJECT
 
@@ -105,6 +107,8 @@ private:
     bool OnText(QPoint p) const;
     int32_t HitAt(QPoint p) const;
     void MoveCaret(int32_t pos, bool extend);
+    // What is typed next is another step of the history: the caret turned elsewhere.
+    void EndTyping() const;
     void Replace(int32_t a, int32_t b, const QString& text);
     void CommitRich(const QString& rich);
     void Changed();

@@ -72,7 +72,7 @@ void TZORBaseInspector::OpenCaretEditor(int row, int slot)
         return;
     // What is typed here is one undo step, apart from what was typed before.
     if (fBaseLab)
-        fBaseLab->EndPropEdit();
+        fBaseLab->EndUndoRun();
     fEdit = TDataEdit {};
     const QRect cell = EditCell(row, slot);
     fEdit.X = cell.x();

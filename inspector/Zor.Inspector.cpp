@@ -518,7 +518,7 @@ void TZORBaseInspector::CloseEditor()
         Draw(fEdit.Row, fEdit.Slot);
     // The next edit of any slot is an undo step of its own.
     if (fBaseLab)
-        fBaseLab->EndPropEdit();
+        fBaseLab->EndUndoRun();
 }
 
 TZORInspector::TZORInspector(QWidget* parent)

@@ -648,6 +648,8 @@ void TZORBaseLabel::EndTextEditing()
     TZORBaseItem* item = SearchItem(e.TextID);
     e.TextID = 0;
     e.Text = TZORTextObject(nullptr);
+    // What is typed when the text is edited again is a step of its own.
+    EndUndoRun();
     // A new text left empty is not kept.
     if (item && e.TextIsNew && TZORTextObject(item).GetText().isEmpty())
         DeleteItem(item);

@@ -149,10 +149,7 @@ TJsonObject TZORBaseLabel::UpdateProp(
     if (!first || !fEditable)
         return reply;
     // An edit that is a step of its own goes on in the newest step when that is this slot's.
-    const auto nameRun = [&] {
-        if (!UndoBusy())
-            fUndoRun = SlotRun(*this, kind, pos);
-    };
+    const QString run = SlotRun(*this, kind, pos);
     const char* key = nullptr;
     switch (TZORInsRow(kind)) {
     case TZORInsRow::Field:
@@ -173,8 +170,7 @@ TJsonObject TZORBaseLabel::UpdateProp(
             const int64_t base = std::clamp<int64_t>(std::llround(std::clamp(mm, -1e12, 1e12) * scale),
                 -TZORBaseItem::MaxCoordinate, TZORBaseItem::MaxCoordinate);
             const TZORPto p = first->GetPoint(i);
-            nameRun();
-            const TZORUpdate update(*this);
+            const TZORUpdate update(*this, true, run);
             first->SetBase(i, pos % 2 ? base : p.X, pos % 2 ? p.Y : base);
             RefreshItem(*first);
         }
@@ -193,9 +189,8 @@ TJsonObject TZORBaseLabel::UpdateProp(
     const TZORFieldKind fieldKind = first->GetFields()[size_t(index)].kind;
     const std::vector<TZORFieldValue> before = Snapshot(*first);
     const std::vector<TZORPto> points = Points(*first);
-    nameRun();
     {
-        const TZORUpdate update(*this);
+        const TZORUpdate update(*this, true, run);
         for (int32_t i = 1; i <= GetSelectionCount(); ++i)
             SetItemField(*GetSelection(i), key, fieldKind, value);
     }

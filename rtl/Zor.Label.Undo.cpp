@@ -10,7 +10,7 @@ using zor::TBinaryWriter;
 
 // --- Steps ---
 
-void TZORBaseLabel::BeginUndoStep()
+void TZORBaseLabel::BeginUndoStep(const QString& run)
 {
     if (fUndoStepCount++ > 0)
         return;
@@ -20,6 +20,7 @@ void TZORBaseLabel::BeginUndoStep()
         FireUndoRedo();
     fUndoBefore = std::move(now);
     fUndoBeforeModified = fModified;
+    fUndoRun = run;
 }
 
 void TZORBaseLabel::EndUndoStep()
@@ -67,7 +68,7 @@ void TZORBaseLabel::RollBack(const TZORUndoState& state, bool modified) noexcept
     }
 }
 
-void TZORBaseLabel::EndPropEdit()
+void TZORBaseLabel::EndUndoRun()
 {
     fUndo.Seal();
 }

@@ -428,14 +428,14 @@ void TZORBaseLabel::CopySelection()
 
 // --- Brackets ---
 
-void TZORBaseLabel::BeginUpdate(bool aModify)
+void TZORBaseLabel::BeginUpdate(bool aModify, const QString& run)
 {
     if (fUpdateCount++ == 0) {
         fUpdateModifies = aModify;
         // Inside a read the read decides: a paste is a step, a load empties the history.
         fUpdateStep = aModify && fReadCount == 0;
         if (fUpdateStep)
-            BeginUndoStep();
+            BeginUndoStep(run);
     } else {
         fUpdateModifies = fUpdateModifies || aModify;
     }

@@ -176,8 +176,9 @@ public:
 
     // --- Brackets ---
     // aModify: closing the outer bracket marks the label modified. A step that may fail opens
-    // its bracket with TZORUpdate, which closes it whichever way the step ends.
-    void BeginUpdate(bool aModify = true);
+    // its bracket with TZORUpdate, which closes it whichever way the step ends. run: the step
+    // the bracket opens belongs to that run of edits (see BeginUndoStep).
+    void BeginUpdate(bool aModify = true, const QString& run = {});
     void EndUpdate();
     // Closes a bracket that a failing step leaves: the outer one puts the label back as the
     // open undo step found it (its elements, selection and settings; the history stays), unless
@@ -193,8 +194,13 @@ public:
     // that modifies the label is a step of its own unless it lies inside one.
     // A paste is a step; a load is none and empties the history. Changes made outside any
     // bracket become a step of their own when the next step begins or at the next Undo.
-    void BeginUndoStep();
+    // run names a run of edits that make one step (the keys typing one value or one text): the
+    // step goes on in the newest one while that is of the same run (TZORUndo::Push), until
+    // EndUndoRun. Only the outermost step's run counts.
+    void BeginUndoStep(const QString& run = {});
     void EndUndoStep();
+    // Ends the run of the newest step: the next edit is a step of its own.
+    void EndUndoRun();
     // Ends a step that failed: the outer one puts the label back as the step found it and adds
     // nothing to the history.
     void AbandonUndoStep() noexcept;
@@ -375,11 +381,9 @@ public:
     // that element whose values the edit changed ("Kind", "Type", "Pos", "Prop" and the value
     // under its key). An empty reply when nothing is selected, the label is not editable, or
     // the slot names nothing. Edits of one slot of one selection that follow one another are one
-    // undo step (the keystrokes typing one value), until EndPropEdit.
+    // undo step (the keystrokes typing one value), until EndUndoRun.
     zor::TJsonObject UpdateProp(
         uint8_t prop, int32_t kind, int32_t type, int32_t pos, const zor::TJsonObject& value);
-    // Ends the run of edits of one slot: the next edit of a slot is an undo step of its own.
-    void EndPropEdit();
     // Asks the views to open the editor of a property slot (change EditProperty).
     void EditProperty(uint8_t prop, int32_t pos);
     // Asks the inspector to show the rows of the first selected element's points (PointRows).
@@ -676,7 +680,7 @@ private:
     TZORUndo fUndo;
     std::optional<TZORUndoState> fUndoBefore; // the label as the open step found it
     bool fUndoBeforeModified = false; // and whether it was modified then
-    QString fUndoRun; // the run of slot edits the open step belongs to (UpdateProp)
+    QString fUndoRun; // the run of edits the open step belongs to
     std::pair<bool, bool> fUndoRedoTold { false, false };
 
     bool fLayoutsDue = false;
@@ -755,11 +759,11 @@ private:
 // found it.
 class QUINDLE_RTL_EXPORT TZORUpdate {
 public:
-    explicit TZORUpdate(TZORBaseLabel& label, bool aModify = true)
+    explicit TZORUpdate(TZORBaseLabel& label, bool aModify = true, const QString& run = {})
         : fLabel(label)
         , fExceptions(std::uncaught_exceptions())
     {
-        fLabel.BeginUpdate(aModify);
+        fLabel.BeginUpdate(aModify, run);
     }
     // Closing the bracket tells the views and records the step, which may raise when the scope
     // ends normally.

@@ -42,10 +42,7 @@ protected:
     void SetUp() override
     {
         TAct::Reset();
-        label.Measure().SetPaperWidth(150000);
-        label.Measure().SetPaperHeight(100000);
-        label.Measure().SetWidth(150000);
-        label.Measure().SetHeight(100000);
+        SetPage(label, 150000, 100000);
         box = label.AddBaseRectangle(5000, 70000, 20000, 10000);
         rich = label.AddBaseRichText(10000, 15000, 60000, 30000);
         rich->SetRichFontName(EditFont);

@@ -60,10 +60,7 @@ protected:
     {
         TempDirTest::SetUp();
         TAct::Reset();
-        label.Measure().SetPaperWidth(150000);
-        label.Measure().SetPaperHeight(100000);
-        label.Measure().SetWidth(150000);
-        label.Measure().SetHeight(100000);
+        SetPage(label, 150000, 100000);
         rich = label.AddBaseRichText(10000, 15000, 80000, 80000);
         rich->SetRichFontName(EditFont);
         rich->SetFontHeight(8.0f);
@@ -553,7 +550,7 @@ TEST_F(TextEdit, TypingDeletingAndSelecting)
     EXPECT_TRUE(Text().Editing());
 }
 
-// Every change of the text is one step back.
+// What is typed and a format from the bar are a step back each.
 TEST_F(TextEdit, EditsUndoOneByOne)
 {
     rich->SetRichText(u"ab"_s);

@@ -39,11 +39,15 @@ TEST(UndoWhileEditing, AStateThatDoesNotReadBackIsReportedAndTheEditingGoesOn)
     label.DoDblClick();
     TZOREditorText& text = editor->TextEditing();
     ASSERT_TRUE(text.Editing());
-    QTest::keyClicks(&surface, u" world"_s);
+    // Typing after a move of the caret is a step of its own: one to undo and one to redo.
+    QTest::keyClicks(&surface, u" wor"_s);
+    QTest::keyClick(&surface, Qt::Key_Left);
+    QTest::keyClick(&surface, Qt::Key_Right);
+    QTest::keyClicks(&surface, u"ld"_s);
     QTest::keyClick(&surface, Qt::Key_Z, Qt::ControlModifier);
     // An undo puts new element objects in place of the old ones.
     para = static_cast<TZORParagraph*>(label.GetItem(1));
-    ASSERT_EQ(para->GetText(), u"Hello worl"_s);
+    ASSERT_EQ(para->GetText(), u"Hello wor"_s);
     text.SetCaret(3, false);
     const int32_t steps = label.UndoHistory().GetStepsCount(), position = label.UndoHistory().GetPosition();
 
@@ -67,7 +71,7 @@ TEST(UndoWhileEditing, AStateThatDoesNotReadBackIsReportedAndTheEditingGoesOn)
             << dialogs.Messages.front().toStdString();
         ASSERT_EQ(label.GetItemsCount(), 1);
         EXPECT_EQ(label.GetItem(1), para);
-        EXPECT_EQ(para->GetText(), u"Hello worl"_s);
+        EXPECT_EQ(para->GetText(), u"Hello wor"_s);
         EXPECT_EQ(label.UndoHistory().GetStepsCount(), steps);
         EXPECT_EQ(label.UndoHistory().GetPosition(), position);
         EXPECT_FALSE(label.IsUpdating());
@@ -78,9 +82,9 @@ TEST(UndoWhileEditing, AStateThatDoesNotReadBackIsReportedAndTheEditingGoesOn)
     label.failReads = false;
     dialogs.Messages.clear();
     QTest::keyClicks(&surface, u"X"_s);
-    EXPECT_EQ(para->GetText(), u"HelXlo worl"_s);
+    EXPECT_EQ(para->GetText(), u"HelXlo wor"_s);
     QTest::keyClick(&surface, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(static_cast<TZORParagraph*>(label.GetItem(1))->GetText(), u"Hello worl"_s);
+    EXPECT_EQ(static_cast<TZORParagraph*>(label.GetItem(1))->GetText(), u"Hello wor"_s);
     EXPECT_TRUE(text.Editing());
     EXPECT_TRUE(dialogs.Messages.isEmpty());
     editor.reset();

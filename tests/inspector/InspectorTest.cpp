@@ -1416,7 +1416,7 @@ TEST(InspectorLinks, AnEndsPlaceAlongItsSideIsEditedAndUndone)
     const auto start = [&] { return dynamic_cast<const TZORLink&>(*label.Select()).GetStartPoint(); };
     EXPECT_DOUBLE_EQ(edit(0.25), 0.25);
     EXPECT_EQ(start(), (TZORPto { 10000, 0 }));
-    label.EndPropEdit(); // two edits, not one value typed
+    label.EndUndoRun(); // two edits, not one value typed
     EXPECT_DOUBLE_EQ(edit(3.0), 1.0);
     EXPECT_EQ(start(), (TZORPto { 40000, 0 }));
     ASSERT_TRUE(label.Undo());

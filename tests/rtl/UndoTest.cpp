@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -577,7 +578,7 @@ TEST_F(UndoHistory, KeystrokesTypingOneValueIntoASlotAreOneStep)
         int32_t steps;
     } table[] = {
         { "nothing between", [] {}, 1 },
-        { "the run ended", [&] { label.EndPropEdit(); }, 2 },
+        { "the run ended", [&] { label.EndUndoRun(); }, 2 },
         { "another slot", [&] { send(int32_t(TZORInsRow::Point), 1, 3.0); }, 3 },
         { "another selection",
             [&] {
@@ -635,6 +636,41 @@ void Listen(TZORBaseLabel& label, TEvents& events)
     };
     label.OnInfoMsg = [&events](TZORBaseLabel&, const QString& message) { events.info << message; };
     label.OnLabelRotate = [&events](TZORBaseLabel&) { ++events.rotations; };
+}
+
+// A run given to an update bracket belongs to the step the bracket opens: brackets of one run
+// in a row are one step, until the run ends; inside a step opened without it the run is not
+// the step's, and each such step is one of its own.
+TEST_F(UndoHistory, ABracketsRunIsTheRunOfTheStepItOpens)
+{
+    TZORBaseItem* box = Create(label, TZORItemType::Rectangle, { { 0, 0 }, { 10000, 5000 } });
+    const int32_t id = box->GetID();
+    const auto widen = [&](float width, bool inStep) {
+        std::optional<TZORUndoStep> step;
+        if (inStep)
+            step.emplace(label);
+        const TZORUpdate update(label, true, QStringLiteral("widen"));
+        ItemByID(label, id)->SetPenWidth(width);
+    };
+    const struct {
+        const char* name;
+        bool inStep;
+        bool ended; // EndUndoRun between the two edits
+        int32_t steps;
+    } table[] = {
+        { "in a row", false, false, 1 },
+        { "the run ended", false, true, 2 },
+        { "inside steps without a run", true, false, 2 },
+    };
+    for (const auto& row : table) {
+        ItemByID(label, id)->SetPenWidth(0.5f);
+        label.ClearUndo();
+        widen(1.0f, row.inStep);
+        if (row.ended)
+            label.EndUndoRun();
+        widen(2.0f, row.inStep);
+        EXPECT_EQ(label.UndoHistory().GetStepsCount(), row.steps) << row.name;
+    }
 }
 
 TEST_F(UndoHistory, UndoRedoEventTellsEachChangeOfWhatIsAvailable)
