@@ -3,6 +3,7 @@
 #include "Zor.Vcl.DialogHelpers.h"
 #include "Zor.Vcl.Info.h"
 #include "Zor.Vcl.ItemTypes.h"
+#include "rtl/Zor.GivenFile.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"
@@ -19,16 +20,18 @@ using zor::TJsonObject;
 namespace {
 
 // Read-only: a label file the user may not write is still a label to show.
-void OpenLabelFile(QFile& file)
+std::unique_ptr<QFile> OpenLabelFile(const QString& fileName)
 {
-    if (!file.open(QIODevice::ReadOnly))
-        throw zor::Error(QStringLiteral("FileOpen"), file.fileName(), file.errorString());
+    zor::TOpenedFile opened = zor::OpenGivenFile(fileName);
+    if (opened.fault == zor::TOpenFault::Missing)
+        throw zor::Error(QStringLiteral("LabelFileMissing"), fileName);
+    return zor::OpenedOrRaise(fileName, std::move(opened));
 }
 
 // The JSON document of a label file; text that is not a JSON object is not a label file.
-TJsonObject LabelDocument(QFile& file)
+TJsonObject LabelDocument(QFile& file, const QString& fileName)
 {
-    const QByteArray text = file.readAll();
+    const QByteArray text = zor::ReadRest(file, fileName);
     try {
         return TJsonObject::Parse(text);
     } catch (const EZORError& e) {
@@ -91,16 +94,15 @@ void TZORLabelVCL::LoadFromFile(const QString& fileName)
     QStringList told;
     try {
         ReadTransaction([&] {
-            QFile file(fileName);
-            OpenLabelFile(file);
+            const std::unique_ptr<QFile> file = OpenLabelFile(fileName);
             // The file is the label's before its elements are read: a picture an image embeds
             // as it is read counts from the file's folder, not from where the program runs. A
             // failed read puts the label's file back with the rest.
             SetFileName(fileName);
             if (form == TZORExt::Binary)
-                LoadFromStream(&file);
+                LoadFromStream(file.get());
             else
-                told = ReadJson(LabelDocument(file));
+                told = ReadJson(LabelDocument(*file, fileName));
         });
     } catch (const EZORError& e) {
         if (e.Message().contains(fileName))

@@ -2,6 +2,7 @@
 
 #include "Zor.Csv.h"
 #include "Zor.Format.h"
+#include "Zor.GivenFile.h"
 #include "Zor.Msg.h"
 #include "Zor.Stream.h"
 
@@ -265,18 +266,22 @@ TZORFieldType zor::WholeNumberType(int64_t v)
 QString zor::ReadPictureFile(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
-    const QFileInfo file(path);
-    if (!file.exists())
+    const TOpenedFile opened = OpenGivenFile(path);
+    switch (opened.fault) {
+    case TOpenFault::None:
+        break;
+    case TOpenFault::Missing:
         return PictureText("PictureNotFound").arg(path);
-    if (!file.isFile())
-        return PictureText("PictureNotAFile").arg(path);
+    case TOpenFault::NotAFile:
+        return PictureText("FileNotAFile").arg(path);
+    case TOpenFault::Unopened:
+        return PictureText("PictureUnread").arg(path, opened.reason);
+    }
+    QFile& f = *opened.file;
     const QString tooLarge = PictureText("PictureTooLarge").arg(path, QString::number(MaxPictureBytes >> 20));
-    if (file.size() > MaxPictureBytes)
+    if (f.size() > MaxPictureBytes)
         return tooLarge;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return PictureText("PictureUnread").arg(path, f.errorString());
-    // One byte more tells a file that grew past the bound since it was looked at.
+    // One byte more tells a file that grew past the bound since it was opened.
     bytes = f.read(MaxPictureBytes + 1);
     if (f.error() != QFileDevice::NoError) {
         bytes.clear();

@@ -88,8 +88,9 @@ inline constexpr size_t MaxDataFields = 100000;
 // user chooses to embed.
 inline constexpr int64_t MaxPictureBytes = int64_t(64) << 20;
 // Reads the picture file at path (canonical or not) whole into bytes; the reason it cannot, in
-// the catalogue's words, or nothing. Only a regular file is opened (a FIFO would wait for a
-// writer and a device may never end); one larger than MaxPictureBytes or empty is refused.
+// the catalogue's words, or nothing. Only a regular file is read (zor::OpenGivenFile: a FIFO
+// would wait for a writer and a device may never end); one larger than MaxPictureBytes or empty
+// is refused.
 QUINDLE_RTL_EXPORT QString ReadPictureFile(const QString& path, QByteArray& bytes);
 // A field or data-set name as names compare (without regard to case): a key for a hash.
 QUINDLE_RTL_EXPORT QString FoldedName(const QString& name);

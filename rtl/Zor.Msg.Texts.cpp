@@ -445,6 +445,7 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "NotLabelJson", "not a label file: %1" },
     { "LabelFileName", "\"%1\" is not a label file's name: a label file ends in .eti or .json" },
     { "LabelFileRead", "Cannot read the label file \"%1\": %2" },
+    { "LabelFileMissing", "The label file \"%1\" does not exist" },
     { "LabelSave", "The label is not saved, since it would not read back: %1" },
     { "SizeRange", "The value %2 of \"%1\" is out of range: it may be from %3 to %4" },
     { "InvalidPoint", "A point must have exactly two coordinates" },
@@ -482,6 +483,10 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "LeftOutMore", "%1 and %2 more" },
     // Files.
     { "FileOpen", "Cannot open the file \"%1\": %2" },
+    // What a name leads to that is no regular file: never read, so that nothing waits on a FIFO or a
+    // device.
+    { "FileNotAFile", "\"%1\" is not a file (a folder, a pipe or a device)" },
+    { "FileRead", "Cannot read the file \"%1\": %2" },
     { "FileEmpty", "the file is empty" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },
     { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2" },
@@ -503,7 +508,6 @@ constexpr TZORMsgText ErrorTexts[] = {
         "\"%2\"" },
     { "PictureNotFound", "there is no file \"%1\"" },
     { "PictureChosen", "The picture chosen cannot be taken: %1" },
-    { "PictureNotAFile", "\"%1\" is not a file (a folder, a pipe or a device)" },
     { "PictureTooLarge", "the file \"%1\" is larger than %2 MB" },
     { "PictureUnread", "the file \"%1\" cannot be read: %2" },
     { "PictureEmpty", "the file \"%1\" is empty" },

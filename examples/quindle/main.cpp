@@ -354,8 +354,6 @@ bool IsLabelFileName(const QString& fileName)
 // --separator reads the CSV with another separator.
 void LoadLabel(TZORLabelVCL& label, const QString& fileName, const QCommandLineParser& p)
 {
-    if (!QFileInfo::exists(fileName))
-        throw EZORError(QStringLiteral("The label file \"%1\" does not exist").arg(fileName));
     if (!IsLabelFileName(fileName))
         throw TUsageError("a label file ends in .eti or .json: " + fileName.toStdString());
     label.LoadFromFile(fileName);
@@ -573,11 +571,9 @@ void Fields(const QCommandLineParser& p, const QStringList& args)
         out << zor::tool::ReferencePage();
     else if (args.size() < 2)
         out << zor::tool::KindList();
-    else if (IsLabelFileName(args[1])) {
-        if (!QFileInfo::exists(args[1]))
-            throw EZORError(QStringLiteral("The label file \"%1\" does not exist").arg(args[1]));
+    else if (IsLabelFileName(args[1]))
         KindsUsed(args[1], out);
-    } else if (!zor::tool::KindFields(args[1], out))
+    else if (!zor::tool::KindFields(args[1], out))
         throw TUsageError("no element kind is called \"" + args[1].toStdString()
             + "\"; the kinds are: " + zor::tool::KindNames().join(QStringLiteral(", ")).toStdString());
 }
