@@ -88,6 +88,11 @@ void TZORLabelVCL::LayerDefaults(TZORBaseItem& item) const
 
 void TZORLabelVCL::LoadFromFile(const QString& fileName)
 {
+    LoadFromFile(fileName, TZORFileData::Bind);
+}
+
+void TZORLabelVCL::LoadFromFile(const QString& fileName, TZORFileData data)
+{
     TZORExt form {};
     if (!zor::LabelFileForm(fileName, form))
         throw zor::Error(QStringLiteral("LabelFileName"), fileName);
@@ -109,23 +114,27 @@ void TZORLabelVCL::LoadFromFile(const QString& fileName)
             throw;
         throw zor::Error(QStringLiteral("LabelFileRead"), fileName, e.Message());
     }
-    BindFileData();
+    if (const QString unbound = data == TZORFileData::Bind ? BindFileData() : QString(); !unbound.isEmpty())
+        told << unbound;
     // The binding is part of the load: the history starts from the label bound.
     ClearUndo();
     // Told once the load is whole: a host's handler that raises finds the label loaded.
     Tell(*this, told);
 }
 
-void TZORLabelVCL::BindFileData()
+QString TZORLabelVCL::BindFileData()
 {
     TZORData& data = Data();
     if (data.GetCsvFile().isEmpty())
-        return;
-    // A file that cannot be read now keeps the fields the label lists; the run says what is
-    // wrong with it, when it opens the file.
-    data.SetCsvData(data.GetCsvFile(), data.GetHeader(), data.GetSeparator(), data.GetQuote());
+        return {};
+    // A file that cannot be read now keeps the fields the label lists; the host hears why, and
+    // the run says what is wrong with it when it opens the file.
+    QString why;
+    const bool bound
+        = data.SetCsvData(data.GetCsvFile(), data.GetHeader(), data.GetSeparator(), data.GetQuote(), &why);
     if (data.GetDataSel().isEmpty())
         data.SetDataSel(data.GetCsvDataset()->GetName());
+    return bound ? QString() : TZORMsg::GetErrorValue(QStringLiteral("CsvUnbound")).arg(why);
 }
 
 void TZORLabelVCL::LoadFromJson(const TJsonObject& document)

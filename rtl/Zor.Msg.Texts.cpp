@@ -579,6 +579,8 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "PromptList", "value list \"%1\"" },
     { "PromptQuestion", "question \"%1\"" },
     { "CsvNoFields", "The CSV file \"%1\" holds no fields" },
+    // Told once a label file's load has ended, when the CSV file it names cannot be bound.
+    { "CsvUnbound", "The label's CSV file cannot be read: %1." },
     { "CsvQuote", "\"%1\", line %2: a quoted field is not closed" },
     { "CsvFields", "\"%1\", line %2: %3 fields where the header has %4" },
     { "CsvLong", "\"%1\", line %2: a record longer than %3 characters" },
