@@ -489,14 +489,14 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "FileRead", "Cannot read the file \"%1\": %2" },
     { "FileEmpty", "the file is empty" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },
-    { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2" },
+    { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2." },
     // %1 is the layer's name.
-    { "BackgroundUndrawn", "The background of layer \"%1\" cannot be drawn: %2" },
+    { "BackgroundUndrawn", "The background of layer \"%1\" cannot be drawn: %2." },
     // What a bound element cannot draw names its record: %2 is the label's number in the run.
-    { "RecordPictureUndrawn", "The picture of element %1 on label %2 cannot be drawn: %3" },
+    { "RecordPictureUndrawn", "The picture of element %1 on label %2 cannot be drawn: %3." },
     // %2 is the value (quoted), %3 the symbology.
-    { "CodeUndrawn", "The code of element %1 cannot be drawn: %2 does not encode as %3" },
-    { "RecordCodeUndrawn", "The code of element %1 on label %2 cannot be drawn: %3 does not encode as %4" },
+    { "CodeUndrawn", "The code of element %1 cannot be drawn: %2 does not encode as %3." },
+    { "RecordCodeUndrawn", "The code of element %1 on label %2 cannot be drawn: %3 does not encode as %4." },
     // A long value quoted by its start (%1) and its length (%2).
     { "LongValue", "\"%1…\" (%2 characters)" },
     // Why a data field gives no picture.
@@ -507,7 +507,7 @@ constexpr TZORMsgText ErrorTexts[] = {
         "\"%1\" is an absolute name, which is not read: name the picture relative to the image folder "
         "\"%2\"" },
     { "PictureNotFound", "there is no file \"%1\"" },
-    { "PictureChosen", "The picture chosen cannot be taken: %1" },
+    { "PictureChosen", "The picture chosen cannot be taken: %1." },
     { "PictureTooLarge", "the file \"%1\" is larger than %2 MB" },
     { "PictureUnread", "the file \"%1\" cannot be read: %2" },
     { "PictureEmpty", "the file \"%1\" is empty" },

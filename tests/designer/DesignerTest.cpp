@@ -395,7 +395,7 @@ TEST_F(Designer, AnExportTellsWhatItCouldNotDraw)
     EXPECT_TRUE(QFileInfo::exists(pdf));
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral(
-        "Some of it could not be drawn:\nThe picture of element %1 cannot be drawn: there is no file \"%2\"")
+        "Some of it could not be drawn:\nThe picture of element %1 cannot be drawn: there is no file \"%2\".")
                                                  .arg(Label().GetItem(Label().GetItemsCount())->GetID())
                                                  .arg(Path(QStringLiteral("gone.png")))))
         << dialogs.Messages[0].toStdString();
@@ -769,8 +769,8 @@ TEST_F(Designer, APrintTellsWhatItCouldNotDraw)
     EXPECT_EQ(dialogs.Messages[0].toStdString(),
         (printed
             + QStringLiteral("\n\nSome of it could not be drawn:\n"
-                             "The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13\n"
-                             "The picture of element %2 cannot be drawn: there is no file \"%3\"")
+                             "The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13.\n"
+                             "The picture of element %2 cannot be drawn: there is no file \"%3\".")
                   .arg(code)
                   .arg(picture)
                   .arg(Path(QStringLiteral("gone.png"))))

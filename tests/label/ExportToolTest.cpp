@@ -459,7 +459,7 @@ TEST_F(ExportTool, APictureThatCannotBeDrawnIsNamedAndTheExitSaysSo)
             const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
             EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
             EXPECT_EQ(run.err,
-                QStringLiteral("quindle: warning: The picture of element 1 cannot be drawn: %1\n")
+                QStringLiteral("quindle: warning: The picture of element 1 cannot be drawn: %1.\n")
                     .arg(picture.reason));
             EXPECT_TRUE(QFileInfo(out).size() > 0);
         }
@@ -503,13 +503,15 @@ TEST_F(ExportTool, APictureThatIsAFifoIsRefusedAtOnce)
         const char* told; // %1: the FIFO
     } cases[] = {
         { "picture", PictureLabel(R"("FileName": "pipe.png")"),
-            "The picture of element 1 cannot be drawn: \"%1\" is not a file (a folder, a pipe or a device)" },
+            "The picture of element 1 cannot be drawn: \"%1\" is not a file (a folder, a pipe or a "
+            "device)." },
         { "embedded", PictureLabel(R"("FileName": "pipe.png", "EmbedImage": true)"),
-            "The picture of element 1 cannot be drawn: \"%1\" is not a file (a folder, a pipe or a device)" },
+            "The picture of element 1 cannot be drawn: \"%1\" is not a file (a folder, a pipe or a "
+            "device)." },
         { "background",
             PictureLabel(R"("FileName": "")", R"({"Name": "Base", "Options": 303, "FileImg": "pipe.png"})"),
             "The background of layer \"Base\" cannot be drawn: \"%1\" is not a file (a folder, a pipe or a "
-            "device)" },
+            "device)." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -637,11 +639,10 @@ TEST_F(ExportTool, ABoundPictureThatCannotBeDrawnIsNamedWithItsLabel)
     const QString folder = QDir(DirPath()).canonicalPath();
     const QString told = QStringLiteral(
         "quindle: warning: The picture of element 1 on label 2 cannot be drawn: there is no file "
-        "\"%1/none.png\"\n"
-        "quindle: warning: The picture of element 1 on label 3 cannot be drawn: Unsupported image format\n"
+        "\"%1/none.png\".\n"
+        "quindle: warning: The picture of element 1 on label 3 cannot be drawn: Unsupported image format.\n"
         "quindle: warning: The picture of element 1 on label 4 cannot be drawn: \"../pic1.png\" is outside "
-        "the "
-        "image folder \"%1\"\n")
+        "the image folder \"%1\".\n")
                              .arg(folder);
     for (const char* extension : { "png", "pdf" }) {
         SCOPED_TRACE(extension);
@@ -679,12 +680,12 @@ TEST_F(ExportTool, ACodeThatDoesNotEncodeIsNamedWithItsLabel)
     EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
     EXPECT_EQ(run.err,
         QStringLiteral("quindle: warning: The code of element 1 on label 2 cannot be drawn: \"ABC\" does not "
-                       "encode as EAN-13\n"
+                       "encode as EAN-13.\n"
                        "quindle: warning: The code of element 1 on label 3 cannot be drawn: \"123\" does not "
-                       "encode as EAN-13\n"
+                       "encode as EAN-13.\n"
                        "quindle: warning: The code of element 2 on label 3 cannot be drawn: \"%1\u2026\" "
                        "(300 characters) does "
-                       "not encode as Code 128\n")
+                       "not encode as Code 128.\n")
             .arg(QLatin1String(digits.left(40))));
     QStringList read;
     for (const Decoded& d : DecodeBarcodes(PdfPage(pdf, 1, 300)))
@@ -718,9 +719,9 @@ TEST_F(ExportTool, APolyTextWhoseCodeDoesNotEncodeIsNamed)
     EXPECT_EQ(run.err,
         QStringLiteral(
             "quindle: warning: The code of element 2 cannot be drawn: \"%1\u2026\" (5000 characters) "
-            "does not encode as Data Matrix\n"
+            "does not encode as Data Matrix.\n"
             "quindle: warning: The code of element 1 on label 2 cannot be drawn: \"ABC\" does not "
-            "encode as EAN-13\n")
+            "encode as EAN-13.\n")
             .arg(x5000.left(40)));
     const QImage page = PdfPage(pdf, 1, 300);
     ASSERT_FALSE(page.isNull());

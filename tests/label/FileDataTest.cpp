@@ -135,7 +135,7 @@ TEST_F(FileData, BoundPicturesComeFromTheLabelFilesFolderOrItsImageFolder)
     } cases[] = {
         { QString(), QString(), Qt::red, Qt::blue, {} },
         { art, QString(), Qt::green, Qt::white,
-            { QStringLiteral("The picture of element 1 on label 2 cannot be drawn: there is no file \"%1\"")
+            { QStringLiteral("The picture of element 1 on label 2 cannot be drawn: there is no file \"%1\".")
                     .arg(QDir(art).canonicalPath() + QStringLiteral("/pic2.png")) } },
         { QStringLiteral("/"), fromRoot, Qt::red, Qt::blue, {} },
     };
