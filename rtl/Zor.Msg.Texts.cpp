@@ -506,6 +506,11 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "PictureAbsolute",
         "\"%1\" is an absolute name, which is not read: name the picture relative to the image folder "
         "\"%2\"" },
+    // The same of a label that sets no image folder: its pictures count from the label's own.
+    { "PictureOutsideLabel", "\"%1\" is outside the label's folder \"%2\"" },
+    { "PictureAbsoluteLabel",
+        "\"%1\" is an absolute name, which is not read: name the picture relative to the label's folder "
+        "\"%2\"" },
     { "PictureNotFound", "there is no file \"%1\"" },
     { "PictureChosen", "The picture chosen cannot be taken: %1." },
     { "PictureTooLarge", "the file \"%1\" is larger than %2 MB" },

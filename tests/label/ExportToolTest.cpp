@@ -466,6 +466,50 @@ TEST_F(ExportTool, APictureThatCannotBeDrawnIsNamedAndTheExitSaysSo)
     EXPECT_TRUE(Run({ QStringLiteral("--help") }).out.contains(QStringLiteral("3 done,")));
 }
 
+// A picture or a background named out of its folder is refused with the folder named as the user
+// knows it: the image folder the label sets, or, when it sets none, the label's own folder.
+TEST_F(ExportTool, APictureOutOfItsFolderNamesTheFolderAsTheLabelSetsIt)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("images"))));
+    const QString folder = QFileInfo(DirPath()).canonicalFilePath();
+    const QString images = folder + QStringLiteral("/images");
+    const QString outside = QStringLiteral("\"../x.png\" is outside the %1 \"%2\"");
+    const QString absolute = QStringLiteral(
+        "\"/x.png\" is an absolute name, which is not read: name the picture relative to the %1 \"%2\"");
+    const QString picture = QStringLiteral("The picture of element 1 cannot be drawn: ");
+    const QString background = QStringLiteral("The background of layer \"Base\" cannot be drawn: ");
+    const struct {
+        const char* name;
+        QByteArray label;
+        bool imageFolder;
+        QString told;
+    } cases[] = {
+        { "picture", PictureLabel(R"("FileName": "../x.png")"), false,
+            picture + outside.arg(QStringLiteral("label's folder"), folder) },
+        { "picture", PictureLabel(R"("FileName": "../x.png")"), true,
+            picture + outside.arg(QStringLiteral("image folder"), images) },
+        { "absolute picture", PictureLabel(R"("FileName": "/x.png")"), false,
+            picture + absolute.arg(QStringLiteral("label's folder"), folder) },
+        { "background",
+            PictureLabel(R"("FileName": "")", R"({"Name": "Base", "Options": 303, "FileImg": "../x.png"})"),
+            false, background + outside.arg(QStringLiteral("label's folder"), folder) },
+        { "background",
+            PictureLabel(R"("FileName": "")", R"({"Name": "Base", "Options": 303, "FileImg": "../x.png"})"),
+            true, background + outside.arg(QStringLiteral("image folder"), images) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.imageFolder ? " with an image folder" : " without one"));
+        const QString label = Path(QStringLiteral("out-of-folder.json"));
+        const QByteArray folderMember
+            = c.imageFolder ? QByteArray(R"("ImageFolder": "images", )") : QByteArray();
+        ASSERT_TRUE(WriteFile(label, "{" + folderMember + c.label.mid(1)));
+        const TRun run
+            = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), Path(QStringLiteral("out.png")) });
+        EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+        EXPECT_EQ(run.err, QStringLiteral("quindle: warning: %1.\n").arg(c.told));
+    }
+}
+
 // An image that embeds its picture and holds no bytes yet takes the picture beside its label
 // file as the file is read, whatever the working folder holds: nothing of that name, or another
 // picture of it. Nothing is told: the picture is there.
@@ -642,7 +686,7 @@ TEST_F(ExportTool, ABoundPictureThatCannotBeDrawnIsNamedWithItsLabel)
         "\"%1/none.png\".\n"
         "quindle: warning: The picture of element 1 on label 3 cannot be drawn: Unsupported image format.\n"
         "quindle: warning: The picture of element 1 on label 4 cannot be drawn: \"../pic1.png\" is outside "
-        "the image folder \"%1\".\n")
+        "the label's folder \"%1\".\n")
                              .arg(folder);
     for (const char* extension : { "png", "pdf" }) {
         SCOPED_TRACE(extension);
