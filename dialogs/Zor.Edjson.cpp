@@ -3,11 +3,11 @@
 #include "Zor.DialogService.h"
 #include "Zor.Forms.h"
 #include "rtl/Zor.Error.h"
+#include "rtl/Zor.GivenFile.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -124,13 +124,13 @@ void TfJsonData::butLoadClick()
     const QString fileName = zor::DialogService().OpenFileName(this, butLoad->text().trimmed(), {}, fFilter);
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        zor::ShowWarning(this, windowTitle(),
-            zor::Error(QStringLiteral("FileOpen"), fileName, file.errorString()).Message());
+    QString text;
+    try {
+        text = QString::fromUtf8(zor::ReadFileWhole(fileName));
+    } catch (const EZORError& e) {
+        zor::ShowWarning(this, windowTitle(), e.Message());
         return;
     }
-    QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     MemJson->setPlainText(text);

@@ -8,7 +8,6 @@
 #include "rtl/Zor.Error.h"
 #include "rtl/Zor.Msg.h"
 
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -121,8 +120,8 @@ void TZORBaseViewLib::LoadSymbols(const QString& fileName, const QString& catego
             // The label's own symbols are none once the label is gone.
             if (own && fBaseLab)
                 fSymLib->AssignLib(*fBaseLab);
-            else if (!own && QFileInfo(fileName).isFile())
-                fSymLib->LoadFromFile(fileName, category);
+            else if (!own)
+                fSymLib->LoadFromFile(fileName, category); // what is no file raises: none shown
             else
                 fSymLib->Clear();
         } catch (const EZORError&) {

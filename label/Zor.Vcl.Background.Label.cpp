@@ -52,7 +52,7 @@ QImage TZORLabelVCL::BackPicture(TZORLayer& layer, const TZORDraw& D) const
     QString why;
     {
         const std::lock_guard lock(fBackMutex);
-        picture = LImage.Get(layer, PictureFolder(), TakeImageChanged());
+        picture = LImage.Get(layer, PictureRoot(), TakeImageChanged());
         why = LImage.Error();
     }
     // Told outside the lock: a host's handler may draw the label again.

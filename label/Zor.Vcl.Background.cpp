@@ -92,12 +92,12 @@ bool PaintBackground(QPainter& painter, const QImage& picture, const TBackPlacem
     return true;
 }
 
-const QImage& TBackImageCache::Get(TZORLayer& layer, const QString& folder, bool reload)
+const QImage& TBackImageCache::Get(TZORLayer& layer, const TPictureFolder& folder, bool reload)
 {
     const QByteArray& bytes = layer.GetImgBytes();
     // The name counts too: two names refused alike have no path, and each has its own reason.
     const QString name = bytes.isEmpty() ? layer.GetFileImg() : QString();
-    const QString path = bytes.isEmpty() ? layer.BackImagePath(folder) : QString();
+    const QString path = bytes.isEmpty() ? layer.BackImagePath(folder.path) : QString();
     if (fValid && !reload && fBytes.constData() == bytes.constData() && fBytes.size() == bytes.size()
         && fName == name && fPath == path)
         return fImage;
@@ -113,7 +113,7 @@ const QImage& TBackImageCache::Get(TZORLayer& layer, const QString& folder, bool
     }
     if (path.isEmpty()) {
         // A name that leads out of the folder is refused; the host hears why, as for any picture.
-        fError = PictureNameFault(name, ResolvedPath(folder));
+        fError = PictureNameFault(name, ResolvedPath(folder.path), folder.root);
         return fImage;
     }
     // The one reader of picture files: a FIFO or a device is refused at once, never waited on.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/Zor.VclExport.h"
+#include "rtl/Zor.Data.h"
 #include "rtl/Zor.Layer.h"
 #include "rtl/Zor.Types.h"
 
@@ -60,7 +61,7 @@ public:
     // The picture of the layer's background; the layer's bytes win over its file, which is read
     // by the one reader of picture files (ReadPictureFile). With the layer's keep-bytes switch, a
     // picture read from a file is kept in the layer as PNG bytes.
-    const QImage& Get(TZORLayer& layer, const QString& folder, bool reload);
+    const QImage& Get(TZORLayer& layer, const TPictureFolder& folder, bool reload);
     // Why the source Get last looked at gave no picture, in the reader's or the decoder's words,
     // or the rule a name out of the folder breaks; empty when it decoded, or names no picture.
     const QString& Error() const { return fError; }

@@ -3,6 +3,8 @@
 #include "Zor.Vcl.DialogHelpers.h"
 #include "Zor.Vcl.Info.h"
 #include "Zor.Vcl.ItemTypes.h"
+#include "rtl/Zor.Data.h"
+#include "rtl/Zor.GivenFile.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Stream.h"
@@ -18,17 +20,20 @@ using zor::TJsonObject;
 
 namespace {
 
-// Read-only: a label file the user may not write is still a label to show.
-void OpenLabelFile(QFile& file)
+// Read-only: a label file the user may not write is still a label to show. file is the name
+// fileName, as given, reads as (zor::AbsoluteName), which the errors name as given.
+std::unique_ptr<QFile> OpenLabelFile(const QString& file, const QString& fileName)
 {
-    if (!file.open(QIODevice::ReadOnly))
-        throw zor::Error(QStringLiteral("FileOpen"), file.fileName(), file.errorString());
+    zor::TOpenedFile opened = zor::OpenGivenFile(file);
+    if (opened.fault == zor::TOpenFault::Missing)
+        throw zor::Error(QStringLiteral("LabelFileMissing"), fileName);
+    return zor::OpenedOrRaise(fileName, std::move(opened));
 }
 
 // The JSON document of a label file; text that is not a JSON object is not a label file.
-TJsonObject LabelDocument(QFile& file)
+TJsonObject LabelDocument(QFile& file, const QString& fileName)
 {
-    const QByteArray text = file.readAll();
+    const QByteArray text = zor::ReadRest(file, fileName);
     try {
         return TJsonObject::Parse(text);
     } catch (const EZORError& e) {
@@ -85,44 +90,59 @@ void TZORLabelVCL::LayerDefaults(TZORBaseItem& item) const
 
 void TZORLabelVCL::LoadFromFile(const QString& fileName)
 {
+    LoadFromFile(fileName, TZORFileData::Bind);
+}
+
+void TZORLabelVCL::LoadFromFile(const QString& fileName, TZORFileData data)
+{
     TZORExt form {};
     if (!zor::LabelFileForm(fileName, form))
         throw zor::Error(QStringLiteral("LabelFileName"), fileName);
     QStringList told;
+    QString unbound;
     try {
         ReadTransaction([&] {
-            QFile file(fileName);
-            OpenLabelFile(file);
+            // One reading of the name serves the open and the label's file.
+            const QString name = zor::AbsoluteName(fileName);
+            const std::unique_ptr<QFile> file = OpenLabelFile(name, fileName);
             // The file is the label's before its elements are read: a picture an image embeds
             // as it is read counts from the file's folder, not from where the program runs. A
             // failed read puts the label's file back with the rest.
-            SetFileName(fileName);
+            SetFileName(name);
             // The binding is part of the read: the history starts from the label bound.
-            const auto bind = [this] { BindFileData(); };
+            const auto bind = [&] {
+                if (data == TZORFileData::Bind)
+                    unbound = BindFileData();
+            };
             if (form == TZORExt::Binary)
-                ReadStream(&file, bind);
+                ReadStream(file.get(), bind);
             else
-                told = ReadJson(LabelDocument(file), bind);
+                told = ReadJson(LabelDocument(*file, fileName), bind);
         });
     } catch (const EZORError& e) {
         if (e.Message().contains(fileName))
             throw;
         throw zor::Error(QStringLiteral("LabelFileRead"), fileName, e.Message());
     }
+    if (!unbound.isEmpty())
+        told << unbound;
     // Told once the load is whole: a host's handler that raises finds the label loaded.
     Tell(*this, told);
 }
 
-void TZORLabelVCL::BindFileData()
+QString TZORLabelVCL::BindFileData()
 {
     TZORData& data = Data();
     if (data.GetCsvFile().isEmpty())
-        return;
-    // A file that cannot be read now keeps the fields the label lists; the run says what is
-    // wrong with it, when it opens the file.
-    data.SetCsvData(data.GetCsvFile(), data.GetHeader(), data.GetSeparator(), data.GetQuote());
+        return {};
+    // A file that cannot be read now keeps the fields the label lists; the host hears why, and
+    // the run says what is wrong with it when it opens the file.
+    QString why;
+    const bool bound
+        = data.SetCsvData(data.GetCsvFile(), data.GetHeader(), data.GetSeparator(), data.GetQuote(), &why);
     if (data.GetDataSel().isEmpty())
         data.SetDataSel(data.GetCsvDataset()->GetName());
+    return bound ? QString() : TZORMsg::GetErrorValue(QStringLiteral("CsvUnbound")).arg(why);
 }
 
 void TZORLabelVCL::LoadFromJson(const TJsonObject& document)

@@ -31,6 +31,10 @@ class TJsonObject;
 } // namespace zor
 class TZORLibSymbol;
 
+// Whether a label file's load binds the data the file names (its CSV file, read then), or leaves
+// it for the host, which binds data of its own in its place (the file is then not read).
+enum class TZORFileData : uint8_t { Bind, Leave };
+
 // The label component a host program places on its form: the label every view (editor,
 // inspector, preview) shows. It builds elements from label files and from the copy buffer, and
 // reaches printing, export and the dialogs.
@@ -67,8 +71,12 @@ public:
     // to a folder count from the file's, also for a picture an image embeds as it is read. The
     // label's data is bound as the file names it: a relative CSV file counts from the label
     // file's folder (Data().GetFolder()), the CSV's header gives the fields, and with no data set
-    // chosen the CSV's records drive the run. A CSV file that cannot be read does not stop the
-    // load: CheckPrintData names the problem.
+    // chosen the CSV's records drive the run. A CSV file that cannot be read (missing, malformed,
+    // or no regular file: a folder, a FIFO or a device, never waited on) does not stop the load:
+    // OnInfoMsg is told why once the load has ended, and CheckPrintData names the problem. With
+    // TZORFileData::Leave the CSV file is not read. A label file that does not exist raises
+    // saying so; one that is no regular file is refused at once.
+    void LoadFromFile(const QString& fileName, TZORFileData data);
     void LoadFromFile(const QString& fileName);
     // Reads a label document of the JSON form. Its elements of kinds this version does not know
     // are kept (TZORUnknownItem), and OnInfoMsg is told of them, and of the members a save leaves
@@ -234,8 +242,9 @@ private:
     TZOREditorMode GetEditorModeKind() const { return TZOREditorMode(GetEditorMode()); }
     void SetEditorModeKind(TZOREditorMode m) { SetEditorMode(zor::Ord(m)); }
 
-    // Binds the data of a label read from its file (GetFileName).
-    void BindFileData();
+    // Binds the data of a label read from its file (GetFileName); what the host is to hear when
+    // the CSV file cannot be bound, or nothing.
+    QString BindFileData();
     // Reads a JSON document into the label (LoadFromJson); answers what the host is to hear of
     // it once the load has ended. bind, when given, runs at the end of the read, before the
     // read ends and the history starts from the label (LoadFromFile binds the file's data).

@@ -1,5 +1,6 @@
 #include "Zor.Csv.h"
 
+#include "Zor.GivenFile.h"
 #include "Zor.Msg.h"
 
 #include <QFile>
@@ -62,12 +63,6 @@ std::optional<TZORFieldType> GuessOf(const QString& value)
     return TZORFieldType::String;
 }
 
-void OpenFile(QFile& file)
-{
-    if (!file.open(QIODevice::ReadOnly))
-        throw zor::Error(QStringLiteral("FileOpen"), file.fileName(), file.errorString());
-}
-
 [[noreturn]] void RaggedRecord(const QString& name, int64_t line, size_t got, size_t expected)
 {
     throw zor::Error(QStringLiteral("CsvFields"), name, QString::number(line), QString::number(got),
@@ -90,11 +85,11 @@ TZORDataFields FieldsOf(const std::vector<QString>& header, bool named)
 class TCsvCursor : public IZORRecordCursor {
 public:
     TCsvCursor(const TZORCsvSettings& s, const TZORDataFields& fields)
-        : fFile(s.fileName)
-        , fReader(&fFile, s.separator, s.quote, s.fileName)
+        : fFile(zor::OpenFileToRead(s.fileName))
+        , fName(s.fileName)
+        , fReader(fFile.get(), s.separator, s.quote, s.fileName)
         , fFieldCount(fields.size())
     {
-        OpenFile(fFile);
         if (!s.header) {
             fColumns = fields.size();
             for (size_t i = 0; i < fields.size(); ++i)
@@ -119,7 +114,7 @@ public:
         if (!fReader.ReadRecord(fRow))
             return false;
         if (fRow.size() != fColumns)
-            RaggedRecord(fFile.fileName(), fReader.Line(), fRow.size(), fColumns);
+            RaggedRecord(fName, fReader.Line(), fRow.size(), fColumns);
         values.resize(fFieldCount);
         for (size_t i = 0; i < fFieldCount; ++i)
             values[i] = fMap[i] < 0 ? QVariant() : QVariant(fRow[size_t(fMap[i])]);
@@ -127,7 +122,8 @@ public:
     }
 
 private:
-    QFile fFile;
+    std::unique_ptr<QFile> fFile;
+    QString fName;
     TZORCsvReader fReader;
     size_t fFieldCount;
     size_t fColumns = 0;
@@ -289,9 +285,8 @@ std::unique_ptr<IZORRecordCursor> TZORCsvDataSet::Open() const
 
 TZORDataFields TZORCsvDataSet::Scan(const TZORCsvSettings& settings)
 {
-    QFile file(settings.fileName);
-    OpenFile(file);
-    TZORCsvReader reader(&file, settings.separator, settings.quote, settings.fileName);
+    const std::unique_ptr<QFile> file = zor::OpenFileToRead(settings.fileName);
+    TZORCsvReader reader(file.get(), settings.separator, settings.quote, settings.fileName);
     std::vector<QString> row;
     if (!reader.ReadRecord(row))
         throw zor::Error(QStringLiteral("CsvNoFields"), settings.fileName);

@@ -2,6 +2,7 @@
 
 #include "Zor.Csv.h"
 #include "Zor.Format.h"
+#include "Zor.GivenFile.h"
 #include "Zor.Msg.h"
 #include "Zor.Stream.h"
 
@@ -176,17 +177,32 @@ bool Within(const QString& root, const QString& path)
     return path.size() > prefix.size() && path.startsWith(prefix);
 }
 
+// The catalogue's words of a name that leads out of the folder, by what the folder is.
+struct TOutsideTexts {
+    const char* absolute;
+    const char* outside;
+};
+constexpr TOutsideTexts OutsideTexts[] = {
+    { "PictureAbsolute", "PictureOutside" }, // TPictureRoot::ImageFolder
+    { "PictureAbsoluteLabel", "PictureOutsideLabel" }, // TPictureRoot::LabelFolder
+};
+
+QString OutsideText(const QString& name, const QString& folder, zor::TPictureRoot root)
+{
+    return PictureText(OutsideTexts[size_t(root)].outside).arg(name, folder);
+}
+
 // A file named by a relative path inside folder, never outside it (a ".." or a link out of it).
 // Why it cannot be read; empty when it was read, or when no file is named.
-QString ReadInside(const QString& folder, const QString& name, QByteArray& bytes)
+QString ReadInside(const zor::TPictureFolder& folder, const QString& name, QByteArray& bytes)
 {
     if (name.isEmpty())
         return {};
-    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString root = QFileInfo(folder.path).canonicalFilePath();
     if (root.isEmpty())
-        return PictureText("PictureFolder").arg(folder);
+        return PictureText("PictureFolder").arg(folder.path);
     // Climbing out is refused before the file is looked for, and a link out of the folder after.
-    if (const QString why = zor::PictureNameFault(name, root); !why.isEmpty())
+    if (const QString why = zor::PictureNameFault(name, root, folder.root); !why.isEmpty())
         return why;
     const QString named = QDir::cleanPath(QDir(root).filePath(name));
     const QFileInfo file(named);
@@ -194,7 +210,7 @@ QString ReadInside(const QString& folder, const QString& name, QByteArray& bytes
     if (path.isEmpty())
         return PictureText("PictureNotFound").arg(named);
     if (!Within(root, path))
-        return PictureText("PictureOutside").arg(name, root);
+        return OutsideText(name, root, folder.root);
     return zor::ReadPictureFile(path, bytes);
 }
 
@@ -265,18 +281,22 @@ TZORFieldType zor::WholeNumberType(int64_t v)
 QString zor::ReadPictureFile(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
-    const QFileInfo file(path);
-    if (!file.exists())
+    const TOpenedFile opened = OpenGivenFile(path);
+    switch (opened.fault) {
+    case TOpenFault::None:
+        break;
+    case TOpenFault::Missing:
         return PictureText("PictureNotFound").arg(path);
-    if (!file.isFile())
-        return PictureText("PictureNotAFile").arg(path);
+    case TOpenFault::NotAFile:
+        return PictureText("FileNotAFile").arg(path);
+    case TOpenFault::Unopened:
+        return PictureText("PictureUnread").arg(path, opened.reason);
+    }
+    QFile& f = *opened.file;
     const QString tooLarge = PictureText("PictureTooLarge").arg(path, QString::number(MaxPictureBytes >> 20));
-    if (file.size() > MaxPictureBytes)
+    if (f.size() > MaxPictureBytes)
         return tooLarge;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return PictureText("PictureUnread").arg(path, f.errorString());
-    // One byte more tells a file that grew past the bound since it was looked at.
+    // One byte more tells a file that grew past the bound since it was opened.
     bytes = f.read(MaxPictureBytes + 1);
     if (f.error() != QFileDevice::NoError) {
         bytes.clear();
@@ -642,11 +662,11 @@ bool zor::LeadsOutOfFolder(const QString& name)
     return clean == u".." || clean.startsWith(u"../");
 }
 
-QString zor::PictureNameFault(const QString& name, const QString& folder)
+QString zor::PictureNameFault(const QString& name, const QString& folder, TPictureRoot root)
 {
     if (QDir::isAbsolutePath(name))
-        return PictureText("PictureAbsolute").arg(name, folder);
-    return LeadsOutOfFolder(name) ? PictureText("PictureOutside").arg(name, folder) : QString();
+        return PictureText(OutsideTexts[size_t(root)].absolute).arg(name, folder);
+    return LeadsOutOfFolder(name) ? OutsideText(name, folder, root) : QString();
 }
 
 QString zor::PicturePathIn(const QString& folder, const QString& name)
@@ -945,12 +965,12 @@ QString TZORData::Value(
     }
 }
 
-bool TZORData::Graphic(const QString& name, const QString& imageFolder, QByteArray& bytes) const
+bool TZORData::Graphic(const QString& name, const zor::TPictureFolder& folder, QByteArray& bytes) const
 {
-    return Graphic(name, imageFolder, bytes, Current());
+    return Graphic(name, folder, bytes, Current());
 }
 
-bool TZORData::Graphic(const QString& name, const QString& imageFolder, QByteArray& bytes,
+bool TZORData::Graphic(const QString& name, const zor::TPictureFolder& folder, QByteArray& bytes,
     const TZORRecord& slot, QString* why) const
 {
     if (!fWalk)
@@ -966,7 +986,7 @@ bool TZORData::Graphic(const QString& name, const QString& imageFolder, QByteArr
     }
     const QString reason = type == TZORFieldType::Img64 || type == TZORFieldType::ImgBlob
         ? DecodeImage(IsBytes(v) ? v.toByteArray() : TextOf(v).toLatin1(), bytes)
-        : ReadInside(imageFolder, TextOf(v).trimmed(), bytes);
+        : ReadInside(folder, TextOf(v).trimmed(), bytes);
     if (why)
         *why = reason;
     return !bytes.isEmpty();

@@ -88,8 +88,9 @@ inline constexpr size_t MaxDataFields = 100000;
 // user chooses to embed.
 inline constexpr int64_t MaxPictureBytes = int64_t(64) << 20;
 // Reads the picture file at path (canonical or not) whole into bytes; the reason it cannot, in
-// the catalogue's words, or nothing. Only a regular file is opened (a FIFO would wait for a
-// writer and a device may never end); one larger than MaxPictureBytes or empty is refused.
+// the catalogue's words, or nothing. Only a regular file is read (zor::OpenGivenFile: a FIFO
+// would wait for a writer and a device may never end); one larger than MaxPictureBytes or empty
+// is refused.
 QUINDLE_RTL_EXPORT QString ReadPictureFile(const QString& path, QByteArray& bytes);
 // A field or data-set name as names compare (without regard to case): a key for a hash.
 QUINDLE_RTL_EXPORT QString FoldedName(const QString& name);
@@ -98,10 +99,19 @@ QUINDLE_RTL_EXPORT QString FoldedName(const QString& name);
 QUINDLE_RTL_EXPORT QString PathIn(const QString& folder, const QString& name);
 // True when a picture's name cannot count from its folder: absolute, or climbing above it.
 QUINDLE_RTL_EXPORT bool LeadsOutOfFolder(const QString& name);
-// Why a picture of that name is not read from the image folder `folder`, in the catalogue's
-// words: an absolute name is never read (a label must not make the program read any file of the
-// machine), and a relative one may not climb above the folder; nothing for a name inside it.
-QUINDLE_RTL_EXPORT QString PictureNameFault(const QString& name, const QString& folder);
+// What the folder pictures count from is to the user: the image folder a label names, or,
+// without one, the label's own folder.
+enum class TPictureRoot : uint8_t { ImageFolder, LabelFolder };
+// The folder pictures are read from, and what it is.
+struct QUINDLE_RTL_EXPORT TPictureFolder {
+    QString path;
+    TPictureRoot root = TPictureRoot::ImageFolder;
+};
+// Why a picture of that name is not read from `folder`, in the catalogue's words, which name the
+// folder as root says: an absolute name is never read (a label must not make the program read
+// any file of the machine), and a relative one may not climb above the folder; nothing for a
+// name inside it.
+QUINDLE_RTL_EXPORT QString PictureNameFault(const QString& name, const QString& folder, TPictureRoot root);
 // The path of the picture of that name in folder, cleaned; none for an empty name or one that
 // leads out of the folder (PictureNameFault says why).
 QUINDLE_RTL_EXPORT QString PicturePathIn(const QString& folder, const QString& name);
@@ -466,12 +476,12 @@ public:
         const QString& name, const QString& format, uint8_t fillType, const TZORRecord& record) const;
     // The image bytes of field name: decoded base64 (Img64, and text in an ImgBlob field),
     // bytes as the host gives them (ImgBlob), or the file a text field names inside
-    // imageFolder. False when there is no image; then `why`, when given, says why not (a file
+    // folder. False when there is no image; then `why`, when given, says why not (a file
     // missing or outside the folder, text that is not base64), and stays empty when the
     // record names no picture. Without a record: the cursor's.
-    bool Graphic(const QString& name, const QString& imageFolder, QByteArray& bytes) const;
-    bool Graphic(const QString& name, const QString& imageFolder, QByteArray& bytes, const TZORRecord& record,
-        QString* why = nullptr) const;
+    bool Graphic(const QString& name, const zor::TPictureFolder& folder, QByteArray& bytes) const;
+    bool Graphic(const QString& name, const zor::TPictureFolder& folder, QByteArray& bytes,
+        const TZORRecord& record, QString* why = nullptr) const;
     // The record of the cursor's label (an empty one before a run).
     const TZORRecord& Current() const;
     // Raises EZORError when the binding names nothing that exists; a field missing from a data

@@ -689,6 +689,9 @@ QString TZORBaseImage::PicturePath() const
 
 QString TZORBaseImage::PictureNameFault() const
 {
-    const QString folder = fOwner ? fOwner->PictureFolder() : QDir::currentPath();
-    return zor::PictureNameFault(fFileName, zor::ResolvedPath(folder));
+    // Without a label, names count from the working folder, which no image folder replaces.
+    const zor::TPictureFolder folder = fOwner
+        ? fOwner->PictureRoot()
+        : zor::TPictureFolder { QDir::currentPath(), zor::TPictureRoot::LabelFolder };
+    return zor::PictureNameFault(fFileName, zor::ResolvedPath(folder.path), folder.root);
 }

@@ -1,9 +1,9 @@
 #include "Zor.Json.h"
 
+#include "Zor.GivenFile.h"
 #include "Zor.Msg.h"
 #include "Zor.Stream.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QScopeGuard>
 
@@ -256,14 +256,6 @@ json ParseJson(const QByteArray& utf8)
         const qsizetype tag = what.indexOf(QStringLiteral("] "));
         throw NotValid(tag < 0 ? what : what.mid(tag + 2));
     }
-}
-
-QByteArray ReadFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw zor::Error("FileOpen", fileName, file.errorString());
-    return file.readAll();
 }
 
 QString TypeName(const json& v)
@@ -524,7 +516,7 @@ TJsonBaseObject TJsonBaseObject::Parse(const QByteArray& utf8)
 
 TJsonBaseObject TJsonBaseObject::ParseFromFile(const QString& fileName)
 {
-    return Parse(ReadFile(fileName));
+    return Parse(zor::ReadFileWhole(fileName));
 }
 
 TJsonObject TJsonBaseObject::AsObject() const
@@ -585,7 +577,7 @@ void TJsonBaseObject::FromJSON(const QString& text)
 
 void TJsonBaseObject::LoadFromFile(const QString& fileName)
 {
-    FromUtf8JSON(ReadFile(fileName));
+    FromUtf8JSON(zor::ReadFileWhole(fileName));
 }
 
 int TJsonBaseObject::Count() const

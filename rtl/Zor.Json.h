@@ -81,6 +81,8 @@ public:
     // The root of a JSON text: an object or an array. A UTF-8 byte-order mark is accepted.
     static TJsonBaseObject Parse(const QString& text);
     static TJsonBaseObject Parse(const QByteArray& utf8);
+    // The root of the text of a regular file (zor::ReadFileWhole: a FIFO or a device is refused,
+    // never waited on).
     static TJsonBaseObject ParseFromFile(const QString& fileName);
 
     bool IsObject() const { return !fIsArray; }

@@ -10,10 +10,16 @@ QString TZORBaseLabel::DataValue(const QString& name, const QString& format, uin
     return fData.Value(name, format, fillType);
 }
 
+zor::TPictureFolder TZORBaseLabel::PictureRoot() const
+{
+    return { PictureFolder(),
+        fImageFolder.trimmed().isEmpty() ? zor::TPictureRoot::LabelFolder : zor::TPictureRoot::ImageFolder };
+}
+
 QByteArray TZORBaseLabel::DataGraphic(const QString& name) const
 {
     QByteArray bytes;
-    return fData.Graphic(name, PictureFolder(), bytes) ? bytes : QByteArray();
+    return fData.Graphic(name, PictureRoot(), bytes) ? bytes : QByteArray();
 }
 
 QString TZORBaseLabel::DataValue(
@@ -25,7 +31,7 @@ QString TZORBaseLabel::DataValue(
 QByteArray TZORBaseLabel::DataGraphic(const QString& name, const TZORRecord& record, QString* why) const
 {
     QByteArray bytes;
-    return fData.Graphic(name, PictureFolder(), bytes, record, why) ? bytes : QByteArray();
+    return fData.Graphic(name, PictureRoot(), bytes, record, why) ? bytes : QByteArray();
 }
 
 void TZORBaseLabel::CheckPrintData()

@@ -1,3 +1,4 @@
+#include "Zor.GivenFile.h"
 #include "Zor.Label.h"
 #include "Zor.Library.h"
 #include "Zor.Msg.h"
@@ -75,7 +76,12 @@ bool TZORBaseLabel::LoadSymbolByName(const QString& library, const QString& name
         InfoMsg(TZORMsg::GetErrorValue(QStringLiteral("LibraryName")).arg(library));
         return false;
     }
-    if (fLibraryFolder.isEmpty() || !QFileInfo(fileName).isFile()) {
+    // The file is judged as it was opened: what is there by that name, not what was there
+    // before (a FIFO put in its place would hold the read for ever).
+    zor::TOpenedFile opened = fLibraryFolder.isEmpty()
+        ? zor::TOpenedFile { nullptr, zor::TOpenFault::Missing, {} }
+        : zor::OpenGivenFile(fileName);
+    if (opened.fault == zor::TOpenFault::Missing) {
         InfoMsg(TZORMsg::GetErrorValue(QStringLiteral("LibraryMissing")).arg(library));
         return false;
     }
@@ -83,7 +89,7 @@ bool TZORBaseLabel::LoadSymbolByName(const QString& library, const QString& name
     if (!ReadSymFile(fileName))
         return false;
     TZORLibrary symbols;
-    symbols.LoadFromFile(fileName, QString());
+    symbols.LoadFromOpened(std::move(opened), fileName, QString());
     for (int32_t i = 1; i <= symbols.GetNumSymbols(); ++i) {
         if (symbols.GetSymbol(i)->GetName().compare(name, Qt::CaseInsensitive) != 0)
             continue;

@@ -467,6 +467,8 @@ public:
     QString PathOf(const QString& name) const;
     // Where pictures are found: the image folder (PathOf), or without one the label's folder.
     QString PictureFolder() const;
+    // The same with what that folder is, for the words of a refusal.
+    zor::TPictureFolder PictureRoot() const;
     // Where a dialog choosing a picture starts: the open-image folder, or without one the
     // picture folder.
     QString OpenImgPath() const;

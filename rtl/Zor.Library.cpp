@@ -1,6 +1,7 @@
 #include "Zor.Library.h"
 
 #include "Zor.Error.h"
+#include "Zor.GivenFile.h"
 #include "Zor.Json.h"
 #include "Zor.Label.h"
 #include "Zor.Msg.h"
@@ -17,12 +18,14 @@ bool AllCategories(const QString& category)
     return category.isEmpty() || category == QLatin1String("*");
 }
 
-// Every symbol of a library file, each checked as a definition.
-std::vector<std::unique_ptr<TZORLibSymbol>> ReadLibrary(const QString& fileName)
+using TSymbols = std::vector<std::unique_ptr<TZORLibSymbol>>;
+
+// Every symbol of a library file, its text given by read(), each checked as a definition.
+template <class Read> TSymbols ReadLibrary(const QString& fileName, Read read)
 {
-    std::vector<std::unique_ptr<TZORLibSymbol>> symbols;
+    TSymbols symbols;
     try {
-        const TJsonArray list = TJsonBaseObject::ParseFromFile(fileName).AsArray();
+        const TJsonArray list = TJsonBaseObject::Parse(read()).AsArray();
         for (int i = 0; i < list.Count(); ++i) {
             auto symbol = std::make_unique<TZORLibSymbol>();
             QString error;
@@ -33,6 +36,20 @@ std::vector<std::unique_ptr<TZORLibSymbol>> ReadLibrary(const QString& fileName)
     } catch (const EZORError& e) {
         throw zor::Error("LibraryFile", fileName, e.Message());
     }
+    return symbols;
+}
+
+TSymbols ReadLibraryFile(const QString& fileName)
+{
+    return ReadLibrary(fileName, [&] { return zor::ReadFileWhole(fileName); });
+}
+
+// The symbols of the category (all for an empty one or "*").
+TSymbols OfCategory(TSymbols symbols, const QString& category)
+{
+    std::erase_if(symbols, [&](const std::unique_ptr<TZORLibSymbol>& s) {
+        return !AllCategories(category) && s->GetCategory().compare(category, Qt::CaseInsensitive) != 0;
+    });
     return symbols;
 }
 
@@ -51,11 +68,14 @@ std::unique_ptr<TZORLibSymbol> TZORLibrary::CopySymbol(int32_t i) const
 
 void TZORLibrary::LoadFromFile(const QString& fileName, const QString& category)
 {
-    std::vector<std::unique_ptr<TZORLibSymbol>> symbols = ReadLibrary(fileName);
-    std::erase_if(symbols, [&](const std::unique_ptr<TZORLibSymbol>& s) {
-        return !AllCategories(category) && s->GetCategory().compare(category, Qt::CaseInsensitive) != 0;
-    });
-    fSymbols = std::move(symbols);
+    fSymbols = OfCategory(ReadLibraryFile(fileName), category);
+}
+
+void TZORLibrary::LoadFromOpened(zor::TOpenedFile opened, const QString& fileName, const QString& category)
+{
+    const auto read
+        = [&] { return zor::ReadRest(*zor::OpenedOrRaise(fileName, std::move(opened)), fileName); };
+    fSymbols = OfCategory(ReadLibrary(fileName, read), category);
 }
 
 void TZORLibrary::AssignLib(const TZORBaseLabel& label)
@@ -69,7 +89,7 @@ void TZORLibrary::AssignLib(const TZORBaseLabel& label)
 QString TZORLibrary::CategoryList(const QString& fileName)
 {
     QStringList categories;
-    for (const auto& symbol : ReadLibrary(fileName))
+    for (const auto& symbol : ReadLibraryFile(fileName))
         if (!categories.contains(symbol->GetCategory()))
             categories.append(symbol->GetCategory());
     return categories.join(u'\n');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zor.GivenFile.h"
 #include "Zor.LibSymbol.h"
 #include "rtl/Zor.RtlExport.h"
 
@@ -28,6 +29,9 @@ public:
     // symbol that is not a valid definition raises EZORError naming the file and the symbol,
     // and the library keeps what it held.
     void LoadFromFile(const QString& fileName, const QString& category);
+    // The same of a library file as zor::OpenGivenFile opened it (one it did not open raises
+    // as a file that cannot be read); fileName names it in the errors.
+    void LoadFromOpened(zor::TOpenedFile opened, const QString& fileName, const QString& category);
     // Takes copies of the label's symbols in place of those held.
     void AssignLib(const TZORBaseLabel& label);
     void Clear() { fSymbols.clear(); }

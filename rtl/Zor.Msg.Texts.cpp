@@ -445,6 +445,7 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "NotLabelJson", "not a label file: %1" },
     { "LabelFileName", "\"%1\" is not a label file's name: a label file ends in .eti or .json" },
     { "LabelFileRead", "Cannot read the label file \"%1\": %2" },
+    { "LabelFileMissing", "The label file \"%1\" does not exist" },
     { "LabelSave", "The label is not saved, since it would not read back: %1" },
     { "SizeRange", "The value %2 of \"%1\" is out of range: it may be from %3 to %4" },
     { "InvalidPoint", "A point must have exactly two coordinates" },
@@ -482,16 +483,20 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "LeftOutMore", "%1 and %2 more" },
     // Files.
     { "FileOpen", "Cannot open the file \"%1\": %2" },
+    // What a name leads to that is no regular file: never read, so that nothing waits on a FIFO or a
+    // device.
+    { "FileNotAFile", "\"%1\" is not a file (a folder, a pipe or a device)" },
+    { "FileRead", "Cannot read the file \"%1\": %2" },
     { "FileEmpty", "the file is empty" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },
-    { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2" },
+    { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2." },
     // %1 is the layer's name.
-    { "BackgroundUndrawn", "The background of layer \"%1\" cannot be drawn: %2" },
+    { "BackgroundUndrawn", "The background of layer \"%1\" cannot be drawn: %2." },
     // What a bound element cannot draw names its record: %2 is the label's number in the run.
-    { "RecordPictureUndrawn", "The picture of element %1 on label %2 cannot be drawn: %3" },
+    { "RecordPictureUndrawn", "The picture of element %1 on label %2 cannot be drawn: %3." },
     // %2 is the value (quoted), %3 the symbology.
-    { "CodeUndrawn", "The code of element %1 cannot be drawn: %2 does not encode as %3" },
-    { "RecordCodeUndrawn", "The code of element %1 on label %2 cannot be drawn: %3 does not encode as %4" },
+    { "CodeUndrawn", "The code of element %1 cannot be drawn: %2 does not encode as %3." },
+    { "RecordCodeUndrawn", "The code of element %1 on label %2 cannot be drawn: %3 does not encode as %4." },
     // A long value quoted by its start (%1) and its length (%2).
     { "LongValue", "\"%1…\" (%2 characters)" },
     // Why a data field gives no picture.
@@ -501,9 +506,13 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "PictureAbsolute",
         "\"%1\" is an absolute name, which is not read: name the picture relative to the image folder "
         "\"%2\"" },
+    // The same of a label that sets no image folder: its pictures count from the label's own.
+    { "PictureOutsideLabel", "\"%1\" is outside the label's folder \"%2\"" },
+    { "PictureAbsoluteLabel",
+        "\"%1\" is an absolute name, which is not read: name the picture relative to the label's folder "
+        "\"%2\"" },
     { "PictureNotFound", "there is no file \"%1\"" },
-    { "PictureChosen", "The picture chosen cannot be taken: %1" },
-    { "PictureNotAFile", "\"%1\" is not a file (a folder, a pipe or a device)" },
+    { "PictureChosen", "The picture chosen cannot be taken: %1." },
     { "PictureTooLarge", "the file \"%1\" is larger than %2 MB" },
     { "PictureUnread", "the file \"%1\" cannot be read: %2" },
     { "PictureEmpty", "the file \"%1\" is empty" },
@@ -575,6 +584,8 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "PromptList", "value list \"%1\"" },
     { "PromptQuestion", "question \"%1\"" },
     { "CsvNoFields", "The CSV file \"%1\" holds no fields" },
+    // Told once a label file's load has ended, when the CSV file it names cannot be bound.
+    { "CsvUnbound", "The label's CSV file cannot be read: %1." },
     { "CsvQuote", "\"%1\", line %2: a quoted field is not closed" },
     { "CsvFields", "\"%1\", line %2: %3 fields where the header has %4" },
     { "CsvLong", "\"%1\", line %2: a record longer than %3 characters" },

@@ -1,8 +1,8 @@
 #include "Zor.Msg.h"
 
+#include "Zor.GivenFile.h"
 #include "Zor.Json.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <array>
@@ -62,11 +62,9 @@ TTexts ParseLanguage(const QByteArray& bytes)
 
 TTexts ReadLanguageFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw zor::Error("FileOpen", path, file.errorString());
+    const QByteArray text = zor::ReadFileWhole(path);
     try {
-        return ParseLanguage(file.readAll());
+        return ParseLanguage(text);
     } catch (const EZORError& e) {
         throw zor::Error("LanguageFile", path, e.Message());
     }

@@ -14,6 +14,7 @@
 #include "rtl/Zor.Act.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Error.h"
+#include "rtl/Zor.GivenFile.h"
 #include "rtl/Zor.Mermaid.h"
 
 #include <QActionGroup>
@@ -21,7 +22,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -561,12 +561,13 @@ bool TDesignerWindow::ImportText(const QString& caption, const QString& filter,
         = zor::DialogService().OpenFileName(this, caption, zor::ProposedFolder(fFileName), filter);
     if (fileName.isEmpty())
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        zor::ShowWarning(this, AppName, file.errorString());
+    QString text;
+    try {
+        text = QString::fromUtf8(zor::ReadFileWhole(fileName));
+    } catch (const EZORError& e) {
+        zor::ShowWarning(this, AppName, e.Message());
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
     // The diagram replaces the open label (one step of its history, which undo takes back) or
     // goes on a new one.
     const QMessageBox::StandardButton answer

@@ -526,8 +526,9 @@ void DataSection(QTextStream& out)
         << TZORMsg::GetDialogsValue(QStringLiteral("CsvFile"))
         << "\"` for the CSV file, else the name of a\n"
            "JSON or a host data set. Left out or empty in a file that names a `CsvFile`, the CSV file's\n"
-           "records run. A CSV file that cannot be read does not stop the label from loading; the run\n"
-           "says what is wrong with it.\n\n"
+           "records run. A CSV file that cannot be read (missing, malformed, or no regular file: a\n"
+           "folder, a pipe or a device, which is never waited on) does not stop the label from loading:\n"
+           "the load says why, and the run says what is wrong with it.\n\n"
            "An image bound to a field prints each record's picture. A text field names a picture file,\n"
            "counted from `ImageFolder`, or, when the label has none, from the label file's folder, as\n"
            "the CSV file is; a name that leads out of that folder is not read. A field of type 6 holds\n"
@@ -535,8 +536,9 @@ void DataSection(QTextStream& out)
            "does not encode, leave their label without them and are told, naming the element and the\n"
            "label (the tool warns and exits with 3).\n\n"
            "The command-line tool `quindle` adds to this: `--data FILE` binds another CSV file\n"
-           "(counted from the working folder), `--separator` reads the CSV file with another separator,\n"
-           "and `--list` and `--answer` answer the label's value lists and questions.\n\n";
+           "(counted from the working folder) or the data of a pipe (`--data /dev/stdin`), `--separator`\n"
+           "reads the CSV file with another separator, and `--list` and `--answer` answer the label's\n"
+           "value lists and questions.\n\n";
     MarkdownTable(out, QStringLiteral("Data"), Rows(TZORData::Fields()));
     out << "\nBeside these: `CsvFields` and the arrays of the sources below; `Json`, the text of a JSON\n"
            "data source (an array of objects, or an object of such arrays).\n\n"

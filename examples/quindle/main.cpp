@@ -8,6 +8,7 @@
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Error.h"
+#include "rtl/Zor.GivenFile.h"
 #include "rtl/Zor.Unknown.h"
 
 #include <QCommandLineParser>
@@ -15,15 +16,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <dlfcn.h>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
@@ -158,12 +162,12 @@ public:
             fTold.Add(message);
     }
 
-    // Names the messages on standard error; the exit status of work done.
-    int Report() const
+    // Names the messages on standard error; true when there were any.
+    bool Report() const
     {
         for (const QString& message : fTold.Messages())
             Err() << "quindle: warning: " << message << "\n";
-        return fTold.Messages().isEmpty() ? 0 : ExitWarned;
+        return !fTold.Messages().isEmpty();
     }
 
 private:
@@ -349,34 +353,96 @@ bool IsLabelFileName(const QString& fileName)
     return zor::LabelFileForm(fileName, form);
 }
 
+// The CSV file --data names, as the run reads it. A regular file is read in place. A pipe
+// (standard input, a FIFO, a shell's <(…)) is read once, in blocks, into a private temporary
+// file, removed with this: the run reads the data more than once (its fields, then its records),
+// and a pipe gives its bytes once. Messages name the data as it was given.
+class TDataFile {
+public:
+    // Raises for a name that is neither a file nor a pipe (a folder, a device), and for a pipe
+    // that cannot be read or kept.
+    explicit TDataFile(const QString& given)
+        : fGiven(QFileInfo(given).absoluteFilePath())
+        , fPath(fGiven)
+    {
+        zor::TOpenedFile opened = zor::OpenGivenFile(fGiven, zor::TReadable::FilesAndPipes);
+        if (opened.fault == zor::TOpenFault::NotAFile)
+            throw EZORError(
+                QStringLiteral("The data \"%1\" is neither a file nor a pipe (a folder or a device)")
+                    .arg(fGiven));
+        const std::unique_ptr<QFile> file = zor::OpenedOrRaise(fGiven, std::move(opened));
+        if (file->isSequential())
+            Spool(*file);
+    }
+
+    // The file the run reads.
+    const QString& Path() const { return fPath; }
+    // The message with the data named as it was given.
+    QString Named(QString message) const { return fSpool ? message.replace(fPath, fGiven) : message; }
+
+private:
+    static constexpr qint64 SpoolBlock = 64 * 1024;
+
+    void Spool(QFile& pipe)
+    {
+        fSpool = std::make_unique<QTemporaryFile>(
+            QDir::temp().filePath(QStringLiteral("quindle-data-XXXXXX.csv")));
+        const auto unkept = [this] {
+            return EZORError(QStringLiteral("The data \"%1\" cannot be kept for the run: %2")
+                                 .arg(fGiven, fSpool->errorString()));
+        };
+        if (!fSpool->open())
+            throw unkept();
+        fPath = fSpool->fileName();
+        // A FIFO opened before its writer reads as ended: wait for its first bytes, or for its
+        // writer to come and go.
+        pollfd first { pipe.handle(), POLLIN, 0 };
+        while (::poll(&first, 1, -1) < 0 && errno == EINTR) { }
+        QByteArray block(SpoolBlock, Qt::Uninitialized);
+        for (qint64 n; (n = pipe.read(block.data(), SpoolBlock)) != 0;) {
+            if (n < 0)
+                throw EZORError(
+                    QStringLiteral("Cannot read the data \"%1\": %2").arg(fGiven, pipe.errorString()));
+            if (fSpool->write(block.constData(), n) != n)
+                throw unkept();
+        }
+        if (!fSpool->flush())
+            throw unkept();
+    }
+
+    QString fGiven;
+    QString fPath;
+    std::unique_ptr<QTemporaryFile> fSpool;
+};
+
 // Reads the label, whose data the library binds as the file names it (its CSV file counted from
 // the label's folder); --data binds another CSV file instead (counted from the working folder),
-// --separator reads the CSV with another separator.
-void LoadLabel(TZORLabelVCL& label, const QString& fileName, const QCommandLineParser& p)
+// --separator reads the CSV with another separator: the label's own CSV file is then not read.
+void LoadLabel(TZORLabelVCL& label, const QString& fileName, const QCommandLineParser& p,
+    std::optional<TDataFile>& dataFile)
 {
-    if (!QFileInfo::exists(fileName))
-        throw EZORError(QStringLiteral("The label file \"%1\" does not exist").arg(fileName));
     if (!IsLabelFileName(fileName))
         throw TUsageError("a label file ends in .eti or .json: " + fileName.toStdString());
-    label.LoadFromFile(fileName);
-    TZORData& data = label.Data();
     const bool given = p.isSet(QStringLiteral("data"));
+    const bool rebound = given || p.isSet(QStringLiteral("separator"));
+    label.LoadFromFile(fileName, rebound ? TZORFileData::Leave : TZORFileData::Bind);
+    TZORData& data = label.Data();
     if (given && data.GetCsvFile().isEmpty() && data.GetDataSel().isEmpty() && data.GetDatasetCount() == 0)
         throw TUsageError("--data: the label " + fileName.toStdString()
             + " has no data source: none of its elements takes a value from a data field");
-    const QString csv
-        = given ? QFileInfo(p.value(QStringLiteral("data"))).absoluteFilePath() : data.GetCsvFile();
-    if (csv.isEmpty() && p.isSet(QStringLiteral("separator")))
+    if (!given && rebound && data.GetCsvFile().isEmpty())
         throw TUsageError("--separator: the label " + fileName.toStdString()
             + " has no CSV file to read with it (give one with --data)");
-    if (csv.isEmpty() || (!given && !p.isSet(QStringLiteral("separator"))))
+    if (!rebound)
         return;
+    if (given)
+        dataFile.emplace(p.value(QStringLiteral("data")));
     const uint8_t separator = p.isSet(QStringLiteral("separator"))
         ? SeparatorCode(p.value(QStringLiteral("separator")))
         : data.GetSeparator();
     QString why;
-    if (!data.SetCsvData(
-            csv, data.GetCsvFile().isEmpty() || data.GetHeader(), separator, data.GetQuote(), &why))
+    if (!data.SetCsvData(given ? dataFile->Path() : data.GetCsvFile(),
+            data.GetCsvFile().isEmpty() || data.GetHeader(), separator, data.GetQuote(), &why))
         throw EZORError(why);
 }
 
@@ -529,23 +595,27 @@ QStringList Print(TZORLabelVCL& label, const QString& printer)
 }
 
 // Loads the label with its data and answers, for export and print.
-void Load(
-    TZORLabelVCL& label, const QStringList& args, TOptionPrompter& prompter, const QCommandLineParser& p)
+void Load(TZORLabelVCL& label, const QStringList& args, TOptionPrompter& prompter,
+    const QCommandLineParser& p, std::optional<TDataFile>& dataFile)
 {
     if (args.size() < 2)
         throw TUsageError("name the label file: quindle " + args[0].toStdString() + " LABEL");
     if (args.size() > 2)
         throw TUsageError("one label file at a time");
-    LoadLabel(label, args[1], p);
+    LoadLabel(label, args[1], p, dataFile);
     prompter.Check(label.Data());
     label.SetPrompter(&prompter);
 }
 
-// The element kinds a label file uses, with how many of each, in the order of their codes.
+// The element kinds a label file uses, with how many of each, in the order of their codes. What
+// the load tells is written as the export's warnings are, but the exit status stays 0: nothing
+// is drawn or written that could lack it.
 void KindsUsed(const QString& fileName, QTextStream& out)
 {
     TZORLabelVCL label;
+    const TWarnings warnings(label);
     label.LoadFromFile(fileName);
+    warnings.Report();
     std::map<int64_t, int32_t> counts;
     for (int32_t i = 1; i <= label.GetItemsCount(); ++i) {
         // An element of a kind this version does not know counts by the "Type" its file gives.
@@ -573,11 +643,9 @@ void Fields(const QCommandLineParser& p, const QStringList& args)
         out << zor::tool::ReferencePage();
     else if (args.size() < 2)
         out << zor::tool::KindList();
-    else if (IsLabelFileName(args[1])) {
-        if (!QFileInfo::exists(args[1]))
-            throw EZORError(QStringLiteral("The label file \"%1\" does not exist").arg(args[1]));
+    else if (IsLabelFileName(args[1]))
         KindsUsed(args[1], out);
-    } else if (!zor::tool::KindFields(args[1], out))
+    else if (!zor::tool::KindFields(args[1], out))
         throw TUsageError("no element kind is called \"" + args[1].toStdString()
             + "\"; the kinds are: " + zor::tool::KindNames().join(QStringLiteral(", ")).toStdString());
 }
@@ -617,18 +685,25 @@ int Run(const QCommandLineParser& p)
     TOptionPrompter prompter(p.values(QStringLiteral("list")), p.values(QStringLiteral("answer")));
     TZORLabelVCL label;
     TWarnings warnings(label);
-    Load(label, args, prompter, p);
-    if (exporting) {
-        // The bar redraws itself in place: only on a terminal, never into a file or a pipe.
-        const bool progress = !p.isSet(QStringLiteral("quiet")) && isatty(STDERR_FILENO) == 1;
-        const auto [written, labels] = Export(label, p, progress);
-        QTextStream(stdout) << "wrote " << written << ", " << Labels(labels) << "\n";
-    } else {
-        warnings.Add(Print(label, p.value(option)));
-        QTextStream(stdout) << "printed " << Labels(label.PrintRun().labelCount) << " on " << p.value(option)
-                            << "\n";
+    std::optional<TDataFile> dataFile;
+    try {
+        Load(label, args, prompter, p, dataFile);
+        if (exporting) {
+            // The bar redraws itself in place: only on a terminal, never into a file or a pipe.
+            const bool progress = !p.isSet(QStringLiteral("quiet")) && isatty(STDERR_FILENO) == 1;
+            const auto [written, labels] = Export(label, p, progress);
+            QTextStream(stdout) << "wrote " << written << ", " << Labels(labels) << "\n";
+        } else {
+            warnings.Add(Print(label, p.value(option)));
+            QTextStream(stdout) << "printed " << Labels(label.PrintRun().labelCount) << " on "
+                                << p.value(option) << "\n";
+        }
+    } catch (const EZORError& e) {
+        if (!dataFile)
+            throw;
+        throw EZORError(dataFile->Named(e.Message()));
     }
-    return warnings.Report();
+    return warnings.Report() ? TWarnings::ExitWarned : 0;
 }
 
 } // namespace
@@ -669,7 +744,8 @@ int main(int argc, char** argv)
         { { QStringLiteral("p"), QStringLiteral("printer") }, QStringLiteral("print: on the printer <name>."),
             QStringLiteral("name") },
         { { QStringLiteral("d"), QStringLiteral("data") },
-            QStringLiteral("Bind the CSV <file> (with a header line) instead of the label's own."),
+            QStringLiteral("Bind the CSV <file> (with a header line) instead of the label's own; a pipe too "
+                           "(/dev/stdin)."),
             QStringLiteral("file") },
         { QStringLiteral("separator"),
             QStringLiteral("The CSV's separator: ; , tab or space (default: the label's)."),

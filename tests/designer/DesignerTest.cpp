@@ -7,6 +7,7 @@
 #include "kit/Colours.h"
 #include "kit/Dialogs.h"
 #include "kit/Documents.h"
+#include "kit/Fifo.h"
 #include "kit/LabelStreams.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
@@ -394,7 +395,7 @@ TEST_F(Designer, AnExportTellsWhatItCouldNotDraw)
     EXPECT_TRUE(QFileInfo::exists(pdf));
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral(
-        "Some of it could not be drawn:\nThe picture of element %1 cannot be drawn: there is no file \"%2\"")
+        "Some of it could not be drawn:\nThe picture of element %1 cannot be drawn: there is no file \"%2\".")
                                                  .arg(Label().GetItem(Label().GetItemsCount())->GetID())
                                                  .arg(Path(QStringLiteral("gone.png")))))
         << dialogs.Messages[0].toStdString();
@@ -768,8 +769,8 @@ TEST_F(Designer, APrintTellsWhatItCouldNotDraw)
     EXPECT_EQ(dialogs.Messages[0].toStdString(),
         (printed
             + QStringLiteral("\n\nSome of it could not be drawn:\n"
-                             "The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13\n"
-                             "The picture of element %2 cannot be drawn: there is no file \"%3\"")
+                             "The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13.\n"
+                             "The picture of element %2 cannot be drawn: there is no file \"%3\".")
                   .arg(code)
                   .arg(picture)
                   .arg(Path(QStringLiteral("gone.png"))))
@@ -958,6 +959,34 @@ TEST_F(Designer, ALabelWithKindsNotKnownHereSaysSoOnOpeningAndKeepsThem)
     const TJsonArray read = TJsonObject::Parse(later).A("Items");
     EXPECT_EQ(written.O(1).ToJSON(), read.O(1).ToJSON());
     EXPECT_EQ(written.O(2).ToJSON(), read.O(2).ToJSON());
+}
+
+// A label whose CSV file is a FIFO without a writer opens at once: the designer never waits on
+// it, says why the data cannot be read, and goes on working with the label.
+TEST_F(Designer, ALabelWhoseCsvFileIsAFifoOpensAtOnceAndSaysWhy)
+{
+    zor::test::TFifo fifo(Path(QStringLiteral("pipe.csv")));
+    const QString file = Path(QStringLiteral("fifo.json"));
+    ASSERT_TRUE(
+        zor::test::WriteFile(file, R"({"Data": {"CsvFile": "pipe.csv", "Header": true, "Separator": 2},
+        "Items": [{"Type": 6, "Points": [[5000, 5000], [20000, 12000]]}]})"));
+    TScriptedDialogs dialogs;
+    dialogs.AnswerFile(file);
+    Choose("actOpen");
+    EXPECT_EQ(window->FileName(), file);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages.isEmpty(); }, 2000));
+    EXPECT_EQ(dialogs.Messages,
+        QStringList {
+            QStringLiteral("The label's CSV file cannot be read: \"%1\" is not a file (a folder, a pipe "
+                           "or a device).")
+                .arg(fifo.Path()) });
+    EXPECT_FALSE(fifo.Waited());
+    // Still at work: a rectangle drawn with the mouse joins the label.
+    ASSERT_EQ(Label().GetItemsCount(), 1);
+    ChooseTool(zor::acRectangle);
+    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(30, 5));
+    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(45, 15));
+    EXPECT_EQ(Label().GetItemsCount(), 2);
 }
 
 // Saved into another folder, the label keeps its data: the export runs its 40 records from there,

@@ -4,6 +4,7 @@
 
 #include "WindowOnALabel.h"
 #include "kit/Dialogs.h"
+#include "kit/Fifo.h"
 #include "kit/LabelStreams.h"
 #include "rtl/Zor.Msg.h"
 
@@ -95,6 +96,29 @@ TEST_F(ImportIntoANewLabel, ATextTheImportRefusesLeavesTheOpenLabelAsItWas)
         ExpectUnchanged(before);
         ASSERT_TRUE(window->Label().Redo());
     }
+}
+
+// A diagram file that is a FIFO without a writer is refused at once, never waited on: the open
+// label stays as it was, and nothing more is asked.
+TEST_F(ImportIntoANewLabel, AFifoChosenAsTheDiagramIsRefusedAtOnce)
+{
+    zor::test::TFifo fifo(Path(QStringLiteral("diagram.mmd")));
+    for (const char* command : { "actImportMermaid", "actImportGantt" }) {
+        SCOPED_TRACE(command);
+        const TOpen before = Now();
+        {
+            TScriptedDialogs dialogs;
+            dialogs.AnswerFile(fifo.Path());
+            window->Command(QString::fromLatin1(command))->trigger();
+            EXPECT_EQ(dialogs.Messages,
+                QStringList {
+                    QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(fifo.Path()) });
+            EXPECT_EQ(dialogs.Asked.size(), 2) << dialogs.Asked.join(u", ").toStdString();
+        }
+        ExpectUnchanged(before);
+        ASSERT_TRUE(window->Label().Redo());
+    }
+    EXPECT_FALSE(fifo.Waited());
 }
 
 // A diagram that reads is drawn first; a user who then cancels saving the open label keeps it,

@@ -1,6 +1,7 @@
 #include "dialogs/Zor.Edjson.h"
 #include "dialogs/Zor.Mem.h"
 #include "kit/Dialogs.h"
+#include "kit/Fifo.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.LibSymbol.h"
@@ -149,6 +150,24 @@ TEST_F(JsonDialogFile, LoadTakesTheTextAsItStands)
     load->click();
     EXPECT_EQ(Memo(dialog, "MemJson").toPlainText(), QStringLiteral("{\"x\":  \"é\"\n"));
     EXPECT_EQ(dialogs.Asked.first(), QStringLiteral("file Load JSON"));
+}
+
+// A file chosen to load that is a FIFO without a writer is refused at once, never waited on, and
+// the text stays.
+TEST_F(JsonDialogFile, LoadRefusesAFifoAtOnce)
+{
+    zor::test::TFifo fifo(Path(QStringLiteral("pipe.json")));
+    TScriptedDialogs dialogs;
+    TfJsonData dialog;
+    dialog.IniDialog(QStringLiteral(R"({"kept":1})"));
+    const QString kept = Memo(dialog, "MemJson").toPlainText();
+    dialogs.AnswerFile(fifo.Path());
+    dialog.findChild<QPushButton*>(QStringLiteral("butLoad"))->click();
+    EXPECT_EQ(Memo(dialog, "MemJson").toPlainText(), kept);
+    EXPECT_EQ(dialogs.Messages,
+        QStringList {
+            QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(fifo.Path()) });
+    EXPECT_FALSE(fifo.Waited());
 }
 
 TEST(MemDialog, APlainTextGetsTheSmallSizeARichTextTheDesignedOne)

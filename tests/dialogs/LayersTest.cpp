@@ -509,7 +509,7 @@ TEST_F(Layers, ATextFileIsNoBackground)
         EXPECT_EQ(dialogs.Asked[2],
             QStringLiteral(
                 "message The picture chosen cannot be taken: the file \"%1\" is not a picture of a "
-                "format this program reads")
+                "format this program reads.")
                 .arg(chosen));
         EXPECT_EQ(label.GetJson().ToJSON(false).toUtf8(), before);
     }

@@ -49,10 +49,10 @@ TEST(PreviewToldOnce, ACodeIsToldOnceHoweverOftenThePageIsDrawnAndAgainWhenItCha
     ASSERT_NE(ean, nullptr);
     const QStringList first = {
         About(*qr)
-            + QStringLiteral("\"%1\u2026\" (5000 characters) does not encode as QR Code")
+            + QStringLiteral("\"%1\u2026\" (5000 characters) does not encode as QR Code.")
                   .arg(QString(40, 'x')),
-        About(*ean) + QStringLiteral("\"ABC\" does not encode as EAN-13"),
-        About(*poly) + QStringLiteral("\"12AB\" does not encode as EAN-13"),
+        About(*ean) + QStringLiteral("\"ABC\" does not encode as EAN-13."),
+        About(*poly) + QStringLiteral("\"12AB\" does not encode as EAN-13."),
     };
 
     TZORPreview preview;
@@ -81,6 +81,6 @@ TEST(PreviewToldOnce, ACodeIsToldOnceHoweverOftenThePageIsDrawnAndAgainWhenItCha
     preview.Draw();
     EXPECT_EQ(told,
         QStringList { About(*qr)
-            + QStringLiteral("\"%1\u2026\" (6000 characters) does not encode as QR Code")
+            + QStringLiteral("\"%1\u2026\" (6000 characters) does not encode as QR Code.")
                   .arg(QString(40, 'y')) });
 }

@@ -359,8 +359,8 @@ TEST_F(ShowPreview, ThePrintTellsWhatTheJobCouldNotDraw)
     ASSERT_EQ(lines.size(), 5) << dialogs.Messages[0].toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("The labels are printed."));
     EXPECT_EQ(lines[2], QStringLiteral("Some of it could not be drawn:"));
-    EXPECT_EQ(
-        lines[3], QStringLiteral("The code of element 2 cannot be drawn: \"ABC\" does not encode as EAN-13"));
+    EXPECT_EQ(lines[3],
+        QStringLiteral("The code of element 2 cannot be drawn: \"ABC\" does not encode as EAN-13."));
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("The picture of element 3 cannot be drawn: ")))
         << lines[4].toStdString();
     ExpectNavigation(window, { true, true, true, true, "2 / 5", false });

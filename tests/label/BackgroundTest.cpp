@@ -322,8 +322,7 @@ TEST_F(BackgroundFile, WhatGivesNoPictureIsToldWithItsReason)
                 .arg(Path(QStringLiteral("pipe.png"))) },
         { "none.png", QStringLiteral("there is no file \"%1\"").arg(Path(QStringLiteral("none.png"))) },
         { "text.png", QStringLiteral("Unsupported image format") },
-        { "../back.png",
-            QStringLiteral("\"../back.png\" is outside the image folder \"%1\"").arg(folder) },
+        { "../back.png", QStringLiteral("\"../back.png\" is outside the image folder \"%1\"").arg(folder) },
         { "/tmp/back.png",
             QStringLiteral("\"/tmp/back.png\" is an absolute name, which is not read: name the picture "
                            "relative to the image folder \"%1\"")
@@ -339,7 +338,8 @@ TEST_F(BackgroundFile, WhatGivesNoPictureIsToldWithItsReason)
             EXPECT_FALSE(drawn) << Name(target);
         }
         EXPECT_EQ(told,
-            QStringList { QStringLiteral("The background of layer \"Base\" cannot be drawn: ") + c.reason });
+            QStringList {
+                QStringLiteral("The background of layer \"Base\" cannot be drawn: ") + c.reason + u'.' });
     }
     // A picture again: nothing more is told.
     Write(TwoColour());

@@ -98,7 +98,8 @@ TEST_F(ChosenPicture, WhatIsNoPictureFileToReadIsRefusedSayingWhy)
         SCOPED_TRACE(c.chosen);
         const QString path = Path(QString::fromUtf8(c.chosen));
         EXPECT_EQ(ErrorOf([&] { zor::ChosenPicture(label, path); }),
-            QStringLiteral("The picture chosen cannot be taken: ") + QString::fromUtf8(c.reason).arg(path));
+            QStringLiteral("The picture chosen cannot be taken: ") + QString::fromUtf8(c.reason).arg(path)
+                + u'.');
     }
 }
 

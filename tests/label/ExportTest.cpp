@@ -527,7 +527,7 @@ TEST_F(ExportRun, EveryExportTellsWhatItCouldNotDrawOnce)
     QStringList told;
     label.OnInfoMsg = [&](TZORBaseLabel&, const QString& message) { told << message; };
     const QString message
-        = QStringLiteral("The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13")
+        = QStringLiteral("The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13.")
               .arg(code->GetID());
     zor::TExportOptions pdf = Options(TZORExport::PDF, Path(QStringLiteral("told.pdf")));
     pdf.allSheets = true;

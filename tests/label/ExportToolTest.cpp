@@ -3,6 +3,7 @@
 #include "elements/text/Zor.Vcl.Text.h"
 #include "kit/Barcodes.h"
 #include "kit/Documents.h"
+#include "kit/Fifo.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Export.h"
@@ -72,6 +73,10 @@ protected:
         if (!fWorkingFolder.isEmpty())
             p.setWorkingDirectory(fWorkingFolder);
         p.start(fTool, args);
+        if (!fInput.isEmpty()) {
+            p.write(fInput);
+            p.closeWriteChannel();
+        }
         EXPECT_TRUE(p.waitForFinished(60000));
         return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError()) };
@@ -79,6 +84,7 @@ protected:
 
     QString fTool;
     QString fWorkingFolder; // where the tool runs; empty: where the test runs
+    QByteArray fInput; // what the tool reads on its standard input, a pipe; empty: nothing
 };
 
 // A 20 mm square label of one image from (2, 2) to (18, 18) mm with these members, and of its
@@ -453,11 +459,55 @@ TEST_F(ExportTool, APictureThatCannotBeDrawnIsNamedAndTheExitSaysSo)
             const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), out });
             EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
             EXPECT_EQ(run.err,
-                QStringLiteral("quindle: warning: The picture of element 1 cannot be drawn: %1\n")
+                QStringLiteral("quindle: warning: The picture of element 1 cannot be drawn: %1.\n")
                     .arg(picture.reason));
             EXPECT_TRUE(QFileInfo(out).size() > 0);
         }
     EXPECT_TRUE(Run({ QStringLiteral("--help") }).out.contains(QStringLiteral("3 done,")));
+}
+
+// A picture or a background named out of its folder is refused with the folder named as the user
+// knows it: the image folder the label sets, or, when it sets none, the label's own folder.
+TEST_F(ExportTool, APictureOutOfItsFolderNamesTheFolderAsTheLabelSetsIt)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("images"))));
+    const QString folder = QFileInfo(DirPath()).canonicalFilePath();
+    const QString images = folder + QStringLiteral("/images");
+    const QString outside = QStringLiteral("\"../x.png\" is outside the %1 \"%2\"");
+    const QString absolute = QStringLiteral(
+        "\"/x.png\" is an absolute name, which is not read: name the picture relative to the %1 \"%2\"");
+    const QString picture = QStringLiteral("The picture of element 1 cannot be drawn: ");
+    const QString background = QStringLiteral("The background of layer \"Base\" cannot be drawn: ");
+    const struct {
+        const char* name;
+        QByteArray label;
+        bool imageFolder;
+        QString told;
+    } cases[] = {
+        { "picture", PictureLabel(R"("FileName": "../x.png")"), false,
+            picture + outside.arg(QStringLiteral("label's folder"), folder) },
+        { "picture", PictureLabel(R"("FileName": "../x.png")"), true,
+            picture + outside.arg(QStringLiteral("image folder"), images) },
+        { "absolute picture", PictureLabel(R"("FileName": "/x.png")"), false,
+            picture + absolute.arg(QStringLiteral("label's folder"), folder) },
+        { "background",
+            PictureLabel(R"("FileName": "")", R"({"Name": "Base", "Options": 303, "FileImg": "../x.png"})"),
+            false, background + outside.arg(QStringLiteral("label's folder"), folder) },
+        { "background",
+            PictureLabel(R"("FileName": "")", R"({"Name": "Base", "Options": 303, "FileImg": "../x.png"})"),
+            true, background + outside.arg(QStringLiteral("image folder"), images) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.imageFolder ? " with an image folder" : " without one"));
+        const QString label = Path(QStringLiteral("out-of-folder.json"));
+        const QByteArray folderMember
+            = c.imageFolder ? QByteArray(R"("ImageFolder": "images", )") : QByteArray();
+        ASSERT_TRUE(WriteFile(label, "{" + folderMember + c.label.mid(1)));
+        const TRun run
+            = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), Path(QStringLiteral("out.png")) });
+        EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+        EXPECT_EQ(run.err, QStringLiteral("quindle: warning: %1.\n").arg(c.told));
+    }
 }
 
 // An image that embeds its picture and holds no bytes yet takes the picture beside its label
@@ -497,13 +547,15 @@ TEST_F(ExportTool, APictureThatIsAFifoIsRefusedAtOnce)
         const char* told; // %1: the FIFO
     } cases[] = {
         { "picture", PictureLabel(R"("FileName": "pipe.png")"),
-            "The picture of element 1 cannot be drawn: \"%1\" is not a file (a folder, a pipe or a device)" },
+            "The picture of element 1 cannot be drawn: \"%1\" is not a file (a folder, a pipe or a "
+            "device)." },
         { "embedded", PictureLabel(R"("FileName": "pipe.png", "EmbedImage": true)"),
-            "The picture of element 1 cannot be drawn: \"%1\" is not a file (a folder, a pipe or a device)" },
+            "The picture of element 1 cannot be drawn: \"%1\" is not a file (a folder, a pipe or a "
+            "device)." },
         { "background",
             PictureLabel(R"("FileName": "")", R"({"Name": "Base", "Options": 303, "FileImg": "pipe.png"})"),
             "The background of layer \"Base\" cannot be drawn: \"%1\" is not a file (a folder, a pipe or a "
-            "device)" },
+            "device)." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,6 +568,96 @@ TEST_F(ExportTool, APictureThatIsAFifoIsRefusedAtOnce)
         EXPECT_EQ(
             run.err, QStringLiteral("quindle: warning: ") + QString::fromUtf8(c.told).arg(pipe) + u'\n');
         EXPECT_TRUE(QFileInfo(out).size() > 0);
+    }
+}
+
+// A label's CSV file that is no regular file (a FIFO without a writer) is refused at once, never
+// waited on: `fields` lists the label's kinds and warns why its data cannot be read, `export`
+// fails saying why, and data given with --data takes its place unread.
+TEST_F(ExportTool, ALabelsCsvFileThatIsAFifoIsRefusedAtOnce)
+{
+    zor::test::TFifo fifo(Path(QStringLiteral("pipe.csv")));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("good.csv")), "name\nA\nB\n"));
+    const QString label = Path(QStringLiteral("fifo.json"));
+    ASSERT_TRUE(WriteFile(label, R"({"Data": {"CsvFile": "pipe.csv", "Header": true, "Separator": 2},
+        "Items": [{"Type": 10, "Points": [[1000, 1000], [1000, 1000]], "FillType": 1, "FillName": "name"}]})"));
+    const QString refusal
+        = QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(fifo.Path());
+    const TRun fields = Run({ QStringLiteral("fields"), label });
+    EXPECT_EQ(fields.exitCode, 0) << fields.err.toStdString();
+    EXPECT_TRUE(fields.out.endsWith(QStringLiteral("  10  Text (1)\n"))) << fields.out.toStdString();
+    EXPECT_EQ(fields.err,
+        QStringLiteral("quindle: warning: The label's CSV file cannot be read: %1.\n").arg(refusal));
+    const QString pdf = Path(QStringLiteral("out.pdf"));
+    const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("quindle: error: %1\n").arg(refusal));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    const TRun other = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf,
+        QStringLiteral("--data"), Path(QStringLiteral("good.csv")) });
+    EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
+    EXPECT_EQ(other.err, QString());
+    EXPECT_EQ(PdfPageCount(pdf), 2);
+    EXPECT_FALSE(fifo.Waited());
+}
+
+// Data given as a pipe (--data /dev/stdin) is read once into a private temporary file, removed
+// when the run ends, so that every record is exported; what is said of the data names it as it
+// was given. A --data that is a device or a folder is refused.
+TEST_F(ExportTool, DataFromAPipeExportsEveryRecord)
+{
+    // A label of one text bound to "name" on a page of its own.
+    const QString label = Path(QStringLiteral("names.json"));
+    ASSERT_TRUE(WriteFile(label, R"({"Measure": {"PaperWidth": 40000, "PaperHeight": 20000, "Width": 40000,
+        "Height": 20000, "NuHor": 1, "NuVer": 1}, "Data": {"CsvFile": "none.csv", "Header": true, "Separator": 2},
+        "Items": [{"Type": 10, "Points": [[2000, 8000], [2000, 8000]], "FillType": 1, "FillName": "name"}]})"));
+    const QString temporary = Path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    // The temporary folder holds what the run keeps there alone: the runtime folder is elsewhere.
+    const QString runtime = Path(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(
+        runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    constexpr int Records = 30;
+    fInput = "name\n";
+    for (int i = 1; i <= Records; ++i)
+        fInput += "Record" + QByteArray::number(i) + "\n";
+    const QString pdf = Path(QStringLiteral("names.pdf"));
+    const QString stdinName = QStringLiteral("/dev/stdin");
+    const TRun run = Run(
+        { QStringLiteral("export"), label, QStringLiteral("-o"), pdf, QStringLiteral("--data"), stdinName },
+        RLIM_INFINITY, environment);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral(", 30 labels\n"))) << run.out.toStdString();
+    ASSERT_EQ(PdfPageCount(pdf), Records);
+    for (int i = 1; i <= Records; ++i)
+        EXPECT_EQ(PdfText(pdf, i).trimmed(), QStringLiteral("Record%1").arg(i));
+    EXPECT_EQ(
+        QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    fInput = "name,more\nRecord1\n";
+    const TRun ragged = Run(
+        { QStringLiteral("export"), label, QStringLiteral("-o"), pdf, QStringLiteral("--data"), stdinName },
+        RLIM_INFINITY, environment);
+    EXPECT_EQ(ragged.exitCode, 1);
+    EXPECT_EQ(ragged.err,
+        QStringLiteral("quindle: error: \"/dev/stdin\", line 2: 1 fields where the header has 2\n"));
+    EXPECT_EQ(
+        QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    fInput.clear();
+    for (const QString& neither : { QStringLiteral("/dev/null"), temporary }) {
+        SCOPED_TRACE(neither.toStdString());
+        const TRun refused = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf,
+            QStringLiteral("--data"), neither });
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err,
+            QStringLiteral(
+                "quindle: error: The data \"%1\" is neither a file nor a pipe (a folder or a device)\n")
+                .arg(neither));
     }
 }
 
@@ -541,11 +683,10 @@ TEST_F(ExportTool, ABoundPictureThatCannotBeDrawnIsNamedWithItsLabel)
     const QString folder = QDir(DirPath()).canonicalPath();
     const QString told = QStringLiteral(
         "quindle: warning: The picture of element 1 on label 2 cannot be drawn: there is no file "
-        "\"%1/none.png\"\n"
-        "quindle: warning: The picture of element 1 on label 3 cannot be drawn: Unsupported image format\n"
+        "\"%1/none.png\".\n"
+        "quindle: warning: The picture of element 1 on label 3 cannot be drawn: Unsupported image format.\n"
         "quindle: warning: The picture of element 1 on label 4 cannot be drawn: \"../pic1.png\" is outside "
-        "the "
-        "image folder \"%1\"\n")
+        "the label's folder \"%1\".\n")
                              .arg(folder);
     for (const char* extension : { "png", "pdf" }) {
         SCOPED_TRACE(extension);
@@ -583,12 +724,12 @@ TEST_F(ExportTool, ACodeThatDoesNotEncodeIsNamedWithItsLabel)
     EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
     EXPECT_EQ(run.err,
         QStringLiteral("quindle: warning: The code of element 1 on label 2 cannot be drawn: \"ABC\" does not "
-                       "encode as EAN-13\n"
+                       "encode as EAN-13.\n"
                        "quindle: warning: The code of element 1 on label 3 cannot be drawn: \"123\" does not "
-                       "encode as EAN-13\n"
+                       "encode as EAN-13.\n"
                        "quindle: warning: The code of element 2 on label 3 cannot be drawn: \"%1\u2026\" "
                        "(300 characters) does "
-                       "not encode as Code 128\n")
+                       "not encode as Code 128.\n")
             .arg(QLatin1String(digits.left(40))));
     QStringList read;
     for (const Decoded& d : DecodeBarcodes(PdfPage(pdf, 1, 300)))
@@ -622,9 +763,9 @@ TEST_F(ExportTool, APolyTextWhoseCodeDoesNotEncodeIsNamed)
     EXPECT_EQ(run.err,
         QStringLiteral(
             "quindle: warning: The code of element 2 cannot be drawn: \"%1\u2026\" (5000 characters) "
-            "does not encode as Data Matrix\n"
+            "does not encode as Data Matrix.\n"
             "quindle: warning: The code of element 1 on label 2 cannot be drawn: \"ABC\" does not "
-            "encode as EAN-13\n")
+            "encode as EAN-13.\n")
             .arg(x5000.left(40)));
     const QImage page = PdfPage(pdf, 1, 300);
     ASSERT_FALSE(page.isNull());

@@ -1,6 +1,7 @@
 // The data of a label file, bound as the file names it when the library loads it: the CSV file
 // counted from the label file's folder, the fields from its header, its records run.
 #include "common/WorkingElsewhere.h"
+#include "kit/Fifo.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Export.h"
 #include "label/Zor.Vcl.h"
@@ -74,15 +75,22 @@ TEST_F(FileData, TheCsvFileKeepsItsRelativeName)
     EXPECT_EQ(again.PrintRun().labelCount, 40);
 }
 
-// A CSV file that is not there does not stop the label from loading; the run says which file it
-// looked for.
+// A CSV file that is not there does not stop the label from loading: the load tells why it is
+// not bound, and the run says which file it looked for.
 TEST_F(FileData, AMissingCsvFileLoadsAndTheRunNamesIt)
 {
     const QString file = CopySample("qr.json");
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral("labels/products.csv"))));
     TZORLabelVCL label;
+    QStringList told;
+    label.OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) { told << message; };
     label.LoadFromFile(file);
     EXPECT_EQ(label.GetItemsCount(), 4);
+    EXPECT_EQ(told,
+        QStringList {
+            QStringLiteral("The label's CSV file cannot be read: Cannot open the file \"%1\": No such "
+                           "file or directory.")
+                .arg(QDir(Path(QStringLiteral("labels"))).filePath(QStringLiteral("products.csv"))) });
     const QString message = zor::test::ErrorOf([&] { label.CheckPrintData(); });
     EXPECT_TRUE(message.contains(QStringLiteral("Cannot open the file"))) << message.toStdString();
     EXPECT_TRUE(message.contains(Path(QStringLiteral("labels/products.csv")))) << message.toStdString();
@@ -127,7 +135,7 @@ TEST_F(FileData, BoundPicturesComeFromTheLabelFilesFolderOrItsImageFolder)
     } cases[] = {
         { QString(), QString(), Qt::red, Qt::blue, {} },
         { art, QString(), Qt::green, Qt::white,
-            { QStringLiteral("The picture of element 1 on label 2 cannot be drawn: there is no file \"%1\"")
+            { QStringLiteral("The picture of element 1 on label 2 cannot be drawn: there is no file \"%1\".")
                     .arg(QDir(art).canonicalPath() + QStringLiteral("/pic2.png")) } },
         { QStringLiteral("/"), fromRoot, Qt::red, Qt::blue, {} },
     };
@@ -150,4 +158,48 @@ TEST_F(FileData, BoundPicturesComeFromTheLabelFilesFolderOrItsImageFolder)
         EXPECT_EQ(page.pixelColor(113, 38), c.second);
         EXPECT_EQ(told, c.told);
     }
+}
+
+// A CSV file the label names that is no regular file (a FIFO without a writer, a folder, a device)
+// is refused at once, never waited on: the label loads, the load tells why, and the run refuses
+// with the reason. A host that binds data of its own leaves the label's CSV file unread.
+TEST_F(FileData, ACsvFileThatIsNoFileIsRefusedAtOnce)
+{
+    const QString labels = Path(QStringLiteral("labels"));
+    ASSERT_TRUE(QDir().mkpath(labels + QStringLiteral("/folder.csv")));
+    zor::test::TFifo fifo(labels + QStringLiteral("/pipe.csv"));
+    const QString file = labels + QStringLiteral("/data.json");
+    const struct {
+        const char* named; // as the label names it
+        QString path;
+    } cases[] = {
+        { "pipe.csv", fifo.Path() },
+        { "folder.csv", labels + QStringLiteral("/folder.csv") },
+        { "/dev/null", QStringLiteral("/dev/null") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        ASSERT_TRUE(WriteFile(file,
+            QStringLiteral(
+                R"({"Data": {"CsvFile": "%1", "Header": true, "Separator": 2}, "Items": [{"Type": 10,
+                "Points": [[1000, 1000], [1000, 1000]], "FillType": 1, "FillName": "name"}]})")
+                .arg(QLatin1String(c.named))
+                .toUtf8()));
+        const QString refusal
+            = QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(c.path);
+        TZORLabelVCL label;
+        QStringList told;
+        label.OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) { told << message; };
+        label.LoadFromFile(file);
+        EXPECT_EQ(
+            told, QStringList { QStringLiteral("The label's CSV file cannot be read: %1.").arg(refusal) });
+        EXPECT_EQ(zor::test::ErrorOf([&] { label.CheckPrintData(); }), refusal);
+        told.clear();
+        TZORLabelVCL left;
+        left.OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) { told << message; };
+        left.LoadFromFile(file, TZORFileData::Leave);
+        EXPECT_EQ(told, QStringList());
+        EXPECT_EQ(left.Data().GetCsvFile(), label.Data().GetCsvFile());
+    }
+    EXPECT_FALSE(fifo.Waited());
 }

@@ -1,6 +1,7 @@
 #include "common/EveryKind.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
+#include "kit/Fifo.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
@@ -12,6 +13,7 @@
 #include "rtl/Zor.Version.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -132,7 +134,7 @@ TEST_F(LabelFiles, LoadErrorsNameTheFileAndWhatIsWrong)
         { "label.txt", "{}", { "is not a label file's name", ".eti or .json" } },
         { "label", "{}", { "is not a label file's name" } },
         { "label.eti.bak", "{}", { "is not a label file's name" } },
-        { "missing.json", {}, { "Cannot open the file" } },
+        { "missing.json", {}, { "The label file", "does not exist" } },
         { "noise.eti", noise, { "not a label file" } },
         { "noise.json", noise, { "not a label file", "JSON is not valid" } },
         { "array.json", "[1, 2]", { "not a label file" } },
@@ -162,6 +164,25 @@ TEST_F(LabelFiles, LoadErrorsNameTheFileAndWhatIsWrong)
         EXPECT_EQ(label.Measure().GetLabelName(), QStringLiteral("before"));
         EXPECT_EQ(label.Measure().GetNuHor(), 1);
     }
+}
+
+// A label file's name that leads to no regular file (a FIFO without a writer, a folder) is refused
+// at once in both forms, never waited on, and the label stays as it was.
+TEST_F(LabelFiles, ALabelFileThatIsNoFileIsRefusedAtOnce)
+{
+    zor::test::TFifo json(Path(QStringLiteral("pipe.json"))), eti(Path(QStringLiteral("pipe.eti")));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("folder.json"))));
+    for (const QString& path : { json.Path(), eti.Path(), Path(QStringLiteral("folder.json")) }) {
+        SCOPED_TRACE(path.toStdString());
+        TZORLabelVCL label;
+        label.Measure().SetLabelName(QStringLiteral("before"));
+        EXPECT_EQ(zor::test::ErrorOf([&] { label.LoadFromFile(path); }),
+            QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(path));
+        EXPECT_EQ(label.Measure().GetLabelName(), QStringLiteral("before"));
+        EXPECT_EQ(label.GetFileName(), QString());
+    }
+    EXPECT_FALSE(json.Waited());
+    EXPECT_FALSE(eti.Waited());
 }
 
 // A whole number written with a fraction part of zero or an exponent, as a program that computes

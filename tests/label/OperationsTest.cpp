@@ -396,10 +396,10 @@ TEST_F(Operations, APictureComesFromTheFileDialog)
         QString chosen;
         const char* why; // how the reason ends
     } refused[] = {
-        { Path(QStringLiteral("missing.png")), "\"" },
-        { Path(QStringLiteral("empty.png")), "is empty" },
-        { Path(QStringLiteral("bad.png")), "is not a picture of a format this program reads" },
-        { images + QStringLiteral("/bad.png"), "is not a picture of a format this program reads" },
+        { Path(QStringLiteral("missing.png")), "\"." },
+        { Path(QStringLiteral("empty.png")), "is empty." },
+        { Path(QStringLiteral("bad.png")), "is not a picture of a format this program reads." },
+        { images + QStringLiteral("/bad.png"), "is not a picture of a format this program reads." },
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.chosen.toStdString());

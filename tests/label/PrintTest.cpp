@@ -467,7 +467,7 @@ TEST_F(Print, WhatTheJobTellsReachesTheLabel)
     QCoreApplication::sendPostedEvents();
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(told[0].endsWith(
-        QStringLiteral("cannot be drawn: there is no file \"%1\"").arg(Path(QStringLiteral("none.png")))))
+        QStringLiteral("cannot be drawn: there is no file \"%1\".").arg(Path(QStringLiteral("none.png")))))
         << told[0].toStdString();
     EXPECT_TRUE(onItsThread);
     EXPECT_EQ(PdfPageCount(Pdf()), 1);

@@ -100,10 +100,11 @@ TEST_F(PrintUndrawn, EachJobTellsTheLabelEachMessageOnce)
     TZORBarcode* code = TZORFactory::AddBaseBarcode(label, 1000, 9000, "ABC", TZORBarType::EAN13);
     ASSERT_NE(code, nullptr);
     const QStringList expected = {
-        QStringLiteral("The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13")
+        QStringLiteral("The code of element %1 cannot be drawn: \"ABC\" does not encode as EAN-13.")
             .arg(code->GetID()),
-        QStringLiteral("The code of element 1 on label 4 cannot be drawn: \"ABC\" does not encode as EAN-13"),
-        QStringLiteral("The picture of element 2 on label 6 cannot be drawn: there is no file \"%1\"")
+        QStringLiteral(
+            "The code of element 1 on label 4 cannot be drawn: \"ABC\" does not encode as EAN-13."),
+        QStringLiteral("The picture of element 2 on label 6 cannot be drawn: there is no file \"%1\".")
             .arg(QDir(QDir(DirPath()).canonicalPath()).filePath(QStringLiteral("none.png"))),
     };
     label.SetPrintFileName(Path(QStringLiteral("print.pdf")));
@@ -134,9 +135,9 @@ TEST_F(PrintUndrawn, TheToolsPrintNamesThemAndExitsWith3)
         GTEST_SKIP() << "needs the test printer (scripts/print-setup.sh) and the tool";
     const QString folder = QDir(DirPath()).canonicalPath();
     const QString warned = QStringLiteral("quindle: warning: The code of element 1 on label 4 cannot be "
-                                          "drawn: \"ABC\" does not encode as EAN-13\n"
+                                          "drawn: \"ABC\" does not encode as EAN-13.\n"
                                           "quindle: warning: The picture of element 2 on label 6 cannot be "
-                                          "drawn: there is no file \"%1/none.png\"\n")
+                                          "drawn: there is no file \"%1/none.png\".\n")
                                .arg(folder);
     const QStringList runs[] = {
         { QStringLiteral("print"), File(), QStringLiteral("-p"), queue },

@@ -551,7 +551,8 @@ TEST_F(DataRun, ImagesComeFromBase64BytesOrFilesInsideTheImageFolder)
 // A record's picture named by an absolute name is refused for that, wherever the name leads
 // (inside the image folder, outside it, with the root for image folder, or with the label's own
 // folder for one): the reason names the rule, not a folder the picture would be outside of. A
-// relative name reads, and one that climbs out is outside.
+// relative name reads, and one that climbs out is outside. A label that sets no image folder
+// names the folder its pictures count from as its own.
 TEST_F(DataRun, APictureNamedByAnAbsoluteNameIsRefusedForThat)
 {
     const QByteArray png("\x89PNG\r\n\x1a\nimage", 13);
@@ -561,22 +562,27 @@ TEST_F(DataRun, APictureNamedByAnAbsoluteNameIsRefusedForThat)
     const QString inside = Path(QStringLiteral("images/img.png")),
                   outside = Path(QStringLiteral("outside.png"));
     const QString images = QDir(Path(QStringLiteral("images"))).canonicalPath();
-    const auto absolute = [](const QString& name, const QString& folder) {
+    const QString imageFolder = QStringLiteral("the image folder"),
+                  labelsFolder = QStringLiteral("the label's folder");
+    const auto absolute = [](const QString& name, const QString& folder, const QString& named) {
         return QStringLiteral("\"%1\" is an absolute name, which is not read: name the picture relative to "
-                              "the image folder \"%2\"")
-            .arg(name, folder);
+                              "%3 \"%2\"")
+            .arg(name, folder, named);
     };
     const struct {
         QString imageFolder, labelFile, picture, why;
     } cases[] = {
-        { Path(QStringLiteral("images")), QString(), inside, absolute(inside, images) },
-        { Path(QStringLiteral("images")), QString(), outside, absolute(outside, images) },
-        { QStringLiteral("/"), QString(), inside, absolute(inside, QStringLiteral("/")) },
-        { QString(), Path(QStringLiteral("images/label.json")), inside, absolute(inside, images) },
+        { Path(QStringLiteral("images")), QString(), inside, absolute(inside, images, imageFolder) },
+        { Path(QStringLiteral("images")), QString(), outside, absolute(outside, images, imageFolder) },
+        { QStringLiteral("/"), QString(), inside, absolute(inside, QStringLiteral("/"), imageFolder) },
+        { QString(), Path(QStringLiteral("images/label.json")), inside,
+            absolute(inside, images, labelsFolder) },
         { QStringLiteral("/"), QString(), QDir::fromNativeSeparators(inside).mid(1), QString() },
         { Path(QStringLiteral("images")), QString(), QStringLiteral("img.png"), QString() },
         { Path(QStringLiteral("images")), QString(), QStringLiteral("../outside.png"),
             QStringLiteral("\"../outside.png\" is outside the image folder \"%1\"").arg(images) },
+        { QString(), Path(QStringLiteral("images/label.json")), QStringLiteral("../outside.png"),
+            QStringLiteral("\"../outside.png\" is outside the label's folder \"%1\"").arg(images) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.imageFolder + " " + c.picture).toStdString());

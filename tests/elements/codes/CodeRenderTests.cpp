@@ -629,7 +629,7 @@ TEST(CodeRender, ACodeThatDoesNotEncodeIsTold)
         code.SetID(7);
         code.AssignPoints(std::vector<TZORPto> { scene.Pt(5.0, 5.0) });
         SetOwnCode(code, QStringLiteral("590123412345"));
-        const QString expected = QStringLiteral("The code of element 7 cannot be drawn: ") + c.told;
+        const QString expected = QStringLiteral("The code of element 7 cannot be drawn: ") + c.told + u'.';
         // Bound: paper tells the record's value; the screen shows the own code and tells nothing.
         code.SetFillType(1);
         scene.Render(TTarget::Print, Dpi);

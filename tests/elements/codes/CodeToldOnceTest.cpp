@@ -34,7 +34,7 @@ QString Told(const QString& value, const char* symbology, int label = 0)
         ? u'"' + value + u'"'
         : QStringLiteral("\"%1\u2026\" (%2 characters)").arg(value.left(40)).arg(value.size());
     const QString on = label > 0 ? QStringLiteral(" on label %1").arg(label) : QString();
-    return QStringLiteral("The code of element %1%2 cannot be drawn: %3 does not encode as %4")
+    return QStringLiteral("The code of element %1%2 cannot be drawn: %3 does not encode as %4.")
         .arg(ID)
         .arg(on, quoted, QLatin1String(symbology));
 }
@@ -279,7 +279,7 @@ TEST(CodeToldOnce, APictureIsToldByTheSameRule)
     image.SetID(ID);
     image.AssignPoints(std::vector<TZORPto> { scene.Pt(5.0, 5.0), scene.Pt(15.0, 15.0) });
     const QString told
-        = QStringLiteral("The picture of element %1 cannot be drawn: Unsupported image format").arg(ID);
+        = QStringLiteral("The picture of element %1 cannot be drawn: Unsupported image format.").arg(ID);
     image.SetImageBytes("no picture");
     Repaint(scene, TTarget::Preview, 3);
     Repaint(scene, TTarget::Export);

@@ -488,7 +488,7 @@ TEST_F(ImageFiles, WhatIsNoPictureFileIsRefusedAtOnceSayingWhy)
             EXPECT_EQ(told,
                 QStringList {
                     QStringLiteral("The picture of element 0 cannot be drawn: \"%1\" is not a file (a "
-                                   "folder, a pipe or a device)")
+                                   "folder, a pipe or a device).")
                         .arg(InFolder(QString::fromLatin1(name))) });
         }
 }
@@ -546,7 +546,7 @@ TEST(Image, ABoundImagePrintsEachRecordsPicture)
         int record;
         QStringList told;
     } missing[] = {
-        { 2, { QStringLiteral("The picture of element 0 cannot be drawn: Unsupported image format") } },
+        { 2, { QStringLiteral("The picture of element 0 cannot be drawn: Unsupported image format.") } },
         { 3, {} },
     };
     for (const auto& m : missing) {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "rtl/Zor.RtlExport.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// Files read by a name the program was given (a label file, its CSV file and pictures, a JSON
+// or language file, a symbol library, a diagram to import). Each is opened once, without
+// waiting, and judged by what the open found: a name looked at before it is opened may lead to
+// something else by the time it is (a FIFO renamed over a picture), and a FIFO without a writer
+// would hold an open for ever.
+
+namespace zor {
+
+// Why a file given by name was not opened.
+enum class TOpenFault : uint8_t {
+    None, // open for reading
+    Missing, // nothing has that name
+    NotAFile, // a folder, a FIFO, a device or a socket: never read
+    Unopened, // the system refused the open (no permission, a name too long …)
+};
+
+// The kinds of file a reader takes: regular files alone, or pipes (FIFOs) too, for a reader
+// that takes its data as a stream.
+enum class TReadable : uint8_t { Files, FilesAndPipes };
+
+// A file opened for reading by its name, or why it was not.
+struct QUINDLE_RTL_EXPORT TOpenedFile {
+    std::unique_ptr<QFile> file; // open at its start; null unless fault is None
+    TOpenFault fault = TOpenFault::None;
+    QString reason; // the system's words, for Missing and Unopened
+};
+
+// Opens the file of that name (relative: from the working folder) for reading. The open never
+// waits, and only a regular file (with FilesAndPipes, a FIFO too) is kept open; reads from it
+// then wait for their bytes as a file's do. A caller with a bound on the size checks the open
+// file's size(), which the descriptor gives, not the name.
+QUINDLE_RTL_EXPORT TOpenedFile OpenGivenFile(const QString& name, TReadable kinds = TReadable::Files);
+// The file opened as OpenGivenFile opened it, or EZORError saying why not in the catalogue's
+// words ("FileOpen" with the system's reason, "FileNotAFile").
+QUINDLE_RTL_EXPORT std::unique_ptr<QFile> OpenedOrRaise(const QString& name, TOpenedFile opened);
+// OpenGivenFile of a regular file, raising as OpenedOrRaise does.
+QUINDLE_RTL_EXPORT std::unique_ptr<QFile> OpenFileToRead(const QString& name);
+// What is left to read of an open file, named `name` in the error ("FileRead") a read that
+// fails raises.
+QUINDLE_RTL_EXPORT QByteArray ReadRest(QFile& file, const QString& name);
+// The whole of a regular file, opened as OpenFileToRead opens it and read as ReadRest reads it.
+QUINDLE_RTL_EXPORT QByteArray ReadFileWhole(const QString& name);
+
+} // namespace zor
