@@ -362,7 +362,7 @@ public:
     // Raises for a name that is neither a file nor a pipe (a folder, a device), and for a pipe
     // that cannot be read or kept.
     explicit TDataFile(const QString& given)
-        : fGiven(QFileInfo(given).absoluteFilePath())
+        : fGiven(zor::AbsoluteName(given))
         , fPath(fGiven)
     {
         zor::TOpenedFile opened = zor::OpenGivenFile(fGiven, zor::TReadable::FilesAndPipes);
