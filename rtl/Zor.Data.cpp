@@ -192,6 +192,39 @@ QString OutsideText(const QString& name, const QString& folder, zor::TPictureRoo
     return PictureText(OutsideTexts[size_t(root)].outside).arg(name, folder);
 }
 
+// Reads the picture file opened as path (ReadPictureFile).
+QString ReadPicture(const QString& path, const zor::TOpenedFile& opened, QByteArray& bytes)
+{
+    using zor::MaxPictureBytes;
+    using zor::TOpenFault;
+    bytes.clear();
+    switch (opened.fault) {
+    case TOpenFault::None:
+        break;
+    case TOpenFault::Missing:
+        return PictureText("PictureNotFound").arg(path);
+    case TOpenFault::NotAFile:
+        return PictureText("FileNotAFile").arg(path);
+    case TOpenFault::Unopened:
+        return PictureText("PictureUnread").arg(path, opened.reason);
+    }
+    QFile& f = *opened.file;
+    const QString tooLarge = PictureText("PictureTooLarge").arg(path, QString::number(MaxPictureBytes >> 20));
+    if (f.size() > MaxPictureBytes)
+        return tooLarge;
+    // One byte more tells a file that grew past the bound since it was opened.
+    bytes = f.read(MaxPictureBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return PictureText("PictureUnread").arg(path, f.errorString());
+    }
+    if (bytes.size() > MaxPictureBytes) {
+        bytes.clear();
+        return tooLarge;
+    }
+    return bytes.isEmpty() ? PictureText("PictureEmpty").arg(path) : QString();
+}
+
 // A file named by a relative path inside folder, never outside it (a ".." or a link out of it).
 // Why it cannot be read; empty when it was read, or when no file is named.
 QString ReadInside(const zor::TPictureFolder& folder, const QString& name, QByteArray& bytes)
@@ -205,13 +238,12 @@ QString ReadInside(const zor::TPictureFolder& folder, const QString& name, QByte
     if (const QString why = zor::PictureNameFault(name, root, folder.root); !why.isEmpty())
         return why;
     const QString named = QDir::cleanPath(QDir(root).filePath(name));
-    const QFileInfo file(named);
-    const QString path = file.canonicalFilePath();
-    if (path.isEmpty())
-        return PictureText("PictureNotFound").arg(named);
-    if (!Within(root, path))
+    zor::TOpenedFile opened = zor::OpenGivenFile(named);
+    // Where the file opened lies, not where its name led when looked at: a link put in place
+    // between a look and the open would lead out of the folder.
+    if (opened.file && !Within(root, zor::OpenedPath(*opened.file)))
         return OutsideText(name, root, folder.root);
-    return zor::ReadPictureFile(path, bytes);
+    return ReadPicture(named, opened, bytes);
 }
 
 // Fields of the source, keeping the alias and type of those the entry knew already.
@@ -280,33 +312,7 @@ TZORFieldType zor::WholeNumberType(int64_t v)
 
 QString zor::ReadPictureFile(const QString& path, QByteArray& bytes)
 {
-    bytes.clear();
-    const TOpenedFile opened = OpenGivenFile(path);
-    switch (opened.fault) {
-    case TOpenFault::None:
-        break;
-    case TOpenFault::Missing:
-        return PictureText("PictureNotFound").arg(path);
-    case TOpenFault::NotAFile:
-        return PictureText("FileNotAFile").arg(path);
-    case TOpenFault::Unopened:
-        return PictureText("PictureUnread").arg(path, opened.reason);
-    }
-    QFile& f = *opened.file;
-    const QString tooLarge = PictureText("PictureTooLarge").arg(path, QString::number(MaxPictureBytes >> 20));
-    if (f.size() > MaxPictureBytes)
-        return tooLarge;
-    // One byte more tells a file that grew past the bound since it was opened.
-    bytes = f.read(MaxPictureBytes + 1);
-    if (f.error() != QFileDevice::NoError) {
-        bytes.clear();
-        return PictureText("PictureUnread").arg(path, f.errorString());
-    }
-    if (bytes.size() > MaxPictureBytes) {
-        bytes.clear();
-        return tooLarge;
-    }
-    return bytes.isEmpty() ? PictureText("PictureEmpty").arg(path) : QString();
+    return ReadPicture(path, OpenGivenFile(path), bytes);
 }
 
 QString zor::FoldedName(const QString& name)

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +68,16 @@ std::unique_ptr<QFile> zor::OpenedOrRaise(const QString& name, TOpenedFile opene
 std::unique_ptr<QFile> zor::OpenFileToRead(const QString& name)
 {
     return OpenedOrRaise(name, OpenGivenFile(name));
+}
+
+QString zor::OpenedPath(const QFile& file)
+{
+    char place[PATH_MAX];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(file.handle());
+    const ssize_t size = ::readlink(link.constData(), place, sizeof place);
+    if (size <= 0 || size_t(size) >= sizeof place)
+        return {};
+    return QFile::decodeName(QByteArray(place, size));
 }
 
 QByteArray zor::ReadRest(QFile& file, const QString& name)

@@ -46,6 +46,9 @@ QUINDLE_RTL_EXPORT TOpenedFile OpenGivenFile(const QString& name, TReadable kind
 QUINDLE_RTL_EXPORT std::unique_ptr<QFile> OpenedOrRaise(const QString& name, TOpenedFile opened);
 // OpenGivenFile of a regular file, raising as OpenedOrRaise does.
 QUINDLE_RTL_EXPORT std::unique_ptr<QFile> OpenFileToRead(const QString& name);
+// The place of the file that is open, as the system names it now, links resolved: what was
+// opened, whatever its name leads to since; empty when the system cannot tell.
+QUINDLE_RTL_EXPORT QString OpenedPath(const QFile& file);
 // What is left to read of an open file, named `name` in the error ("FileRead") a read that
 // fails raises.
 QUINDLE_RTL_EXPORT QByteArray ReadRest(QFile& file, const QString& name);

@@ -13,6 +13,8 @@
 #include "rtl/Zor.Msg.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -141,4 +143,22 @@ TEST_F(GivenFiles, ASymbolLibraryByNameIsJudgedAsItIsOpened)
         QStringLiteral("The symbol library \"%1\" cannot be read: %2")
             .arg(fifo.Path(), NotAFile(fifo.Path())));
     EXPECT_FALSE(fifo.Waited());
+}
+
+// The place of an open file is the file opened, not where its name leads after: a link turned to
+// another file once the open is done still gives the first one's place.
+TEST_F(GivenFiles, AnOpenFileIsPlacedWhereItWasOpened)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("in"))));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("out"))));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("in/pic.png")), "in"));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("out/pic.png")), "out"));
+    const QString link = Path(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("in/pic.png")), link));
+    const zor::TOpenedFile opened = zor::OpenGivenFile(link);
+    ASSERT_EQ(opened.fault, zor::TOpenFault::None);
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("out/pic.png")), link));
+    EXPECT_EQ(zor::OpenedPath(*opened.file), QFileInfo(Path(QStringLiteral("in/pic.png"))).canonicalFilePath());
+    EXPECT_EQ(opened.file->readAll(), "in");
 }
