@@ -156,3 +156,11 @@ QString TZORMsg::LanguageFileName()
     std::shared_lock locker(language.lock);
     return language.fileName;
 }
+
+QString zor::Sentence(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || QStringView(u".?!").contains(trimmed.back()))
+        return trimmed;
+    return trimmed + u'.';
+}

@@ -72,4 +72,9 @@ template <class... Args> EZORError Error(const QString& key, const Args&... args
         return EZORError(TZORMsg::GetErrorValue(key).arg(args...));
 }
 
+// The text as a sentence told on its own (a message box, a tool's error line): ended with a full
+// stop unless it ends with one, a question or an exclamation mark already. Raised errors carry
+// none, since other messages quote them.
+QUINDLE_RTL_EXPORT QString Sentence(const QString& text);
+
 } // namespace zor

@@ -168,6 +168,23 @@ TEST_F(Catalogue, ErrorFillsThePlaceholders)
         zor::Error("FileOpen", QStringLiteral("a.json"), QStringLiteral("gone")).Message(), "gone (a.json)");
 }
 
+// A message told on its own ends with one full stop, whatever its last sentence ends with.
+TEST(Sentence, EndsWithOneFullStop)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "\"a.csv\" is not a file (a folder, a pipe or a device)",
+            "\"a.csv\" is not a file (a folder, a pipe or a device)." },
+        { "The symbol library \"pipes\" holds no symbol \"Tap\"",
+            "The symbol library \"pipes\" holds no symbol \"Tap\"." },
+        { "The label's CSV file cannot be read: no records.", "The label's CSV file cannot be read: no records." },
+        { "Printing is not available:\n  libx.so: cannot open\n", "Printing is not available:\n  libx.so: cannot open." },
+        { "Save it?", "Save it?" },
+        { "", "" },
+    };
+    for (const auto& [text, sentence] : cases)
+        EXPECT_EQ(zor::Sentence(QString::fromUtf8(text)), QString::fromUtf8(sentence)) << text;
+}
+
 TEST_F(Catalogue, ReadersOnOtherThreadsSeeOneLanguageOrTheOther)
 {
     const QString path = Spanish();
