@@ -176,8 +176,10 @@ TEST(Sentence, EndsWithOneFullStop)
             "\"a.csv\" is not a file (a folder, a pipe or a device)." },
         { "The symbol library \"pipes\" holds no symbol \"Tap\"",
             "The symbol library \"pipes\" holds no symbol \"Tap\"." },
-        { "The label's CSV file cannot be read: no records.", "The label's CSV file cannot be read: no records." },
-        { "Printing is not available:\n  libx.so: cannot open\n", "Printing is not available:\n  libx.so: cannot open." },
+        { "The label's CSV file cannot be read: no records.",
+            "The label's CSV file cannot be read: no records." },
+        { "Printing is not available:\n  libx.so: cannot open\n",
+            "Printing is not available:\n  libx.so: cannot open." },
         { "Save it?", "Save it?" },
         { "", "" },
     };
