@@ -699,7 +699,10 @@ QString zor::ResolvedPath(const QString& path)
 QString zor::AbsoluteName(const QString& path)
 {
     const QString written = PathIn(QDir::currentPath(), path);
-    const QString clean = QDir::cleanPath(written);
+    // At the root ".." is the root itself; cleaned as text, "/../x" keeps its "..".
+    QString clean = QDir::cleanPath(written);
+    while (clean == u"/.." || clean.startsWith(u"/../"))
+        clean = clean.size() == 3 ? QStringLiteral("/") : clean.sliced(3);
     const QString place = ResolvedPath(written);
     return ResolvedPath(clean) == place ? clean : place;
 }

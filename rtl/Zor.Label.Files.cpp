@@ -1,5 +1,6 @@
 #include "Zor.F2d.h"
 #include "Zor.Label.h"
+#include "Zor.Stream.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +55,8 @@ void TZORBaseLabel::SetFileName(const QString& fileName)
 void TZORBaseLabel::SaveTransaction(
     const QString& fileName, const std::function<void(const QString& file, const QByteArray& stream)>& write)
 {
+    // Read as a clean name, one that names a folder would name the file before it.
+    zor::CheckFileTarget(fileName);
     const QString file = zor::AbsoluteName(fileName);
     const QString folder = QFileInfo(file).absolutePath();
     // One write of the label serves the history and the file. What changed since the last step

@@ -143,6 +143,7 @@ std::pair<QString, QString> SplitLast(const QString& path)
 
 TTarget Resolve(const QString& target)
 {
+    zor::CheckFileTarget(target);
     QString file = target;
     struct stat named { };
     if (lstat(Native(target).constData(), &named) == 0 && S_ISLNK(named.st_mode))
@@ -842,6 +843,14 @@ void TStaging::Commit(const std::function<void()>& between)
         throw;
     }
     d->Clear();
+}
+
+void zor::CheckFileTarget(const QString& target)
+{
+    // Cleaned as text, such a name would lose its last part and name the file before it.
+    const QStringView last = QStringView(target).sliced(target.lastIndexOf(u'/') + 1);
+    if (!target.isEmpty() && (last.isEmpty() || last == u"." || last == u".."))
+        WriteFailed(target, QStringLiteral("the name is a folder's (it ends in \"/\", \".\" or \"..\")"));
 }
 
 void zor::SaveFileBytes(const QString& path, const QByteArray& bytes)

@@ -144,6 +144,10 @@ private:
     std::unique_ptr<TData> d;
 };
 
+// Raises EZORError ("FileWrite", naming the target as given) for a name that names a folder, as
+// the system refuses to write a file by one: a name that ends in "/", "/." or "/..". Every write
+// of a file is refused by it before the name is read any further.
+QUINDLE_RTL_EXPORT void CheckFileTarget(const QString& target);
 // Replaces the file at path by bytes through a TStaging: a save that fails (a full disk
 // included) raises and leaves the old file whole.
 QUINDLE_RTL_EXPORT void SaveFileBytes(const QString& path, const QByteArray& bytes);

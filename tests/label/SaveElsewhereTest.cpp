@@ -428,3 +428,55 @@ TEST_F(SaveElsewhere, ANameThatClimbsOutOfALinkIsOneFileForTheWriteTheLabelAndIt
         ExpectTheCopyDraws(copy, before, again, told);
     }
 }
+
+// A name that ends in "/", "/." or "/.." names a folder: a Save As to it is refused as the system
+// refuses it, naming it as given, and writes nothing, over the label's own file or another
+// neither. The label keeps its file and its names.
+TEST_F(SaveElsewhere, ANameOfAFolderIsRefusedAndWritesNothing)
+{
+    const QString file = WritePicturesLabel(QString());
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("b"))));
+    const QString other = Path(QStringLiteral("b/other.json"));
+    ASSERT_TRUE(WriteFile(other, "{}"));
+    const QByteArray own = ReadFile(file);
+    const char* names[]
+        = { "b/new.json/", "b/other.json/", "b/dot.json/.", "b/dd.json/..", "labels/pictures.json/" };
+    for (const TZORExt form : Forms)
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(name) + Extension(form).toStdString());
+            TZORLabelVCL label;
+            label.LoadFromFile(file);
+            const QString given = Path(QString::fromLatin1(name));
+            try {
+                label.SaveToFile(given, form);
+                ADD_FAILURE() << "saved";
+            } catch (const EZORError& e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("\"%1\"").arg(given)))
+                    << e.Message().toStdString();
+            }
+            EXPECT_EQ(label.GetFileName(), file);
+            EXPECT_EQ(label.GetImageFolder(), QString());
+            EXPECT_EQ(label.Data().GetCsvFile(), QStringLiteral("pics.csv"));
+        }
+    EXPECT_EQ(QDir(Path(QStringLiteral("b"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+        QStringList { QStringLiteral("other.json") });
+    EXPECT_EQ(ReadFile(other), "{}");
+    EXPECT_EQ(ReadFile(file), own);
+}
+
+// A name that climbs above the root ("/../..") is the file the system writes: the label names it
+// without the climb, and its names count from its folder.
+TEST_F(SaveElsewhere, ANameThatClimbsAboveTheRootIsNamedAsTheSystemReadsIt)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("b"))));
+    TZORLabelVCL label;
+    label.LoadFromFile(WritePicturesLabel(QString()));
+    const QString written = Path(QStringLiteral("b/root.json"));
+    label.SaveToFile(QStringLiteral("/../..") + written, TZORExt::Json);
+    EXPECT_EQ(label.GetFileName(), written);
+    EXPECT_EQ(label.GetImageFolder(), QStringLiteral("../labels"));
+    EXPECT_EQ(label.Data().CsvPath(), Path(QStringLiteral("b/../labels/pics.csv")));
+    TZORLabelVCL again;
+    again.LoadFromFile(written);
+    EXPECT_TRUE(SameFile(again.Data().CsvPath(), Path(QStringLiteral("labels/pics.csv"))));
+}

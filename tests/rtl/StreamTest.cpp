@@ -464,8 +464,8 @@ TEST_F(SaveFile, AFileSavedOverKeepsItsModeAndANewOneGetsAPlainCreates)
 }
 
 // A symbolic link is written through to its file, in another folder too, and stays a link. A
-// link that leads to no file and a folder are refused, naming the file and why, and nothing is
-// left behind.
+// link that leads to no file, a folder and a name of a folder are refused, naming the file and
+// why, and nothing is left behind.
 TEST_F(SaveFile, ALinkIsWrittenThroughAndWhatIsNoFileIsRefused)
 {
     const QString real = Path(QStringLiteral("real"));
@@ -485,7 +485,15 @@ TEST_F(SaveFile, ALinkIsWrittenThroughAndWhatIsNoFileIsRefused)
     const struct {
         const char* name;
         const char* reason;
-    } refused[] = { { "dangling", "the symbolic link leads to no file" }, { "folder", "it is a folder" } };
+    } refused[] = {
+        { "dangling", "the symbolic link leads to no file" },
+        { "folder", "it is a folder" },
+        // Names of a folder, as the system reads them: cleaned as text, they named a file.
+        { "missing/", "the name is a folder's" },
+        { "real/file/", "the name is a folder's" },
+        { "real/file/.", "the name is a folder's" },
+        { "real/file/..", "the name is a folder's" },
+    };
     for (const auto& [name, reason] : refused) {
         const QString path = Path(QString::fromLatin1(name));
         const QString error = ErrorOf([&] { SaveFileBytes(path, "new"); });
@@ -493,6 +501,8 @@ TEST_F(SaveFile, ALinkIsWrittenThroughAndWhatIsNoFileIsRefused)
             << error.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("missing"))));
+    EXPECT_EQ(zor::test::ReadFile(real + QStringLiteral("/file")), "new");
+    EXPECT_EQ(Entries(real), QStringList { QStringLiteral("file") });
     const QStringList left { QStringLiteral("dangling"), QStringLiteral("folder"), QStringLiteral("link"),
         QStringLiteral("real") };
     EXPECT_EQ(Entries(DirPath()), left);
