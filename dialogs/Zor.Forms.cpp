@@ -5,6 +5,7 @@
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Label.h"
 #include "rtl/Zor.Msg.h"
+#include "rtl/Zor.Stream.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -113,6 +114,13 @@ QString ProposedFile(const QString& labelFile, const QString& extension)
 {
     const QString name = labelFile.isEmpty() ? Dialogs("Untitled") : QFileInfo(labelFile).completeBaseName();
     return QDir(ProposedFolder(labelFile)).filePath(name + QLatin1Char('.') + extension);
+}
+
+QString ChosenFile(const QString& fileName, const QString& extension)
+{
+    if (!QFileInfo(fileName).suffix().isEmpty() || NamesAFolder(fileName))
+        return fileName;
+    return fileName + QLatin1Char('.') + extension;
 }
 
 TZORPrintChoice ChoosePrinter(QWidget* parent, TZORLabelVCL& label, const QString& labelFile)

@@ -80,6 +80,9 @@ QUINDLE_WIDGETS_EXPORT bool ConfirmDelete(QWidget* parent, const QString& key);
 // there is none).
 QUINDLE_WIDGETS_EXPORT QString ProposedFile(const QString& labelFile, const QString& extension);
 QUINDLE_WIDGETS_EXPORT QString ProposedFolder(const QString& labelFile);
+// The file a save dialog chose, with the extension added when its name has none. A name of a
+// folder ("…/new.json/") stays as chosen, for the write to refuse it.
+QUINDLE_WIDGETS_EXPORT QString ChosenFile(const QString& fileName, const QString& extension);
 
 // Before a label prints: one that prints to a file (SetPrintFileName) has nothing to choose;
 // otherwise the print dialog chooses among the system's printers, starting at the label's, and

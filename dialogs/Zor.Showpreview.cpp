@@ -224,6 +224,30 @@ QToolButton* TfPreview::AddButton(const QString& name, int icon, int width, void
     return button;
 }
 
+namespace {
+
+// Prepares the run the window shows. A run that reads the label's CSV file and cannot is refused
+// in the words the label's load tells it with.
+void PrepareShownRun(TZORLabelVCL& label)
+{
+    try {
+        label.CheckPrintData();
+    } catch (const EZORError&) {
+        const TZORData& data = label.Data();
+        const TZORDataset* csv = data.GetCsvDataset();
+        if (!csv || data.GetDataset(data.GetDataSel()) != csv)
+            throw;
+        try {
+            csv->GetSource()->Open();
+        } catch (const EZORError& unread) {
+            throw EZORError(TZORMsg::GetErrorValue(QStringLiteral("CsvUnbound")).arg(unread.Message()));
+        }
+        throw;
+    }
+}
+
+} // namespace
+
 void TfPreview::Ini(TZORLabelVCL& label)
 {
     fLabel = &label;
@@ -249,7 +273,7 @@ void TfPreview::Ini(TZORLabelVCL& label)
     const QString name = label.Measure().GetLabelName().trimmed();
     setWindowTitle(zor::FormCaption(name.isEmpty() ? zor::Dialogs("Preview") : name));
     connect(&label, &TZORLabelVCL::ExportDone, this, &TfPreview::ExportDone, Qt::UniqueConnection);
-    label.CheckPrintData();
+    PrepareShownRun(label);
     ckFit->setVisible(!DiffersByPosition(label));
     FillLanguage();
     fPrev = new TZORPreview(this);
@@ -356,7 +380,7 @@ void TfPreview::butPrintClick()
         // Errors of the run's data reach the user here, not the event loop.
         fRestore->Refused();
         --fRestoreAfterPrint;
-        zor::ShowWarning(this, windowTitle(), e.Message());
+        zor::ShowWarning(this, windowTitle(), zor::Sentence(e.Message()));
     }
 }
 
@@ -401,8 +425,7 @@ void TfPreview::SaveAs(TZORExport kind)
             fLabel->PictureFolder(), QString::fromLatin1(row.filter));
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QLatin1Char('.') + QString::fromLatin1(row.extension);
+    fileName = zor::ChosenFile(fileName, QString::fromLatin1(row.extension));
     // The buttons take no focus: the values typed are brought into their bounds here.
     seQuality->ClampValue();
     sfScale->ClampValue();
@@ -413,7 +436,7 @@ void TfPreview::SaveAs(TZORExport kind)
         fLabel->ExportDoc(kind, fileName, page, float(sfScale->GetValue()), int16_t(seQuality->GetValInt64()),
             false, ckTransparent->isChecked(), fit);
     } catch (const EZORError& e) {
-        zor::ShowWarning(this, windowTitle(), e.Message());
+        zor::ShowWarning(this, windowTitle(), zor::Sentence(e.Message()));
         return;
     }
     fExports.insert(fileName);
@@ -426,5 +449,5 @@ void TfPreview::ExportDone(const QString& fileName, const QString& error)
         return;
     pbExport->setVisible(!fExports.isEmpty());
     if (!error.isEmpty())
-        zor::ShowWarning(this, windowTitle(), error);
+        zor::ShowWarning(this, windowTitle(), zor::Sentence(error));
 }

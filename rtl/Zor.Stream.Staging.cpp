@@ -845,11 +845,15 @@ void TStaging::Commit(const std::function<void()>& between)
     d->Clear();
 }
 
+bool zor::NamesAFolder(const QString& name)
+{
+    const QStringView last = QStringView(name).sliced(name.lastIndexOf(u'/') + 1);
+    return !name.isEmpty() && (last.isEmpty() || last == u"." || last == u"..");
+}
+
 void zor::CheckFileTarget(const QString& target)
 {
-    // Cleaned as text, such a name would lose its last part and name the file before it.
-    const QStringView last = QStringView(target).sliced(target.lastIndexOf(u'/') + 1);
-    if (!target.isEmpty() && (last.isEmpty() || last == u"." || last == u".."))
+    if (NamesAFolder(target))
         WriteFailed(target, QStringLiteral("the name is a folder's (it ends in \"/\", \".\" or \"..\")"));
 }
 

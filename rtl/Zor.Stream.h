@@ -144,9 +144,13 @@ private:
     std::unique_ptr<TData> d;
 };
 
+// True for a name that names a folder whatever is there: one that ends in "/", "/." or "/.." (or
+// is "." or ".."). The system writes no file by such a name; cleaned as text, it would name the
+// file before it.
+QUINDLE_RTL_EXPORT bool NamesAFolder(const QString& name);
 // Raises EZORError ("FileWrite", naming the target as given) for a name that names a folder, as
-// the system refuses to write a file by one: a name that ends in "/", "/." or "/..". Every write
-// of a file is refused by it before the name is read any further.
+// the system refuses to write a file by one. Every write of a file is refused by it before the
+// name is read any further.
 QUINDLE_RTL_EXPORT void CheckFileTarget(const QString& target);
 // Replaces the file at path by bytes through a TStaging: a save that fails (a full disk
 // included) raises and leaves the old file whole.

@@ -16,6 +16,7 @@
 #include "rtl/Zor.Error.h"
 #include "rtl/Zor.GivenFile.h"
 #include "rtl/Zor.Mermaid.h"
+#include "rtl/Zor.Msg.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -395,10 +396,15 @@ template <class F> void TDesignerWindow::Run(F&& operation)
     try {
         operation();
     } catch (const EZORError& e) {
-        zor::ShowWarning(this, AppName, e.Message());
+        Refuse(e);
     }
     UpdateCommands();
     UpdateTitle();
+}
+
+void TDesignerWindow::Refuse(const EZORError& e)
+{
+    zor::ShowWarning(this, AppName, zor::Sentence(e.Message()));
 }
 
 bool TDesignerWindow::MaySetAside()
@@ -450,7 +456,7 @@ std::unique_ptr<TZORLabelVCL> TDesignerWindow::ReadLabel(const QString& fileName
     try {
         label->LoadFromFile(fileName);
     } catch (const EZORError& e) {
-        zor::ShowWarning(this, AppName, e.Message());
+        Refuse(e);
         return nullptr;
     }
     label->OnInfoMsg = nullptr;
@@ -490,7 +496,7 @@ bool TDesignerWindow::SaveLabel(const QString& fileName)
     try {
         fLabel->SaveToFile(fileName, kind);
     } catch (const EZORError& e) {
-        zor::ShowWarning(this, AppName, e.Message());
+        Refuse(e);
         return false;
     }
     // The file as the save wrote it: a ".." after a link climbs from where the link leads.
@@ -527,12 +533,9 @@ void TDesignerWindow::SaveAs()
 {
     const QString start
         = fFileName.isEmpty() ? zor::ProposedFile(fFileName, QStringLiteral("json")) : fFileName;
-    QString fileName = zor::DialogService().SaveFileName(this, tr("Save label"), start, LabelFilter);
-    if (fileName.isEmpty())
-        return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".json");
-    SaveLabel(fileName);
+    const QString fileName = zor::DialogService().SaveFileName(this, tr("Save label"), start, LabelFilter);
+    if (!fileName.isEmpty())
+        SaveLabel(zor::ChosenFile(fileName, QStringLiteral("json")));
 }
 
 void TDesignerWindow::ImportMermaid()
@@ -565,7 +568,7 @@ bool TDesignerWindow::ImportText(const QString& caption, const QString& filter,
     try {
         text = QString::fromUtf8(zor::ReadFileWhole(fileName));
     } catch (const EZORError& e) {
-        zor::ShowWarning(this, AppName, e.Message());
+        Refuse(e);
         return false;
     }
     // The diagram replaces the open label (one step of its history, which undo takes back) or

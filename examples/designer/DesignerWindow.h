@@ -14,6 +14,7 @@ class QLabel;
 class QMenu;
 class TZOREditor;
 class TZORInspector;
+class EZORError;
 class TZORBaseLabel;
 class TZORLabelVCL;
 struct TZORPrintOutcome;
@@ -82,6 +83,8 @@ private:
     bool MaySetAside();
     // Runs an operation of the label, telling the user of the error it raises.
     template <class F> void Run(F&& operation);
+    // Tells the user why the label's operation was refused, as a sentence of its own.
+    void Refuse(const EZORError& e);
 
     void NewLabel();
     void Open();

@@ -981,6 +981,11 @@ TEST_F(Designer, ALabelWhoseCsvFileIsAFifoOpensAtOnceAndSaysWhy)
                            "or a device).")
                 .arg(fifo.Path()) });
     EXPECT_FALSE(fifo.Waited());
+    // The preview refuses the run in the same words.
+    const QStringList told = dialogs.Messages;
+    dialogs.Messages.clear();
+    Choose("actPreview");
+    EXPECT_EQ(dialogs.Messages, told);
     // Still at work: a rectangle drawn with the mouse joins the label.
     ASSERT_EQ(Label().GetItemsCount(), 1);
     ChooseTool(zor::acRectangle);
@@ -1009,6 +1014,32 @@ TEST_F(Designer, SavedIntoAnotherFolderTheLabelKeepsItsData)
     Choose("actExport");
     ASSERT_EQ(zor::test::PdfPageCount(pdf), 2) << dialogs.Messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(zor::test::PdfText(pdf, 2).contains(QStringLiteral("Lentils #40")));
+}
+
+// Save As to a name of a folder ("copies/new/", "copies/other.json/") is refused in a sentence
+// that names it as typed: nothing is written, no extension is added to make it a file's, and the
+// window keeps its file.
+TEST_F(Designer, SaveAsToANameOfAFolderIsRefusedAndWritesNothing)
+{
+    const QString copies = Path(QStringLiteral("copies"));
+    ASSERT_TRUE(QDir().mkpath(copies + QStringLiteral("/new")));
+    ASSERT_TRUE(zor::test::WriteFile(copies + QStringLiteral("/other.json"), "{}"));
+    const QString before = window->FileName();
+    for (const QString& name :
+        { copies + QStringLiteral("/new/"), copies + QStringLiteral("/other.json/") }) {
+        TScriptedDialogs dialogs;
+        dialogs.AnswerFile(name);
+        Choose("actSaveAs");
+        EXPECT_EQ(dialogs.Messages,
+            QStringList { QStringLiteral(
+                "Cannot save the file \"%1\": the name is a folder's (it ends in \"/\", \".\" or \"..\").")
+                              .arg(name) });
+        EXPECT_EQ(window->FileName(), before);
+    }
+    EXPECT_EQ(QDir(copies + QStringLiteral("/new"))
+                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+        QStringList());
+    EXPECT_EQ(zor::test::ReadFile(copies + QStringLiteral("/other.json")), "{}");
 }
 
 // After the untitled sample, a new label saved elsewhere counts from its own file: a CSV name

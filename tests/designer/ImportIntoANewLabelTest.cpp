@@ -111,8 +111,8 @@ TEST_F(ImportIntoANewLabel, AFifoChosenAsTheDiagramIsRefusedAtOnce)
             dialogs.AnswerFile(fifo.Path());
             window->Command(QString::fromLatin1(command))->trigger();
             EXPECT_EQ(dialogs.Messages,
-                QStringList {
-                    QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(fifo.Path()) });
+                QStringList { QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device).")
+                                  .arg(fifo.Path()) });
             EXPECT_EQ(dialogs.Asked.size(), 2) << dialogs.Asked.join(u", ").toStdString();
         }
         ExpectUnchanged(before);
