@@ -463,9 +463,9 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "SymbolID", "A symbol needs an ID of its own (\"%1\" is empty or taken)" },
     { "LibraryFile", "The symbol library \"%1\" cannot be read: %2" },
     { "LibrarySymbol", "symbol %1: %2" },
-    { "LibraryName", "\"%1\" is not the name of a file in the library folder" },
-    { "LibraryMissing", "The symbol library \"%1\" is not in the library folder" },
-    { "SymbolMissing", "The symbol library \"%1\" holds no symbol \"%2\"" },
+    { "LibraryName", "\"%1\" is not the name of a file in the library folder." },
+    { "LibraryMissing", "The symbol library \"%1\" is not in the library folder." },
+    { "SymbolMissing", "The symbol library \"%1\" holds no symbol \"%2\"." },
     { "UnknownItemType", "The file holds an element of an unknown kind" },
     // Elements of a JSON label whose "Type" names no kind: kept, and told once on load with
     // their Types listed in the parentheses.

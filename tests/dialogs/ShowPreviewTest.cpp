@@ -205,7 +205,8 @@ TEST_F(ShowPreview, TheReturnToThePageIsOwedToAPrintStartedHere)
     // A label wider than its paper does not print: nothing is owed.
     label.Measure().SetWidth(90000);
     window.butPrintClick();
-    EXPECT_EQ(dialogs.Messages.size(), 1);
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].endsWith(u'.')) << dialogs.Messages[0].toStdString();
     label.Measure().SetWidth(60000);
     window.butLastClick();
     window.WMRestorePreviewPage();
@@ -481,7 +482,7 @@ TEST_F(ShowPreview, TheQualityBoxKeepsToItsRange)
     EXPECT_EQ(quality->text(), QStringLiteral("100"));
 }
 
-// A failed export is shown in the window, not lost.
+// A failed export is shown in the window, not lost, as a sentence of its own.
 TEST_F(ShowPreview, AFailedExportIsReported)
 {
     TScriptedDialogs dialogs;
@@ -492,7 +493,7 @@ TEST_F(ShowPreview, AFailedExportIsReported)
     label.WaitForExports();
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.Messages.size(), 1);
-    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("page.jpeg")))
+    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("page.jpeg")) && dialogs.Messages[0].endsWith(u'.'))
         << dialogs.Messages[0].toStdString();
 }
 

@@ -138,7 +138,7 @@ TEST_F(GivenFiles, ASymbolLibraryByNameIsJudgedAsItIsOpened)
     label.OnInfoMsg = [&told](TZORBaseLabel&, const QString& message) { told << message; };
     EXPECT_FALSE(label.LoadSymbolByName(QStringLiteral("valves"), QStringLiteral("Valve")));
     EXPECT_EQ(
-        told, QStringList { QStringLiteral("The symbol library \"valves\" is not in the library folder") });
+        told, QStringList { QStringLiteral("The symbol library \"valves\" is not in the library folder.") });
     EXPECT_EQ(ErrorOf([&] { label.LoadSymbolByName(QStringLiteral("pipes"), QStringLiteral("Valve")); }),
         QStringLiteral("The symbol library \"%1\" cannot be read: %2")
             .arg(fifo.Path(), NotAFile(fifo.Path())));

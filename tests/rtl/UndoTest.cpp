@@ -735,11 +735,11 @@ TEST_F(UndoHistory, InfoMessagesForMovesAndSymbolsThatCannotBePlaced)
         { "a move starts", [&] { label.FireInfoEvent(true); }, "X 1.20  Y 0.30  W 3.55  H 0.50" },
         { "it ends", [&] { label.FireInfoEvent(false); }, "" },
         { "no library of that name", [&] { label.AddSymbol(0, 0, "valves", "Valve"); },
-            "The symbol library \"valves\" is not in the library folder" },
+            "The symbol library \"valves\" is not in the library folder." },
         { "no symbol of that name", [&] { label.AddSymbol(0, 0, "pipes", "Tap"); },
-            "The symbol library \"pipes\" holds no symbol \"Tap\"" },
+            "The symbol library \"pipes\" holds no symbol \"Tap\"." },
         { "a path out of the folder", [&] { label.AddSymbol(0, 0, "../pipes", "Valve"); },
-            "\"../pipes\" is not the name of a file in the library folder" },
+            "\"../pipes\" is not the name of a file in the library folder." },
     };
     for (const TCase& c : cases) {
         events.info.clear();
