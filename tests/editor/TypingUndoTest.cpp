@@ -151,6 +151,15 @@ protected:
             { "the host's Undo and Redo", [this] { label.Undo(); }, [this] { label.Redo(); } },
         };
     }
+    // Each kind drawn afresh, with each way of undoing: what is done with the element's ID.
+    void EachKindAndWay(const std::function<void(int32_t id, const TWay& way)>& what)
+    {
+        for (const TKind& kind : Kinds())
+            for (const TWay& way : Ways()) {
+                SCOPED_TRACE(std::string(kind.what) + " by " + way.what);
+                what(DrawAfresh(kind), way);
+            }
+    }
     int32_t Steps() const { return label.UndoHistory().GetStepsCount(); }
     void Type(const QString& s) { QTest::keyClicks(&Surface(), s); }
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -331,29 +340,26 @@ TEST_F(TypingUndo, TypingThatComesBackToWhereItBeganLeavesNoStep)
 // after the text brought back, as a step of its own.
 TEST_F(TypingUndo, UndoAndRedoWhileEditingPutTheCaretAtTheEndOfTheTextBroughtBack)
 {
-    for (const TKind& kind : Kinds())
-        for (const TWay& way : Ways()) {
-            SCOPED_TRACE(std::string(kind.what) + " by " + way.what);
-            const int32_t id = DrawAfresh(kind);
-            Type(u"Hello world"_s);
-            // The caret and a selection at the start: they are of the text before the undo.
-            Key(Qt::Key_Home, Qt::ShiftModifier);
-            ASSERT_EQ(Text().SelStart(), 0);
-            way.undo();
-            EXPECT_EQ(TextOf(id), "");
-            ASSERT_TRUE(Text().Editing());
-            way.redo();
-            EXPECT_EQ(TextOf(id), "Hello world");
-            ASSERT_TRUE(Text().Editing());
-            EXPECT_EQ(Surface().Draw().aTxt, u"Hello world"_s) << "the text the caret goes by";
-            EXPECT_EQ(Text().Pos(), 11);
-            EXPECT_EQ(Text().SelStart(), 11);
-            EXPECT_EQ(Text().SelEnd(), 11);
-            Type(u"!"_s);
-            EXPECT_EQ(TextOf(id), "Hello world!");
-            ASSERT_TRUE(label.Undo());
-            EXPECT_EQ(TextOf(id), "Hello world") << "what is typed after the redo is a step of its own";
-        }
+    EachKindAndWay([&](int32_t id, const TWay& way) {
+        Type(u"Hello world"_s);
+        // The caret and a selection at the start: they are of the text before the undo.
+        Key(Qt::Key_Home, Qt::ShiftModifier);
+        ASSERT_EQ(Text().SelStart(), 0);
+        way.undo();
+        EXPECT_EQ(TextOf(id), "");
+        ASSERT_TRUE(Text().Editing());
+        way.redo();
+        EXPECT_EQ(TextOf(id), "Hello world");
+        ASSERT_TRUE(Text().Editing());
+        EXPECT_EQ(Surface().Draw().aTxt, u"Hello world"_s) << "the text the caret goes by";
+        EXPECT_EQ(Text().Pos(), 11);
+        EXPECT_EQ(Text().SelStart(), 11);
+        EXPECT_EQ(Text().SelEnd(), 11);
+        Type(u"!"_s);
+        EXPECT_EQ(TextOf(id), "Hello world!");
+        ASSERT_TRUE(label.Undo());
+        EXPECT_EQ(TextOf(id), "Hello world") << "what is typed after the redo is a step of its own";
+    });
 }
 
 // An undo that takes away the element edited in place, by the keys or by the host's command,
@@ -361,21 +367,18 @@ TEST_F(TypingUndo, UndoAndRedoWhileEditingPutTheCaretAtTheEndOfTheTextBroughtBac
 // without its editing.
 TEST_F(TypingUndo, AnUndoThatTakesTheEditedElementAwayEndsItsEditing)
 {
-    for (const TKind& kind : Kinds())
-        for (const TWay& way : Ways()) {
-            SCOPED_TRACE(std::string(kind.what) + " by " + way.what);
-            const int32_t id = DrawAfresh(kind);
-            Type(u"abc"_s);
-            way.undo();
-            ASSERT_TRUE(Text().Editing());
-            way.undo();
-            EXPECT_EQ(TextOf(id), NoElement);
-            EXPECT_FALSE(Text().Editing());
-            EXPECT_EQ(TAct::fCurAction, zor::acSelect);
-            ASSERT_TRUE(label.Redo());
-            ASSERT_TRUE(label.Redo());
-            EXPECT_EQ(TextOf(id), "abc");
-            EXPECT_FALSE(Text().Editing()) << "the element comes back without its editing";
-            EXPECT_EQ(TAct::fCurAction, zor::acSelect);
-        }
+    EachKindAndWay([&](int32_t id, const TWay& way) {
+        Type(u"abc"_s);
+        way.undo();
+        ASSERT_TRUE(Text().Editing());
+        way.undo();
+        EXPECT_EQ(TextOf(id), NoElement);
+        EXPECT_FALSE(Text().Editing());
+        EXPECT_EQ(TAct::fCurAction, zor::acSelect);
+        ASSERT_TRUE(label.Redo());
+        ASSERT_TRUE(label.Redo());
+        EXPECT_EQ(TextOf(id), "abc");
+        EXPECT_FALSE(Text().Editing()) << "the element comes back without its editing";
+        EXPECT_EQ(TAct::fCurAction, zor::acSelect);
+    });
 }
