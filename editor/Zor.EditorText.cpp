@@ -183,6 +183,8 @@ void TZOREditorText::LayOut()
 
 void TZOREditorText::Started()
 {
+    fEditedObject = Item();
+    fEditedID = fEditedObject ? fEditedObject->GetID() : 0;
     LayOut();
     TZORDraw& d = D();
     d.aTxt = Text();
@@ -206,11 +208,38 @@ void TZOREditorText::Refreshed()
 
 void TZOREditorText::Ended()
 {
+    fEditedID = 0;
+    fEditedObject = nullptr;
     TZORDraw& d = D();
     d.aTxt.clear();
     d.aPos = d.aSelStart = d.aSelEnd = 0;
     fDragging = false;
     PlaceBar();
+}
+
+void TZOREditorText::Restored()
+{
+    TZORLabelVCL* label = fEditor.GetLabel();
+    if (!label || fEditedID == 0)
+        return;
+    TZORBaseItem* item = label->SearchItem(fEditedID);
+    if (item == fEditedObject)
+        return;
+    if (!item) {
+        // The state put back has no such element (an undo of its drawing): its editing ends as
+        // Esc ends it, and the element a redo brings back is not edited again.
+        Ended();
+        label->ResetAction();
+        return;
+    }
+    // The label edits another text now: its own notices follow.
+    if (item != Item())
+        return;
+    // The text may have changed anywhere: the caret goes to its end, the selection goes, and
+    // what is typed next is a step of its own.
+    fEditedObject = item;
+    Refreshed();
+    MoveCaret(int32_t(D().aTxt.size()), false);
 }
 
 // --- Caret ---
@@ -591,18 +620,20 @@ bool TZOREditorText::Key(QKeyEvent& e)
 
 void TZOREditorText::Undo(bool redo)
 {
+    // The caret follows from the label's notice of the state put back (Restored), as it does
+    // after a host's own undo.
     TZORLabelVCL* label = fEditor.GetLabel();
+    if (!label)
+        return;
     try {
-        if (!label || !(redo ? label->Redo() : label->Undo()))
-            return;
+        if (redo)
+            label->Redo();
+        else
+            label->Undo();
     } catch (const EZORError& e) {
         // A state that does not read back leaves the label and its history as they were.
         zor::ShowWarning(&fEditor, fEditor.window()->windowTitle(), e.Message());
-        return;
     }
-    Refreshed();
-    // The text may have changed anywhere: the caret goes to its end, the selection goes.
-    MoveCaret(int32_t(D().aTxt.size()), false);
 }
 
 void TZOREditorText::InputMethod(QInputMethodEvent& e)

@@ -43,6 +43,10 @@ public:
     void Started();
     void Refreshed();
     void Ended();
+    // The label's notice that it was put back whole (an undo or a redo, by the keys or by a
+    // host's own command, and a load tell their views the label's settings anew): the element
+    // edited is a new object now, or gone.
+    void Restored();
 
     // Whether a text is edited in place, and the rich text it is (null for other kinds).
     bool Editing() const;
@@ -118,4 +122,10 @@ private:
     TZORBaseEditor& fEditor;
     TZORRichTextBar* fBar;
     bool fDragging = false;
+    // The element edited, by its ID, and the object that held it when the editing began or the
+    // label was last put back. The object is only compared, never read: a restore frees it, and
+    // tells its views while the objects it replaced still live, so that a new element never has
+    // the address of the one it replaced.
+    int32_t fEditedID = 0;
+    const TZORBaseItem* fEditedObject = nullptr;
 };

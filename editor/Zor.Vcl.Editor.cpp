@@ -471,6 +471,8 @@ void TZORBaseEditor::UpdateCtrl(TZRChange change, const TZRChangeValue& value)
     case TZRChange::Settings:
         fBackColor = AlphaColorToColor(fBaseLab->GetBackSurf());
         PaperChanged(EditedArea(*fBaseLab));
+        // A label put back whole by an undo or a redo tells its settings anew, first of all.
+        fText->Restored();
         break;
     case TZRChange::PaperColor:
         fBackColor = AlphaColorToColor(fBaseLab->GetBackSurf());

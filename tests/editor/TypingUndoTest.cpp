@@ -47,6 +47,23 @@ QString Words(int n)
     return s.left(n);
 }
 
+// A kind of text drawn with its tool's clicks (millimetres).
+struct TKind {
+    const char* what;
+    int32_t action;
+    std::vector<QPointF> clicks;
+};
+
+const std::vector<TKind>& Kinds()
+{
+    static const std::vector<TKind> kinds = {
+        { "a text", zor::acText, { { 10, 10 } } },
+        { "a paragraph", zor::acParagraph, { { 10, 30 }, { 140, 60 } } },
+        { "a rich text", zor::acRichText, { { 10, 65 }, { 140, 95 } } },
+    };
+    return kinds;
+}
+
 // A page of 150 x 100 mm in an editor at 100 % and 96 dpi, with the rich-text bar.
 class TypingUndo : public ::testing::Test {
 protected:
@@ -109,6 +126,39 @@ protected:
     {
         TZORBaseItem* item = label.SearchItem(id);
         return item ? TZORTextObject(item).GetText().toStdString() : NoElement;
+    }
+    // The kind drawn afresh on an empty label whose history starts here, edited in place; its ID.
+    int32_t DrawAfresh(const TKind& kind)
+    {
+        label.ResetAction();
+        label.Clear({ TZORClear::Items }, true);
+        label.ClearUndo();
+        TZORBaseItem* made = Draw(kind.action, kind.clicks);
+        EXPECT_TRUE(made && Text().Editing());
+        return made ? made->GetID() : 0;
+    }
+    // Undo and redo while a text is edited: by the keys, and by a host's own commands (an Edit
+    // menu's), which call the label.
+    struct TWay {
+        const char* what;
+        std::function<void()> undo, redo;
+    };
+    std::vector<TWay> Ways()
+    {
+        return {
+            { "Ctrl+Z and Ctrl+Y", [this] { Key(Qt::Key_Z, Qt::ControlModifier); },
+                [this] { Key(Qt::Key_Y, Qt::ControlModifier); } },
+            { "the host's Undo and Redo", [this] { label.Undo(); }, [this] { label.Redo(); } },
+        };
+    }
+    // Each kind drawn afresh, with each way of undoing: what is done with the element's ID.
+    void EachKindAndWay(const std::function<void(int32_t id, const TWay& way)>& what)
+    {
+        for (const TKind& kind : Kinds())
+            for (const TWay& way : Ways()) {
+                SCOPED_TRACE(std::string(kind.what) + " by " + way.what);
+                what(DrawAfresh(kind), way);
+            }
     }
     int32_t Steps() const { return label.UndoHistory().GetStepsCount(); }
     void Type(const QString& s) { QTest::keyClicks(&Surface(), s); }
@@ -283,4 +333,52 @@ TEST_F(TypingUndo, TypingThatComesBackToWhereItBeganLeavesNoStep)
     EXPECT_EQ(Steps(), 1);
     ASSERT_TRUE(label.Undo());
     EXPECT_EQ(TextOf(id), "Hello");
+}
+
+// An undo or a redo while a text is edited, by the keys or by the host's own command, takes the
+// text afresh from the label: the caret at its end, no selection, and what is typed next goes
+// after the text brought back, as a step of its own.
+TEST_F(TypingUndo, UndoAndRedoWhileEditingPutTheCaretAtTheEndOfTheTextBroughtBack)
+{
+    EachKindAndWay([&](int32_t id, const TWay& way) {
+        Type(u"Hello world"_s);
+        // The caret and a selection at the start: they are of the text before the undo.
+        Key(Qt::Key_Home, Qt::ShiftModifier);
+        ASSERT_EQ(Text().SelStart(), 0);
+        way.undo();
+        EXPECT_EQ(TextOf(id), "");
+        ASSERT_TRUE(Text().Editing());
+        way.redo();
+        EXPECT_EQ(TextOf(id), "Hello world");
+        ASSERT_TRUE(Text().Editing());
+        EXPECT_EQ(Surface().Draw().aTxt, u"Hello world"_s) << "the text the caret goes by";
+        EXPECT_EQ(Text().Pos(), 11);
+        EXPECT_EQ(Text().SelStart(), 11);
+        EXPECT_EQ(Text().SelEnd(), 11);
+        Type(u"!"_s);
+        EXPECT_EQ(TextOf(id), "Hello world!");
+        ASSERT_TRUE(label.Undo());
+        EXPECT_EQ(TextOf(id), "Hello world") << "what is typed after the redo is a step of its own";
+    });
+}
+
+// An undo that takes away the element edited in place, by the keys or by the host's command,
+// ends its editing as Esc does: the select tool is back, and a redo brings the element back
+// without its editing.
+TEST_F(TypingUndo, AnUndoThatTakesTheEditedElementAwayEndsItsEditing)
+{
+    EachKindAndWay([&](int32_t id, const TWay& way) {
+        Type(u"abc"_s);
+        way.undo();
+        ASSERT_TRUE(Text().Editing());
+        way.undo();
+        EXPECT_EQ(TextOf(id), NoElement);
+        EXPECT_FALSE(Text().Editing());
+        EXPECT_EQ(TAct::fCurAction, zor::acSelect);
+        ASSERT_TRUE(label.Redo());
+        ASSERT_TRUE(label.Redo());
+        EXPECT_EQ(TextOf(id), "abc");
+        EXPECT_FALSE(Text().Editing()) << "the element comes back without its editing";
+        EXPECT_EQ(TAct::fCurAction, zor::acSelect);
+    });
 }
