@@ -1,3 +1,4 @@
+#include "DataFile.h"
 #include "PrintCommands.h"
 #include "Reference.h"
 #include "label/Zor.ToldOnce.h"
@@ -8,7 +9,6 @@
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Error.h"
-#include "rtl/Zor.GivenFile.h"
 #include "rtl/Zor.Unknown.h"
 
 #include <QCommandLineParser>
@@ -16,18 +16,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <dlfcn.h>
 #include <map>
 #include <optional>
-#include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
@@ -38,6 +35,8 @@
 // describes the label file. Without a command it reports the version and the files the library
 // reads.
 namespace {
+
+using zor::tool::TDataFile;
 
 // A mistake in what the user asked for: reported with the usage hint.
 struct TUsageError : std::runtime_error {
@@ -352,68 +351,6 @@ bool IsLabelFileName(const QString& fileName)
     TZORExt form {};
     return zor::LabelFileForm(fileName, form);
 }
-
-// The CSV file --data names, as the run reads it. A regular file is read in place. A pipe
-// (standard input, a FIFO, a shell's <(…)) is read once, in blocks, into a private temporary
-// file, removed with this: the run reads the data more than once (its fields, then its records),
-// and a pipe gives its bytes once. Messages name the data as it was given.
-class TDataFile {
-public:
-    // Raises for a name that is neither a file nor a pipe (a folder, a device), and for a pipe
-    // that cannot be read or kept.
-    explicit TDataFile(const QString& given)
-        : fGiven(zor::AbsoluteName(given))
-        , fPath(fGiven)
-    {
-        zor::TOpenedFile opened = zor::OpenGivenFile(fGiven, zor::TReadable::FilesAndPipes);
-        if (opened.fault == zor::TOpenFault::NotAFile)
-            throw EZORError(
-                QStringLiteral("The data \"%1\" is neither a file nor a pipe (a folder or a device)")
-                    .arg(fGiven));
-        const std::unique_ptr<QFile> file = zor::OpenedOrRaise(fGiven, std::move(opened));
-        if (file->isSequential())
-            Spool(*file);
-    }
-
-    // The file the run reads.
-    const QString& Path() const { return fPath; }
-    // The message with the data named as it was given.
-    QString Named(QString message) const { return fSpool ? message.replace(fPath, fGiven) : message; }
-
-private:
-    static constexpr qint64 SpoolBlock = 64 * 1024;
-
-    void Spool(QFile& pipe)
-    {
-        fSpool = std::make_unique<QTemporaryFile>(
-            QDir::temp().filePath(QStringLiteral("quindle-data-XXXXXX.csv")));
-        const auto unkept = [this] {
-            return EZORError(QStringLiteral("The data \"%1\" cannot be kept for the run: %2")
-                                 .arg(fGiven, fSpool->errorString()));
-        };
-        if (!fSpool->open())
-            throw unkept();
-        fPath = fSpool->fileName();
-        // A FIFO opened before its writer reads as ended: wait for its first bytes, or for its
-        // writer to come and go.
-        pollfd first { pipe.handle(), POLLIN, 0 };
-        while (::poll(&first, 1, -1) < 0 && errno == EINTR) { }
-        QByteArray block(SpoolBlock, Qt::Uninitialized);
-        for (qint64 n; (n = pipe.read(block.data(), SpoolBlock)) != 0;) {
-            if (n < 0)
-                throw EZORError(
-                    QStringLiteral("Cannot read the data \"%1\": %2").arg(fGiven, pipe.errorString()));
-            if (fSpool->write(block.constData(), n) != n)
-                throw unkept();
-        }
-        if (!fSpool->flush())
-            throw unkept();
-    }
-
-    QString fGiven;
-    QString fPath;
-    std::unique_ptr<QTemporaryFile> fSpool;
-};
 
 // Reads the label, whose data the library binds as the file names it (its CSV file counted from
 // the label's folder); --data binds another CSV file instead (counted from the working folder),

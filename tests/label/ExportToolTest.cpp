@@ -27,8 +27,13 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 // The command-line tool of examples/, run as the README runs it on the bundled samples.
@@ -82,6 +87,44 @@ protected:
             QString::fromUtf8(p.readAllStandardError()) };
     }
 
+    // A label of one text bound to "name" on a page of its own, whose own CSV file is not there:
+    // its data comes with --data.
+    QString NamesLabel() const
+    {
+        const QString label = Path(QStringLiteral("names.json"));
+        EXPECT_TRUE(
+            WriteFile(label, R"({"Measure": {"PaperWidth": 40000, "PaperHeight": 20000, "Width": 40000,
+        "Height": 20000, "NuHor": 1, "NuVer": 1}, "Data": {"CsvFile": "none.csv", "Header": true, "Separator": 2},
+        "Items": [{"Type": 10, "Points": [[2000, 8000], [2000, 8000]], "FillType": 1, "FillName": "name"}]})"));
+        return label;
+    }
+    // The data of NamesLabel: its header and that many records, "Record1" on.
+    static QByteArray Names(int records)
+    {
+        QByteArray data = "name\n";
+        for (int i = 1; i <= records; ++i)
+            data += "Record" + QByteArray::number(i) + "\n";
+        return data;
+    }
+    // The environment of runs whose temporary folder, made here, holds what the run keeps there
+    // alone: the runtime folder is elsewhere.
+    QProcessEnvironment OwnTemporaryFolder(const QString& temporary) const
+    {
+        EXPECT_TRUE(QDir().mkpath(temporary));
+        const QString runtime = Path(QStringLiteral("runtime"));
+        EXPECT_TRUE(QDir().mkpath(runtime));
+        EXPECT_TRUE(QFile::setPermissions(
+            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        return environment;
+    }
+    static QStringList Entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+
     QString fTool;
     QString fWorkingFolder; // where the tool runs; empty: where the test runs
     QByteArray fInput; // what the tool reads on its standard input, a pipe; empty: nothing
@@ -97,6 +140,58 @@ QByteArray PictureLabel(const char* image, const char* layer = nullptr)
         .arg(layer ? QStringLiteral(R"("Layers": [%1],)").arg(QLatin1String(layer)) : QString(),
             QLatin1String(image))
         .toUtf8();
+}
+
+// True once the tool has made its copy of the data in folder: a file there, or a file there
+// without a name that a descriptor of the tool holds (/proc/PID/fd).
+bool CopyMade(qint64 tool, const QString& folder)
+{
+    if (!QDir(folder).isEmpty(QDir::Files | QDir::Hidden))
+        return true;
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(tool));
+    for (const QFileInfo& fd :
+        descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget().startsWith(folder + u'/'))
+            return true;
+    return false;
+}
+
+// Sends the tool the signal once it has made its copy of the data in folder; success when the tool
+// then ends killed by that signal.
+::testing::AssertionResult EndsBySignalWhileCopying(QProcess& tool, int signal, const QString& folder)
+{
+    if (!tool.waitForStarted())
+        return ::testing::AssertionFailure() << "the tool did not start";
+    for (int wait = 0; !CopyMade(tool.processId(), folder); ++wait) {
+        if (wait == 1000 || tool.state() != QProcess::Running) {
+            tool.kill();
+            tool.waitForFinished();
+            return ::testing::AssertionFailure()
+                << "no copy was made: " << tool.readAllStandardError().toStdString();
+        }
+        tool.waitForReadyRead(20); // and writes on what the test has for it
+    }
+    ::kill(pid_t(tool.processId()), signal);
+    if (!tool.waitForFinished(20000))
+        return ::testing::AssertionFailure() << "the tool did not end";
+    if (tool.exitStatus() != QProcess::CrashExit || tool.exitCode() != signal)
+        return ::testing::AssertionFailure()
+            << (tool.exitStatus() == QProcess::CrashExit ? "killed by signal " : "exit ") << tool.exitCode()
+            << ": " << tool.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// A child process modifier: the signal as the tool gets it from a shell, neither ignored nor
+// blocked (whatever the test inherited).
+std::function<void()> DefaultSignal(int signal)
+{
+    return [signal] {
+        ::signal(signal, SIG_DFL);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal);
+        ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    };
 }
 
 } // namespace
@@ -606,25 +701,11 @@ TEST_F(ExportTool, ALabelsCsvFileThatIsAFifoIsRefusedAtOnce)
 // was given. A --data that is a device or a folder is refused.
 TEST_F(ExportTool, DataFromAPipeExportsEveryRecord)
 {
-    // A label of one text bound to "name" on a page of its own.
-    const QString label = Path(QStringLiteral("names.json"));
-    ASSERT_TRUE(WriteFile(label, R"({"Measure": {"PaperWidth": 40000, "PaperHeight": 20000, "Width": 40000,
-        "Height": 20000, "NuHor": 1, "NuVer": 1}, "Data": {"CsvFile": "none.csv", "Header": true, "Separator": 2},
-        "Items": [{"Type": 10, "Points": [[2000, 8000], [2000, 8000]], "FillType": 1, "FillName": "name"}]})"));
+    const QString label = NamesLabel();
     const QString temporary = Path(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(temporary));
-    // The temporary folder holds what the run keeps there alone: the runtime folder is elsewhere.
-    const QString runtime = Path(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    ASSERT_TRUE(QFile::setPermissions(
-        runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), temporary);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const QProcessEnvironment environment = OwnTemporaryFolder(temporary);
     constexpr int Records = 30;
-    fInput = "name\n";
-    for (int i = 1; i <= Records; ++i)
-        fInput += "Record" + QByteArray::number(i) + "\n";
+    fInput = Names(Records);
     const QString pdf = Path(QStringLiteral("names.pdf"));
     const QString stdinName = QStringLiteral("/dev/stdin");
     const TRun run = Run(
@@ -636,8 +717,7 @@ TEST_F(ExportTool, DataFromAPipeExportsEveryRecord)
     ASSERT_EQ(PdfPageCount(pdf), Records);
     for (int i = 1; i <= Records; ++i)
         EXPECT_EQ(PdfText(pdf, i).trimmed(), QStringLiteral("Record%1").arg(i));
-    EXPECT_EQ(
-        QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(Entries(temporary), QStringList());
 
     fInput = "name,more\nRecord1\n";
     const TRun ragged = Run(
@@ -646,8 +726,7 @@ TEST_F(ExportTool, DataFromAPipeExportsEveryRecord)
     EXPECT_EQ(ragged.exitCode, 1);
     EXPECT_EQ(ragged.err,
         QStringLiteral("quindle: error: \"/dev/stdin\", line 2: 1 fields where the header has 2\n"));
-    EXPECT_EQ(
-        QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(Entries(temporary), QStringList());
     fInput.clear();
     for (const QString& neither : { QStringLiteral("/dev/null"), temporary }) {
         SCOPED_TRACE(neither.toStdString());
@@ -659,6 +738,98 @@ TEST_F(ExportTool, DataFromAPipeExportsEveryRecord)
                 "quindle: error: The data \"%1\" is neither a file nor a pipe (a folder or a device)\n")
                 .arg(neither));
     }
+}
+
+// The copy of piped data does not outlive the tool: a signal that ends it while it copies
+// (SIGINT from Ctrl+C, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGKILL too) leaves nothing in the
+// temporary folder, and the tool ends as that signal says. The pipe gives some records, then stays
+// open.
+TEST_F(ExportTool, APipesCopyDoesNotOutliveASignal)
+{
+    const QString label = NamesLabel();
+    const QString temporary = Path(QStringLiteral("tmp"));
+    const QProcessEnvironment environment = OwnTemporaryFolder(temporary);
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGKILL }) {
+        SCOPED_TRACE(::strsignal(signal));
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.setChildProcessModifier(DefaultSignal(signal));
+        tool.start(fTool,
+            { QStringLiteral("export"), label, QStringLiteral("-o"), Path(QStringLiteral("names.pdf")),
+                QStringLiteral("--data"), QStringLiteral("/dev/stdin") });
+        tool.write(Names(20000));
+        EXPECT_TRUE(EndsBySignalWhileCopying(tool, signal, temporary));
+        EXPECT_EQ(Entries(temporary).join(u' ').toStdString(), "");
+    }
+}
+
+// Where there is no /proc (a chroot, a sandbox; here a mount namespace that hides it), the copy
+// has a name in the temporary folder: each signal that ends the tool removes it first. The data is
+// a FIFO (/dev/stdin leads through /proc), which gives some records, then stays open.
+TEST_F(ExportTool, WithoutProcASignalRemovesTheNamedCopy)
+{
+    const QString hideProc = QStringLiteral("mount -t tmpfs none /proc && exec \"$0\" \"$@\"");
+    if (QProcess::execute(QStringLiteral("unshare"),
+            { QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"), hideProc,
+                QStringLiteral("true") })
+        != 0)
+        GTEST_SKIP() << "no mount namespace here";
+    const QString label = NamesLabel();
+    const QString temporary = Path(QStringLiteral("tmp"));
+    const QProcessEnvironment environment = OwnTemporaryFolder(temporary);
+    const QString fifo = Path(QStringLiteral("names.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Open at both ends, it never ends, and no open of it waits.
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const QByteArray names = Names(100);
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE }) {
+        SCOPED_TRACE(::strsignal(signal));
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.setChildProcessModifier(DefaultSignal(signal));
+        tool.start(QStringLiteral("unshare"),
+            { QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"), hideProc, fTool,
+                QStringLiteral("export"), label, QStringLiteral("-o"), Path(QStringLiteral("names.pdf")),
+                QStringLiteral("--data"), fifo });
+        ASSERT_EQ(::write(writer, names.constData(), size_t(names.size())), names.size());
+        EXPECT_TRUE(EndsBySignalWhileCopying(tool, signal, temporary));
+        EXPECT_EQ(Entries(temporary).join(u' ').toStdString(), "");
+    }
+    ::close(writer);
+}
+
+// Data handed to the tool as a socket on its standard input (as a process manager hands it: a
+// socketpair, which no open of /dev/stdin reads) is read from standard input itself, every record
+// exported, and its copy removed.
+TEST_F(ExportTool, DataFromASocketOnStandardInputExportsEveryRecord)
+{
+    const QString label = NamesLabel();
+    const QString temporary = Path(QStringLiteral("tmp"));
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    QProcess tool;
+    tool.setProcessEnvironment(OwnTemporaryFolder(temporary));
+    tool.setChildProcessModifier([input = ends[1]] { ::dup2(input, STDIN_FILENO); });
+    const QString pdf = Path(QStringLiteral("names.pdf"));
+    tool.start(fTool,
+        { QStringLiteral("export"), label, QStringLiteral("-o"), pdf, QStringLiteral("--data"),
+            QStringLiteral("/dev/stdin") });
+    ::close(ends[1]);
+    constexpr int Records = 30;
+    const QByteArray names = Names(Records);
+    EXPECT_EQ(::write(ends[0], names.constData(), size_t(names.size())), names.size());
+    ::shutdown(ends[0], SHUT_WR);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ::close(ends[0]);
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    ASSERT_EQ(tool.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(err.toStdString(), "");
+    EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardOutput()).endsWith(QStringLiteral(", 30 labels\n")));
+    ASSERT_EQ(PdfPageCount(pdf), Records);
+    for (int i = 1; i <= Records; ++i)
+        EXPECT_EQ(PdfText(pdf, i).trimmed(), QStringLiteral("Record%1").arg(i));
+    EXPECT_EQ(Entries(temporary).join(u' ').toStdString(), "");
 }
 
 // An image bound to the label's CSV prints each record's picture from the label file's folder,
