@@ -9,6 +9,7 @@
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Error.h"
+#include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Unknown.h"
 
 #include <QCommandLineParser>
@@ -158,19 +159,23 @@ public:
     void Add(const QStringList& messages)
     {
         for (const QString& message : messages)
-            fTold.Add(message);
+            fLacking = fTold.Add(message) || fLacking;
     }
+    // A message named with the others that says nothing of what the files lack.
+    void Note(const QString& message) { fTold.Add(message); }
 
-    // Names the messages on standard error; true when there were any.
-    bool Report() const
+    // Names the messages on standard error; answers the exit status of a run that has done its
+    // work: ExitWarned when something in it is missing, else 0.
+    int Report() const
     {
         for (const QString& message : fTold.Messages())
             Err() << "quindle: warning: " << message << "\n";
-        return !fTold.Messages().isEmpty();
+        return fLacking ? ExitWarned : 0;
     }
 
 private:
     zor::TToldOnce fTold;
+    bool fLacking = false;
 };
 
 uint8_t SeparatorCode(const QString& name)
@@ -352,35 +357,55 @@ bool IsLabelFileName(const QString& fileName)
     return zor::LabelFileForm(fileName, form);
 }
 
-// Reads the label, whose data the library binds as the file names it (its CSV file counted from
-// the label's folder); --data binds another CSV file instead (counted from the working folder),
-// --separator reads the CSV with another separator: the label's own CSV file is then not read.
+// The label's own CSV file cannot be read. The label keeps the fields it lists and, where it
+// chooses no data set, chooses the CSV one, as the library's load leaves it: a run that reads the
+// CSV data set fails on it, saying why. A run that reads another data set is whole without it:
+// the reason is told with the warnings, but is nothing the files lack.
+void TellUnreadCsv(TZORData& data, const QString& why, TWarnings& warnings)
+{
+    const QString csv = data.GetCsvDataset()->GetName();
+    if (data.GetDataSel().isEmpty())
+        data.SetDataSel(csv);
+    const QString told = zor::Error(QStringLiteral("CsvUnbound"), why).Message();
+    if (data.GetDataSel() == csv)
+        warnings.Add({ told });
+    else
+        warnings.Note(told);
+}
+
+// Reads the label and binds its data: the CSV file it names (counted from the label's folder) or,
+// with --data, another CSV file instead (counted from the working folder), read with the label's
+// separator or --separator's. The label's own CSV file is bound here rather than by the library's
+// load (TZORFileData::Bind), which tells why it cannot be read among the warnings.
 void LoadLabel(TZORLabelVCL& label, const QString& fileName, const QCommandLineParser& p,
-    std::optional<TDataFile>& dataFile)
+    std::optional<TDataFile>& dataFile, TWarnings& warnings)
 {
     if (!IsLabelFileName(fileName))
         throw TUsageError("a label file ends in .eti or .json: " + fileName.toStdString());
     const bool given = p.isSet(QStringLiteral("data"));
-    const bool rebound = given || p.isSet(QStringLiteral("separator"));
-    label.LoadFromFile(fileName, rebound ? TZORFileData::Leave : TZORFileData::Bind);
+    const bool separated = p.isSet(QStringLiteral("separator"));
+    label.LoadFromFile(fileName, TZORFileData::Leave);
     TZORData& data = label.Data();
     if (given && data.GetCsvFile().isEmpty() && data.GetDataSel().isEmpty() && data.GetDatasetCount() == 0)
         throw TUsageError("--data: the label " + fileName.toStdString()
             + " has no data source: none of its elements takes a value from a data field");
-    if (!given && rebound && data.GetCsvFile().isEmpty())
+    if (!given && separated && data.GetCsvFile().isEmpty())
         throw TUsageError("--separator: the label " + fileName.toStdString()
             + " has no CSV file to read with it (give one with --data)");
-    if (!rebound)
+    if (!given && data.GetCsvFile().isEmpty())
         return;
     if (given)
         dataFile.emplace(p.value(QStringLiteral("data")));
-    const uint8_t separator = p.isSet(QStringLiteral("separator"))
-        ? SeparatorCode(p.value(QStringLiteral("separator")))
-        : data.GetSeparator();
+    const uint8_t separator
+        = separated ? SeparatorCode(p.value(QStringLiteral("separator"))) : data.GetSeparator();
     QString why;
-    if (!data.SetCsvData(given ? dataFile->Path() : data.GetCsvFile(),
+    if (data.SetCsvData(given ? dataFile->Path() : data.GetCsvFile(),
             data.GetCsvFile().isEmpty() || data.GetHeader(), separator, data.GetQuote(), &why))
+        return;
+    // Data the call names is the data the run is to read.
+    if (given || separated)
         throw EZORError(why);
+    TellUnreadCsv(data, why, warnings);
 }
 
 // True when the data set's records can be read (its file opens).
@@ -533,13 +558,13 @@ QStringList Print(TZORLabelVCL& label, const QString& printer)
 
 // Loads the label with its data and answers, for export and print.
 void Load(TZORLabelVCL& label, const QStringList& args, TOptionPrompter& prompter,
-    const QCommandLineParser& p, std::optional<TDataFile>& dataFile)
+    const QCommandLineParser& p, std::optional<TDataFile>& dataFile, TWarnings& warnings)
 {
     if (args.size() < 2)
         throw TUsageError("name the label file: quindle " + args[0].toStdString() + " LABEL");
     if (args.size() > 2)
         throw TUsageError("one label file at a time");
-    LoadLabel(label, args[1], p, dataFile);
+    LoadLabel(label, args[1], p, dataFile, warnings);
     prompter.Check(label.Data());
     label.SetPrompter(&prompter);
 }
@@ -624,7 +649,7 @@ int Run(const QCommandLineParser& p)
     TWarnings warnings(label);
     std::optional<TDataFile> dataFile;
     try {
-        Load(label, args, prompter, p, dataFile);
+        Load(label, args, prompter, p, dataFile, warnings);
         if (exporting) {
             // The bar redraws itself in place: only on a terminal, never into a file or a pipe.
             const bool progress = !p.isSet(QStringLiteral("quiet")) && isatty(STDERR_FILENO) == 1;
@@ -640,7 +665,7 @@ int Run(const QCommandLineParser& p)
             throw;
         throw EZORError(dataFile->Named(e.Message()));
     }
-    return warnings.Report() ? TWarnings::ExitWarned : 0;
+    return warnings.Report();
 }
 
 } // namespace

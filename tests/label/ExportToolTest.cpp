@@ -696,6 +696,76 @@ TEST_F(ExportTool, ALabelsCsvFileThatIsAFifoIsRefusedAtOnce)
     EXPECT_FALSE(fifo.Waited());
 }
 
+// The label's own CSV file that cannot be read (missing, a FIFO) fails a run that reads the CSV
+// data set, chosen by the label or, as it chooses none, for it. A run that reads another data set
+// (the label's JSON) is whole without it: every label is written, the reason is told as a
+// warning, and the exit status is 0. Print decides as export does; it runs on the loopback
+// printer of scripts/print-setup.sh (QUINDLE_TEST_PRINTER) where there is one.
+TEST_F(ExportTool, TheLabelsUnreadCsvFileFailsOnlyARunThatReadsIt)
+{
+    zor::test::TFifo fifo(Path(QStringLiteral("pipe.csv")));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("good.csv")), "code\nC\nD\nE\n"));
+    const QString missing = Path(QStringLiteral("none.csv"));
+    const QString cannotOpen
+        = QStringLiteral("Cannot open the file \"%1\": No such file or directory").arg(missing);
+    const QString notAFile
+        = QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(fifo.Path());
+    const QString unread = QStringLiteral("quindle: warning: The label's CSV file cannot be read: %1.\n");
+    const QString failed = QStringLiteral("quindle: error: %1\n");
+    const struct {
+        const char* runs; // the label's "DataSel" member
+        const char* csv;
+        int exitCode;
+        const char* labels; // written, a page each; none: no file
+        QString err;
+    } cases[] = {
+        { R"("DataSel": "CSV file",)", "good.csv", 0, "C D E", {} },
+        { R"("DataSel": "CSV file",)", "none.csv", 1, nullptr, failed.arg(cannotOpen) },
+        { R"("DataSel": "CSV file",)", "pipe.csv", 1, nullptr, failed.arg(notAFile) },
+        { R"("DataSel": "Products",)", "good.csv", 0, "A B", {} },
+        { R"("DataSel": "Products",)", "none.csv", 0, "A B", unread.arg(cannotOpen) },
+        { R"("DataSel": "Products",)", "pipe.csv", 0, "A B", unread.arg(notAFile) },
+        { "", "good.csv", 0, "C D E", {} },
+        { "", "none.csv", 1, nullptr, failed.arg(cannotOpen) },
+        { "", "pipe.csv", 1, nullptr, failed.arg(notAFile) },
+    };
+    const QString label = Path(QStringLiteral("sets.json"));
+    const QString pdf = Path(QStringLiteral("sets.pdf"));
+    const QString printer = qEnvironmentVariable("QUINDLE_TEST_PRINTER");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.runs) + " " + c.csv);
+        ASSERT_TRUE(WriteFile(label,
+            QStringLiteral(R"({"Measure": {"PaperWidth": 20000, "PaperHeight": 20000, "Width": 20000,
+            "Height": 20000, "NuHor": 1, "NuVer": 1}, "Data": {%1 "SaveJson": true,
+            "Json": "{\"Products\": [{\"code\": \"A\"}, {\"code\": \"B\"}]}", "CsvFile": "%2",
+            "Header": true, "Separator": 2}, "Items": [{"Type": 10, "Points": [[1000, 5000], [1000, 5000]],
+            "FillType": 1, "FillName": "code"}]})")
+                .arg(QLatin1String(c.runs), QLatin1String(c.csv))
+                .toUtf8()));
+        QFile::remove(pdf);
+        const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf });
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_EQ(run.err.toStdString(), c.err.toStdString());
+        const QString labels = QString::fromLatin1(c.labels);
+        ASSERT_EQ(QFileInfo::exists(pdf), c.labels != nullptr);
+        if (c.labels) {
+            EXPECT_EQ(PdfText(pdf).simplified().toStdString(), c.labels);
+        }
+        if (printer.isEmpty())
+            continue;
+        const TRun print = Run({ QStringLiteral("print"), label, QStringLiteral("-p"), printer });
+        EXPECT_EQ(print.exitCode, c.exitCode) << print.err.toStdString();
+        EXPECT_EQ(print.err.toStdString(), c.err.toStdString());
+        EXPECT_EQ(print.out.toStdString(),
+            c.labels ? QStringLiteral("printed %1 labels on %2\n")
+                           .arg(labels.count(u' ') + 1)
+                           .arg(printer)
+                           .toStdString()
+                     : std::string());
+    }
+    EXPECT_FALSE(fifo.Waited());
+}
+
 // Data given as a pipe (--data /dev/stdin) is read once into a private temporary file, removed
 // when the run ends, so that every record is exported; what is said of the data names it as it
 // was given. A --data that is a device or a folder is refused.
