@@ -178,6 +178,17 @@ private:
     bool fLacking = false;
 };
 
+// The message ended as a sentence: a full stop after its last sentence, unless one ends it
+// already (catalogue texts that have theirs). A message of several lines (the loader's reasons,
+// the separator's hint) gets it after its last line.
+QString Sentence(QString message)
+{
+    while (!message.isEmpty() && message.back().isSpace())
+        message.chop(1);
+    const bool ended = message.endsWith(u'.') || message.endsWith(u'!') || message.endsWith(u'?');
+    return ended ? message : message + u'.';
+}
+
 uint8_t SeparatorCode(const QString& name)
 {
     for (const TSeparatorRow& row : Separators)
@@ -436,7 +447,7 @@ void PrepareRun(TZORLabelVCL& label)
         throw EZORError(
             QStringLiteral("%1\nThe CSV file %2 was read with the separator \"%3\" and has the "
                            "fields %4; if it uses another separator, give --separator (; , tab or space)")
-                .arg(e.Message(), data.GetCsvFile(), SeparatorName(data.GetSeparator()),
+                .arg(Sentence(e.Message()), data.GetCsvFile(), SeparatorName(data.GetSeparator()),
                     names.join(QStringLiteral(", "))));
     }
 }
@@ -752,7 +763,7 @@ int main(int argc, char** argv)
         Err() << "quindle: " << e.what() << "\n" << Usage << "(see quindle --help)\n";
         return 2;
     } catch (const std::exception& e) {
-        Err() << "quindle: error: " << e.what() << "\n";
+        Err() << "quindle: error: " << Sentence(QString::fromUtf8(e.what())) << "\n";
         return 1;
     }
 }

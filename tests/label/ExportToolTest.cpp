@@ -332,6 +332,49 @@ TEST_F(ExportTool, ALabelAndItsDataThatDoNotMatchAreExplained)
     EXPECT_EQ(Run({ x, Path(QStringLiteral("plain.json")), QStringLiteral("-o"), png }).exitCode, 0);
 }
 
+// An error line ends as a sentence, with one full stop: a message of several lines gets it after
+// its last line (the separator's hint, whose first sentence ends too; the reasons the print module
+// did not load), and a usage error stays as it is, with the usage after it.
+TEST_F(ExportTool, AnErrorEndsWithOneFullStop)
+{
+    QByteArray semicolons = ReadFile(Sample("products.csv"));
+    semicolons.replace(',', ';');
+    semicolons.replace('"', "");
+    const QString csv = Path(QStringLiteral("semicolons.csv"));
+    ASSERT_TRUE(WriteFile(csv, semicolons));
+    const TRun hint = Run({ QStringLiteral("export"), Sample(), QStringLiteral("-o"),
+        Path(QStringLiteral("out.png")), QStringLiteral("-d"), csv });
+    EXPECT_EQ(hint.exitCode, 1);
+    EXPECT_EQ(hint.err.toStdString(),
+        QStringLiteral(
+            "quindle: error: The data field \"name\" does not exist.\nThe CSV file %1 was read with "
+            "the separator \",\" and has the fields \"name;price;code\"; if it uses another "
+            "separator, give --separator (; , tab or space).\n")
+            .arg(csv)
+            .toStdString());
+
+    // The tool alone, without its print module beside it.
+    const QString alone = Path(QStringLiteral("alone/quindle"));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("alone"))));
+    ASSERT_TRUE(QFile::copy(fTool, alone));
+    fTool = alone;
+    const TRun printers = Run({ QStringLiteral("printers") });
+    EXPECT_EQ(printers.exitCode, 1);
+    const QStringList lines = printers.err.split(u'\n');
+    ASSERT_EQ(lines.size(), 4) << printers.err.toStdString();
+    EXPECT_EQ(lines[0].toStdString(), "quindle: error: Printing is not available:");
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("  ")) && !lines[1].endsWith(u'.'))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("No such file or directory."))) << lines[2].toStdString();
+    EXPECT_EQ(lines[3].toStdString(), "");
+
+    const TRun usage = Run({ QStringLiteral("export"), Sample() });
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_TRUE(
+        usage.err.startsWith(QStringLiteral("quindle: give the file to write: --output FILE\nusage: ")))
+        << usage.err.toStdString();
+}
+
 // --dpi sets the images' resolution, and the files state it.
 TEST_F(ExportTool, ImagesHaveTheResolutionAsked)
 {
@@ -686,7 +729,7 @@ TEST_F(ExportTool, ALabelsCsvFileThatIsAFifoIsRefusedAtOnce)
     const QString pdf = Path(QStringLiteral("out.pdf"));
     const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf });
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QStringLiteral("quindle: error: %1\n").arg(refusal));
+    EXPECT_EQ(run.err, QStringLiteral("quindle: error: %1.\n").arg(refusal));
     EXPECT_FALSE(QFileInfo::exists(pdf));
     const TRun other = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf,
         QStringLiteral("--data"), Path(QStringLiteral("good.csv")) });
@@ -711,7 +754,7 @@ TEST_F(ExportTool, TheLabelsUnreadCsvFileFailsOnlyARunThatReadsIt)
     const QString notAFile
         = QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(fifo.Path());
     const QString unread = QStringLiteral("quindle: warning: The label's CSV file cannot be read: %1.\n");
-    const QString failed = QStringLiteral("quindle: error: %1\n");
+    const QString failed = QStringLiteral("quindle: error: %1.\n");
     const struct {
         const char* runs; // the label's "DataSel" member
         const char* csv;
@@ -795,7 +838,7 @@ TEST_F(ExportTool, DataFromAPipeExportsEveryRecord)
         RLIM_INFINITY, environment);
     EXPECT_EQ(ragged.exitCode, 1);
     EXPECT_EQ(ragged.err,
-        QStringLiteral("quindle: error: \"/dev/stdin\", line 2: 1 fields where the header has 2\n"));
+        QStringLiteral("quindle: error: \"/dev/stdin\", line 2: 1 fields where the header has 2.\n"));
     EXPECT_EQ(Entries(temporary), QStringList());
     fInput.clear();
     for (const QString& neither : { QStringLiteral("/dev/null"), temporary }) {
@@ -805,7 +848,7 @@ TEST_F(ExportTool, DataFromAPipeExportsEveryRecord)
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err,
             QStringLiteral(
-                "quindle: error: The data \"%1\" is neither a file nor a pipe (a folder or a device)\n")
+                "quindle: error: The data \"%1\" is neither a file nor a pipe (a folder or a device).\n")
                 .arg(neither));
     }
 }
