@@ -386,8 +386,9 @@ void TellUnreadCsv(TZORData& data, const QString& why, TWarnings& warnings)
 
 // Reads the label and binds its data: the CSV file it names (counted from the label's folder) or,
 // with --data, another CSV file instead (counted from the working folder), read with the label's
-// separator or --separator's. The label's own CSV file is bound here rather than by the library's
-// load (TZORFileData::Bind), which tells why it cannot be read among the warnings.
+// separator or --separator's. The label's own CSV file is bound here, not by the library's load
+// (TZORFileData::Bind): why it cannot be read is then the tool's to weigh (TellUnreadCsv), where
+// the load would tell it among what the files lack.
 void LoadLabel(TZORLabelVCL& label, const QString& fileName, const QCommandLineParser& p,
     std::optional<TDataFile>& dataFile, TWarnings& warnings)
 {
