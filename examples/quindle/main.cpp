@@ -1,3 +1,4 @@
+#include "DataFile.h"
 #include "PrintCommands.h"
 #include "Reference.h"
 #include "label/Zor.ToldOnce.h"
@@ -8,7 +9,7 @@
 #include "label/Zor.Vcl.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Error.h"
-#include "rtl/Zor.GivenFile.h"
+#include "rtl/Zor.Msg.h"
 #include "rtl/Zor.Unknown.h"
 
 #include <QCommandLineParser>
@@ -16,18 +17,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <dlfcn.h>
 #include <map>
 #include <optional>
-#include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
@@ -38,6 +36,8 @@
 // describes the label file. Without a command it reports the version and the files the library
 // reads.
 namespace {
+
+using zor::tool::TDataFile;
 
 // A mistake in what the user asked for: reported with the usage hint.
 struct TUsageError : std::runtime_error {
@@ -159,20 +159,35 @@ public:
     void Add(const QStringList& messages)
     {
         for (const QString& message : messages)
-            fTold.Add(message);
+            fLacking = fTold.Add(message) || fLacking;
     }
+    // A message named with the others that says nothing of what the files lack.
+    void Note(const QString& message) { fTold.Add(message); }
 
-    // Names the messages on standard error; true when there were any.
-    bool Report() const
+    // Names the messages on standard error; answers the exit status of a run that has done its
+    // work: ExitWarned when something in it is missing, else 0.
+    int Report() const
     {
         for (const QString& message : fTold.Messages())
             Err() << "quindle: warning: " << message << "\n";
-        return !fTold.Messages().isEmpty();
+        return fLacking ? ExitWarned : 0;
     }
 
 private:
     zor::TToldOnce fTold;
+    bool fLacking = false;
 };
+
+// The message ended as a sentence: a full stop after its last sentence, unless one ends it
+// already (catalogue texts that have theirs). A message of several lines (the loader's reasons,
+// the separator's hint) gets it after its last line.
+QString Sentence(QString message)
+{
+    while (!message.isEmpty() && message.back().isSpace())
+        message.chop(1);
+    const bool ended = message.endsWith(u'.') || message.endsWith(u'!') || message.endsWith(u'?');
+    return ended ? message : message + u'.';
+}
 
 uint8_t SeparatorCode(const QString& name)
 {
@@ -353,97 +368,56 @@ bool IsLabelFileName(const QString& fileName)
     return zor::LabelFileForm(fileName, form);
 }
 
-// The CSV file --data names, as the run reads it. A regular file is read in place. A pipe
-// (standard input, a FIFO, a shell's <(…)) is read once, in blocks, into a private temporary
-// file, removed with this: the run reads the data more than once (its fields, then its records),
-// and a pipe gives its bytes once. Messages name the data as it was given.
-class TDataFile {
-public:
-    // Raises for a name that is neither a file nor a pipe (a folder, a device), and for a pipe
-    // that cannot be read or kept.
-    explicit TDataFile(const QString& given)
-        : fGiven(zor::AbsoluteName(given))
-        , fPath(fGiven)
-    {
-        zor::TOpenedFile opened = zor::OpenGivenFile(fGiven, zor::TReadable::FilesAndPipes);
-        if (opened.fault == zor::TOpenFault::NotAFile)
-            throw EZORError(
-                QStringLiteral("The data \"%1\" is neither a file nor a pipe (a folder or a device)")
-                    .arg(fGiven));
-        const std::unique_ptr<QFile> file = zor::OpenedOrRaise(fGiven, std::move(opened));
-        if (file->isSequential())
-            Spool(*file);
-    }
+// The label's own CSV file cannot be read. The label keeps the fields it lists and, where it
+// chooses no data set, chooses the CSV one, as the library's load leaves it: a run that reads the
+// CSV data set fails on it, saying why. A run that reads another data set is whole without it:
+// the reason is told with the warnings, but is nothing the files lack.
+void TellUnreadCsv(TZORData& data, const QString& why, TWarnings& warnings)
+{
+    const QString csv = data.GetCsvDataset()->GetName();
+    if (data.GetDataSel().isEmpty())
+        data.SetDataSel(csv);
+    const QString told = zor::Error(QStringLiteral("CsvUnbound"), why).Message();
+    if (data.GetDataSel() == csv)
+        warnings.Add({ told });
+    else
+        warnings.Note(told);
+}
 
-    // The file the run reads.
-    const QString& Path() const { return fPath; }
-    // The message with the data named as it was given.
-    QString Named(QString message) const { return fSpool ? message.replace(fPath, fGiven) : message; }
-
-private:
-    static constexpr qint64 SpoolBlock = 64 * 1024;
-
-    void Spool(QFile& pipe)
-    {
-        fSpool = std::make_unique<QTemporaryFile>(
-            QDir::temp().filePath(QStringLiteral("quindle-data-XXXXXX.csv")));
-        const auto unkept = [this] {
-            return EZORError(QStringLiteral("The data \"%1\" cannot be kept for the run: %2")
-                                 .arg(fGiven, fSpool->errorString()));
-        };
-        if (!fSpool->open())
-            throw unkept();
-        fPath = fSpool->fileName();
-        // A FIFO opened before its writer reads as ended: wait for its first bytes, or for its
-        // writer to come and go.
-        pollfd first { pipe.handle(), POLLIN, 0 };
-        while (::poll(&first, 1, -1) < 0 && errno == EINTR) { }
-        QByteArray block(SpoolBlock, Qt::Uninitialized);
-        for (qint64 n; (n = pipe.read(block.data(), SpoolBlock)) != 0;) {
-            if (n < 0)
-                throw EZORError(
-                    QStringLiteral("Cannot read the data \"%1\": %2").arg(fGiven, pipe.errorString()));
-            if (fSpool->write(block.constData(), n) != n)
-                throw unkept();
-        }
-        if (!fSpool->flush())
-            throw unkept();
-    }
-
-    QString fGiven;
-    QString fPath;
-    std::unique_ptr<QTemporaryFile> fSpool;
-};
-
-// Reads the label, whose data the library binds as the file names it (its CSV file counted from
-// the label's folder); --data binds another CSV file instead (counted from the working folder),
-// --separator reads the CSV with another separator: the label's own CSV file is then not read.
+// Reads the label and binds its data: the CSV file it names (counted from the label's folder) or,
+// with --data, another CSV file instead (counted from the working folder), read with the label's
+// separator or --separator's. The label's own CSV file is bound here, not by the library's load
+// (TZORFileData::Bind): why it cannot be read is then the tool's to weigh (TellUnreadCsv), where
+// the load would tell it among what the files lack.
 void LoadLabel(TZORLabelVCL& label, const QString& fileName, const QCommandLineParser& p,
-    std::optional<TDataFile>& dataFile)
+    std::optional<TDataFile>& dataFile, TWarnings& warnings)
 {
     if (!IsLabelFileName(fileName))
         throw TUsageError("a label file ends in .eti or .json: " + fileName.toStdString());
     const bool given = p.isSet(QStringLiteral("data"));
-    const bool rebound = given || p.isSet(QStringLiteral("separator"));
-    label.LoadFromFile(fileName, rebound ? TZORFileData::Leave : TZORFileData::Bind);
+    const bool separated = p.isSet(QStringLiteral("separator"));
+    label.LoadFromFile(fileName, TZORFileData::Leave);
     TZORData& data = label.Data();
     if (given && data.GetCsvFile().isEmpty() && data.GetDataSel().isEmpty() && data.GetDatasetCount() == 0)
         throw TUsageError("--data: the label " + fileName.toStdString()
             + " has no data source: none of its elements takes a value from a data field");
-    if (!given && rebound && data.GetCsvFile().isEmpty())
+    if (!given && separated && data.GetCsvFile().isEmpty())
         throw TUsageError("--separator: the label " + fileName.toStdString()
             + " has no CSV file to read with it (give one with --data)");
-    if (!rebound)
+    if (!given && data.GetCsvFile().isEmpty())
         return;
     if (given)
         dataFile.emplace(p.value(QStringLiteral("data")));
-    const uint8_t separator = p.isSet(QStringLiteral("separator"))
-        ? SeparatorCode(p.value(QStringLiteral("separator")))
-        : data.GetSeparator();
+    const uint8_t separator
+        = separated ? SeparatorCode(p.value(QStringLiteral("separator"))) : data.GetSeparator();
     QString why;
-    if (!data.SetCsvData(given ? dataFile->Path() : data.GetCsvFile(),
+    if (data.SetCsvData(given ? dataFile->Path() : data.GetCsvFile(),
             data.GetCsvFile().isEmpty() || data.GetHeader(), separator, data.GetQuote(), &why))
+        return;
+    // Data the call names is the data the run is to read.
+    if (given || separated)
         throw EZORError(why);
+    TellUnreadCsv(data, why, warnings);
 }
 
 // True when the data set's records can be read (its file opens).
@@ -474,7 +448,7 @@ void PrepareRun(TZORLabelVCL& label)
         throw EZORError(
             QStringLiteral("%1\nThe CSV file %2 was read with the separator \"%3\" and has the "
                            "fields %4; if it uses another separator, give --separator (; , tab or space)")
-                .arg(e.Message(), data.GetCsvFile(), SeparatorName(data.GetSeparator()),
+                .arg(Sentence(e.Message()), data.GetCsvFile(), SeparatorName(data.GetSeparator()),
                     names.join(QStringLiteral(", "))));
     }
 }
@@ -596,13 +570,13 @@ QStringList Print(TZORLabelVCL& label, const QString& printer)
 
 // Loads the label with its data and answers, for export and print.
 void Load(TZORLabelVCL& label, const QStringList& args, TOptionPrompter& prompter,
-    const QCommandLineParser& p, std::optional<TDataFile>& dataFile)
+    const QCommandLineParser& p, std::optional<TDataFile>& dataFile, TWarnings& warnings)
 {
     if (args.size() < 2)
         throw TUsageError("name the label file: quindle " + args[0].toStdString() + " LABEL");
     if (args.size() > 2)
         throw TUsageError("one label file at a time");
-    LoadLabel(label, args[1], p, dataFile);
+    LoadLabel(label, args[1], p, dataFile, warnings);
     prompter.Check(label.Data());
     label.SetPrompter(&prompter);
 }
@@ -687,7 +661,7 @@ int Run(const QCommandLineParser& p)
     TWarnings warnings(label);
     std::optional<TDataFile> dataFile;
     try {
-        Load(label, args, prompter, p, dataFile);
+        Load(label, args, prompter, p, dataFile, warnings);
         if (exporting) {
             // The bar redraws itself in place: only on a terminal, never into a file or a pipe.
             const bool progress = !p.isSet(QStringLiteral("quiet")) && isatty(STDERR_FILENO) == 1;
@@ -703,7 +677,7 @@ int Run(const QCommandLineParser& p)
             throw;
         throw EZORError(dataFile->Named(e.Message()));
     }
-    return warnings.Report() ? TWarnings::ExitWarned : 0;
+    return warnings.Report();
 }
 
 } // namespace
@@ -790,7 +764,7 @@ int main(int argc, char** argv)
         Err() << "quindle: " << e.what() << "\n" << Usage << "(see quindle --help)\n";
         return 2;
     } catch (const std::exception& e) {
-        Err() << "quindle: error: " << e.what() << "\n";
+        Err() << "quindle: error: " << Sentence(QString::fromUtf8(e.what())) << "\n";
         return 1;
     }
 }

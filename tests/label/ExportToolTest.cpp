@@ -27,8 +27,13 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 // The command-line tool of examples/, run as the README runs it on the bundled samples.
@@ -82,6 +87,44 @@ protected:
             QString::fromUtf8(p.readAllStandardError()) };
     }
 
+    // A label of one text bound to "name" on a page of its own, whose own CSV file is not there:
+    // its data comes with --data.
+    QString NamesLabel() const
+    {
+        const QString label = Path(QStringLiteral("names.json"));
+        EXPECT_TRUE(
+            WriteFile(label, R"({"Measure": {"PaperWidth": 40000, "PaperHeight": 20000, "Width": 40000,
+        "Height": 20000, "NuHor": 1, "NuVer": 1}, "Data": {"CsvFile": "none.csv", "Header": true, "Separator": 2},
+        "Items": [{"Type": 10, "Points": [[2000, 8000], [2000, 8000]], "FillType": 1, "FillName": "name"}]})"));
+        return label;
+    }
+    // The data of NamesLabel: its header and that many records, "Record1" on.
+    static QByteArray Names(int records)
+    {
+        QByteArray data = "name\n";
+        for (int i = 1; i <= records; ++i)
+            data += "Record" + QByteArray::number(i) + "\n";
+        return data;
+    }
+    // The environment of runs whose temporary folder, made here, holds what the run keeps there
+    // alone: the runtime folder is elsewhere.
+    QProcessEnvironment OwnTemporaryFolder(const QString& temporary) const
+    {
+        EXPECT_TRUE(QDir().mkpath(temporary));
+        const QString runtime = Path(QStringLiteral("runtime"));
+        EXPECT_TRUE(QDir().mkpath(runtime));
+        EXPECT_TRUE(QFile::setPermissions(
+            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        return environment;
+    }
+    static QStringList Entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+
     QString fTool;
     QString fWorkingFolder; // where the tool runs; empty: where the test runs
     QByteArray fInput; // what the tool reads on its standard input, a pipe; empty: nothing
@@ -97,6 +140,58 @@ QByteArray PictureLabel(const char* image, const char* layer = nullptr)
         .arg(layer ? QStringLiteral(R"("Layers": [%1],)").arg(QLatin1String(layer)) : QString(),
             QLatin1String(image))
         .toUtf8();
+}
+
+// True once the tool has made its copy of the data in folder: a file there, or a file there
+// without a name that a descriptor of the tool holds (/proc/PID/fd).
+bool CopyMade(qint64 tool, const QString& folder)
+{
+    if (!QDir(folder).isEmpty(QDir::Files | QDir::Hidden))
+        return true;
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(tool));
+    for (const QFileInfo& fd :
+        descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget().startsWith(folder + u'/'))
+            return true;
+    return false;
+}
+
+// Sends the tool the signal once it has made its copy of the data in folder; success when the tool
+// then ends killed by that signal.
+::testing::AssertionResult EndsBySignalWhileCopying(QProcess& tool, int signal, const QString& folder)
+{
+    if (!tool.waitForStarted())
+        return ::testing::AssertionFailure() << "the tool did not start";
+    for (int wait = 0; !CopyMade(tool.processId(), folder); ++wait) {
+        if (wait == 1000 || tool.state() != QProcess::Running) {
+            tool.kill();
+            tool.waitForFinished();
+            return ::testing::AssertionFailure()
+                << "no copy was made: " << tool.readAllStandardError().toStdString();
+        }
+        tool.waitForReadyRead(20); // and writes on what the test has for it
+    }
+    ::kill(pid_t(tool.processId()), signal);
+    if (!tool.waitForFinished(20000))
+        return ::testing::AssertionFailure() << "the tool did not end";
+    if (tool.exitStatus() != QProcess::CrashExit || tool.exitCode() != signal)
+        return ::testing::AssertionFailure()
+            << (tool.exitStatus() == QProcess::CrashExit ? "killed by signal " : "exit ") << tool.exitCode()
+            << ": " << tool.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// A child process modifier: the signal as the tool gets it from a shell, neither ignored nor
+// blocked (whatever the test inherited).
+std::function<void()> DefaultSignal(int signal)
+{
+    return [signal] {
+        ::signal(signal, SIG_DFL);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal);
+        ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    };
 }
 
 } // namespace
@@ -235,6 +330,49 @@ TEST_F(ExportTool, ALabelAndItsDataThatDoNotMatchAreExplained)
     EXPECT_TRUE(fixed.out.contains(QStringLiteral("40 labels"))) << fixed.out.toStdString();
     // The plain label exports without data.
     EXPECT_EQ(Run({ x, Path(QStringLiteral("plain.json")), QStringLiteral("-o"), png }).exitCode, 0);
+}
+
+// An error line ends as a sentence, with one full stop: a message of several lines gets it after
+// its last line (the separator's hint, whose first sentence ends too; the reasons the print module
+// did not load), and a usage error stays as it is, with the usage after it.
+TEST_F(ExportTool, AnErrorEndsWithOneFullStop)
+{
+    QByteArray semicolons = ReadFile(Sample("products.csv"));
+    semicolons.replace(',', ';');
+    semicolons.replace('"', "");
+    const QString csv = Path(QStringLiteral("semicolons.csv"));
+    ASSERT_TRUE(WriteFile(csv, semicolons));
+    const TRun hint = Run({ QStringLiteral("export"), Sample(), QStringLiteral("-o"),
+        Path(QStringLiteral("out.png")), QStringLiteral("-d"), csv });
+    EXPECT_EQ(hint.exitCode, 1);
+    EXPECT_EQ(hint.err.toStdString(),
+        QStringLiteral(
+            "quindle: error: The data field \"name\" does not exist.\nThe CSV file %1 was read with "
+            "the separator \",\" and has the fields \"name;price;code\"; if it uses another "
+            "separator, give --separator (; , tab or space).\n")
+            .arg(csv)
+            .toStdString());
+
+    // The tool alone, without its print module beside it.
+    const QString alone = Path(QStringLiteral("alone/quindle"));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("alone"))));
+    ASSERT_TRUE(QFile::copy(fTool, alone));
+    fTool = alone;
+    const TRun printers = Run({ QStringLiteral("printers") });
+    EXPECT_EQ(printers.exitCode, 1);
+    const QStringList lines = printers.err.split(u'\n');
+    ASSERT_EQ(lines.size(), 4) << printers.err.toStdString();
+    EXPECT_EQ(lines[0].toStdString(), "quindle: error: Printing is not available:");
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("  ")) && !lines[1].endsWith(u'.'))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("No such file or directory."))) << lines[2].toStdString();
+    EXPECT_EQ(lines[3].toStdString(), "");
+
+    const TRun usage = Run({ QStringLiteral("export"), Sample() });
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_TRUE(
+        usage.err.startsWith(QStringLiteral("quindle: give the file to write: --output FILE\nusage: ")))
+        << usage.err.toStdString();
 }
 
 // --dpi sets the images' resolution, and the files state it.
@@ -591,7 +729,7 @@ TEST_F(ExportTool, ALabelsCsvFileThatIsAFifoIsRefusedAtOnce)
     const QString pdf = Path(QStringLiteral("out.pdf"));
     const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf });
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QStringLiteral("quindle: error: %1\n").arg(refusal));
+    EXPECT_EQ(run.err, QStringLiteral("quindle: error: %1.\n").arg(refusal));
     EXPECT_FALSE(QFileInfo::exists(pdf));
     const TRun other = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf,
         QStringLiteral("--data"), Path(QStringLiteral("good.csv")) });
@@ -601,30 +739,86 @@ TEST_F(ExportTool, ALabelsCsvFileThatIsAFifoIsRefusedAtOnce)
     EXPECT_FALSE(fifo.Waited());
 }
 
+// The label's own CSV file that cannot be read (missing, a FIFO) fails a run that reads the CSV
+// data set, chosen by the label or, as it chooses none, for it. A run that reads another data set
+// (the label's JSON) is whole without it: every label is written, the reason is told as a
+// warning, and the exit status is 0. Print decides as export does; it runs on the loopback
+// printer of scripts/print-setup.sh (QUINDLE_TEST_PRINTER) where there is one.
+TEST_F(ExportTool, TheLabelsUnreadCsvFileFailsOnlyARunThatReadsIt)
+{
+    zor::test::TFifo fifo(Path(QStringLiteral("pipe.csv")));
+    ASSERT_TRUE(WriteFile(Path(QStringLiteral("good.csv")), "code\nC\nD\nE\n"));
+    const QString missing = Path(QStringLiteral("none.csv"));
+    const QString cannotOpen
+        = QStringLiteral("Cannot open the file \"%1\": No such file or directory").arg(missing);
+    const QString notAFile
+        = QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(fifo.Path());
+    const QString unread = QStringLiteral("quindle: warning: The label's CSV file cannot be read: %1.\n");
+    const QString failed = QStringLiteral("quindle: error: %1.\n");
+    const struct {
+        const char* runs; // the label's "DataSel" member
+        const char* csv;
+        int exitCode;
+        const char* labels; // written, a page each; none: no file
+        QString err;
+    } cases[] = {
+        { R"("DataSel": "CSV file",)", "good.csv", 0, "C D E", {} },
+        { R"("DataSel": "CSV file",)", "none.csv", 1, nullptr, failed.arg(cannotOpen) },
+        { R"("DataSel": "CSV file",)", "pipe.csv", 1, nullptr, failed.arg(notAFile) },
+        { R"("DataSel": "Products",)", "good.csv", 0, "A B", {} },
+        { R"("DataSel": "Products",)", "none.csv", 0, "A B", unread.arg(cannotOpen) },
+        { R"("DataSel": "Products",)", "pipe.csv", 0, "A B", unread.arg(notAFile) },
+        { "", "good.csv", 0, "C D E", {} },
+        { "", "none.csv", 1, nullptr, failed.arg(cannotOpen) },
+        { "", "pipe.csv", 1, nullptr, failed.arg(notAFile) },
+    };
+    const QString label = Path(QStringLiteral("sets.json"));
+    const QString pdf = Path(QStringLiteral("sets.pdf"));
+    const QString printer = qEnvironmentVariable("QUINDLE_TEST_PRINTER");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.runs) + " " + c.csv);
+        ASSERT_TRUE(WriteFile(label,
+            QStringLiteral(R"({"Measure": {"PaperWidth": 20000, "PaperHeight": 20000, "Width": 20000,
+            "Height": 20000, "NuHor": 1, "NuVer": 1}, "Data": {%1 "SaveJson": true,
+            "Json": "{\"Products\": [{\"code\": \"A\"}, {\"code\": \"B\"}]}", "CsvFile": "%2",
+            "Header": true, "Separator": 2}, "Items": [{"Type": 10, "Points": [[1000, 5000], [1000, 5000]],
+            "FillType": 1, "FillName": "code"}]})")
+                .arg(QLatin1String(c.runs), QLatin1String(c.csv))
+                .toUtf8()));
+        QFile::remove(pdf);
+        const TRun run = Run({ QStringLiteral("export"), label, QStringLiteral("-o"), pdf });
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_EQ(run.err.toStdString(), c.err.toStdString());
+        const QString labels = QString::fromLatin1(c.labels);
+        ASSERT_EQ(QFileInfo::exists(pdf), c.labels != nullptr);
+        if (c.labels) {
+            EXPECT_EQ(PdfText(pdf).simplified().toStdString(), c.labels);
+        }
+        if (printer.isEmpty())
+            continue;
+        const TRun print = Run({ QStringLiteral("print"), label, QStringLiteral("-p"), printer });
+        EXPECT_EQ(print.exitCode, c.exitCode) << print.err.toStdString();
+        EXPECT_EQ(print.err.toStdString(), c.err.toStdString());
+        EXPECT_EQ(print.out.toStdString(),
+            c.labels ? QStringLiteral("printed %1 labels on %2\n")
+                           .arg(labels.count(u' ') + 1)
+                           .arg(printer)
+                           .toStdString()
+                     : std::string());
+    }
+    EXPECT_FALSE(fifo.Waited());
+}
+
 // Data given as a pipe (--data /dev/stdin) is read once into a private temporary file, removed
 // when the run ends, so that every record is exported; what is said of the data names it as it
 // was given. A --data that is a device or a folder is refused.
 TEST_F(ExportTool, DataFromAPipeExportsEveryRecord)
 {
-    // A label of one text bound to "name" on a page of its own.
-    const QString label = Path(QStringLiteral("names.json"));
-    ASSERT_TRUE(WriteFile(label, R"({"Measure": {"PaperWidth": 40000, "PaperHeight": 20000, "Width": 40000,
-        "Height": 20000, "NuHor": 1, "NuVer": 1}, "Data": {"CsvFile": "none.csv", "Header": true, "Separator": 2},
-        "Items": [{"Type": 10, "Points": [[2000, 8000], [2000, 8000]], "FillType": 1, "FillName": "name"}]})"));
+    const QString label = NamesLabel();
     const QString temporary = Path(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(temporary));
-    // The temporary folder holds what the run keeps there alone: the runtime folder is elsewhere.
-    const QString runtime = Path(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    ASSERT_TRUE(QFile::setPermissions(
-        runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), temporary);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const QProcessEnvironment environment = OwnTemporaryFolder(temporary);
     constexpr int Records = 30;
-    fInput = "name\n";
-    for (int i = 1; i <= Records; ++i)
-        fInput += "Record" + QByteArray::number(i) + "\n";
+    fInput = Names(Records);
     const QString pdf = Path(QStringLiteral("names.pdf"));
     const QString stdinName = QStringLiteral("/dev/stdin");
     const TRun run = Run(
@@ -636,8 +830,7 @@ TEST_F(ExportTool, DataFromAPipeExportsEveryRecord)
     ASSERT_EQ(PdfPageCount(pdf), Records);
     for (int i = 1; i <= Records; ++i)
         EXPECT_EQ(PdfText(pdf, i).trimmed(), QStringLiteral("Record%1").arg(i));
-    EXPECT_EQ(
-        QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(Entries(temporary), QStringList());
 
     fInput = "name,more\nRecord1\n";
     const TRun ragged = Run(
@@ -645,9 +838,8 @@ TEST_F(ExportTool, DataFromAPipeExportsEveryRecord)
         RLIM_INFINITY, environment);
     EXPECT_EQ(ragged.exitCode, 1);
     EXPECT_EQ(ragged.err,
-        QStringLiteral("quindle: error: \"/dev/stdin\", line 2: 1 fields where the header has 2\n"));
-    EXPECT_EQ(
-        QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QStringLiteral("quindle: error: \"/dev/stdin\", line 2: 1 fields where the header has 2.\n"));
+    EXPECT_EQ(Entries(temporary), QStringList());
     fInput.clear();
     for (const QString& neither : { QStringLiteral("/dev/null"), temporary }) {
         SCOPED_TRACE(neither.toStdString());
@@ -656,9 +848,101 @@ TEST_F(ExportTool, DataFromAPipeExportsEveryRecord)
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err,
             QStringLiteral(
-                "quindle: error: The data \"%1\" is neither a file nor a pipe (a folder or a device)\n")
+                "quindle: error: The data \"%1\" is neither a file nor a pipe (a folder or a device).\n")
                 .arg(neither));
     }
+}
+
+// The copy of piped data does not outlive the tool: a signal that ends it while it copies
+// (SIGINT from Ctrl+C, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGKILL too) leaves nothing in the
+// temporary folder, and the tool ends as that signal says. The pipe gives some records, then stays
+// open.
+TEST_F(ExportTool, APipesCopyDoesNotOutliveASignal)
+{
+    const QString label = NamesLabel();
+    const QString temporary = Path(QStringLiteral("tmp"));
+    const QProcessEnvironment environment = OwnTemporaryFolder(temporary);
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGKILL }) {
+        SCOPED_TRACE(::strsignal(signal));
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.setChildProcessModifier(DefaultSignal(signal));
+        tool.start(fTool,
+            { QStringLiteral("export"), label, QStringLiteral("-o"), Path(QStringLiteral("names.pdf")),
+                QStringLiteral("--data"), QStringLiteral("/dev/stdin") });
+        tool.write(Names(20000));
+        EXPECT_TRUE(EndsBySignalWhileCopying(tool, signal, temporary));
+        EXPECT_EQ(Entries(temporary).join(u' ').toStdString(), "");
+    }
+}
+
+// Where there is no /proc (a chroot, a sandbox; here a mount namespace that hides it), the copy
+// has a name in the temporary folder: each signal that ends the tool removes it first. The data is
+// a FIFO (/dev/stdin leads through /proc), which gives some records, then stays open.
+TEST_F(ExportTool, WithoutProcASignalRemovesTheNamedCopy)
+{
+    const QString hideProc = QStringLiteral("mount -t tmpfs none /proc && exec \"$0\" \"$@\"");
+    if (QProcess::execute(QStringLiteral("unshare"),
+            { QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"), hideProc,
+                QStringLiteral("true") })
+        != 0)
+        GTEST_SKIP() << "no mount namespace here";
+    const QString label = NamesLabel();
+    const QString temporary = Path(QStringLiteral("tmp"));
+    const QProcessEnvironment environment = OwnTemporaryFolder(temporary);
+    const QString fifo = Path(QStringLiteral("names.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Open at both ends, it never ends, and no open of it waits.
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const QByteArray names = Names(100);
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE }) {
+        SCOPED_TRACE(::strsignal(signal));
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.setChildProcessModifier(DefaultSignal(signal));
+        tool.start(QStringLiteral("unshare"),
+            { QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"), hideProc, fTool,
+                QStringLiteral("export"), label, QStringLiteral("-o"), Path(QStringLiteral("names.pdf")),
+                QStringLiteral("--data"), fifo });
+        ASSERT_EQ(::write(writer, names.constData(), size_t(names.size())), names.size());
+        EXPECT_TRUE(EndsBySignalWhileCopying(tool, signal, temporary));
+        EXPECT_EQ(Entries(temporary).join(u' ').toStdString(), "");
+    }
+    ::close(writer);
+}
+
+// Data handed to the tool as a socket on its standard input (as a process manager hands it: a
+// socketpair, which no open of /dev/stdin reads) is read from standard input itself, every record
+// exported, and its copy removed.
+TEST_F(ExportTool, DataFromASocketOnStandardInputExportsEveryRecord)
+{
+    const QString label = NamesLabel();
+    const QString temporary = Path(QStringLiteral("tmp"));
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    QProcess tool;
+    tool.setProcessEnvironment(OwnTemporaryFolder(temporary));
+    tool.setChildProcessModifier([input = ends[1]] { ::dup2(input, STDIN_FILENO); });
+    const QString pdf = Path(QStringLiteral("names.pdf"));
+    tool.start(fTool,
+        { QStringLiteral("export"), label, QStringLiteral("-o"), pdf, QStringLiteral("--data"),
+            QStringLiteral("/dev/stdin") });
+    ::close(ends[1]);
+    constexpr int Records = 30;
+    const QByteArray names = Names(Records);
+    EXPECT_EQ(::write(ends[0], names.constData(), size_t(names.size())), names.size());
+    ::shutdown(ends[0], SHUT_WR);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ::close(ends[0]);
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    ASSERT_EQ(tool.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(err.toStdString(), "");
+    EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardOutput()).endsWith(QStringLiteral(", 30 labels\n")));
+    ASSERT_EQ(PdfPageCount(pdf), Records);
+    for (int i = 1; i <= Records; ++i)
+        EXPECT_EQ(PdfText(pdf, i).trimmed(), QStringLiteral("Record%1").arg(i));
+    EXPECT_EQ(Entries(temporary).join(u' ').toStdString(), "");
 }
 
 // An image bound to the label's CSV prints each record's picture from the label file's folder,

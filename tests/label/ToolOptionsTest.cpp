@@ -70,7 +70,7 @@ TEST_F(ToolOptions, DataWithoutRecordsWritesNothingAndSaysWhy)
         EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
         EXPECT_EQ(run.err,
             QStringLiteral(
-                "quindle: error: The run has no labels: the data set \"CSV file\" (%1) has no records\n")
+                "quindle: error: The run has no labels: the data set \"CSV file\" (%1) has no records.\n")
                 .arg(header));
         EXPECT_EQ(run.out, QString());
     }
