@@ -78,6 +78,11 @@ public:
     // saying so; one that is no regular file is refused at once.
     void LoadFromFile(const QString& fileName, TZORFileData data);
     void LoadFromFile(const QString& fileName);
+    // Binds the data of a label read from its file (GetFileName) as LoadFromFile binds it, for a
+    // host that loaded it with TZORFileData::Leave and weighs itself why the CSV file cannot be
+    // read. Answers what the load would tell then ("The label's CSV file cannot be read: …."),
+    // or nothing; tells nothing itself.
+    QString BindFileData();
     // Reads a label document of the JSON form. Its elements of kinds this version does not know
     // are kept (TZORUnknownItem), and OnInfoMsg is told of them, and of the members a save leaves
     // out, once, when the load has ended (for LoadFromFile: the file is the label's, its data
@@ -242,9 +247,6 @@ private:
     TZOREditorMode GetEditorModeKind() const { return TZOREditorMode(GetEditorMode()); }
     void SetEditorModeKind(TZOREditorMode m) { SetEditorMode(zor::Ord(m)); }
 
-    // Binds the data of a label read from its file (GetFileName); what the host is to hear when
-    // the CSV file cannot be bound, or nothing.
-    QString BindFileData();
     // Reads a JSON document into the label (LoadFromJson); answers what the host is to hear of
     // it once the load has ended. bind, when given, runs at the end of the read, before the
     // read ends and the history starts from the label (LoadFromFile binds the file's data).

@@ -178,17 +178,6 @@ private:
     bool fLacking = false;
 };
 
-// The message ended as a sentence: a full stop after its last sentence, unless one ends it
-// already (catalogue texts that have theirs). A message of several lines (the loader's reasons,
-// the separator's hint) gets it after its last line.
-QString Sentence(QString message)
-{
-    while (!message.isEmpty() && message.back().isSpace())
-        message.chop(1);
-    const bool ended = message.endsWith(u'.') || message.endsWith(u'!') || message.endsWith(u'?');
-    return ended ? message : message + u'.';
-}
-
 uint8_t SeparatorCode(const QString& name)
 {
     for (const TSeparatorRow& row : Separators)
@@ -368,17 +357,12 @@ bool IsLabelFileName(const QString& fileName)
     return zor::LabelFileForm(fileName, form);
 }
 
-// The label's own CSV file cannot be read. The label keeps the fields it lists and, where it
-// chooses no data set, chooses the CSV one, as the library's load leaves it: a run that reads the
-// CSV data set fails on it, saying why. A run that reads another data set is whole without it:
-// the reason is told with the warnings, but is nothing the files lack.
-void TellUnreadCsv(TZORData& data, const QString& why, TWarnings& warnings)
+// What the label's own CSV file that cannot be read means for the run (told: the load's words). A
+// run that reads the CSV data set fails on it, saying why; a run that reads another data set is
+// whole without it: the reason is told with the warnings, but is nothing the files lack.
+void TellUnreadCsv(const TZORData& data, const QString& told, TWarnings& warnings)
 {
-    const QString csv = data.GetCsvDataset()->GetName();
-    if (data.GetDataSel().isEmpty())
-        data.SetDataSel(csv);
-    const QString told = zor::Error(QStringLiteral("CsvUnbound"), why).Message();
-    if (data.GetDataSel() == csv)
+    if (data.GetDataSel() == data.GetCsvDataset()->GetName())
         warnings.Add({ told });
     else
         warnings.Note(told);
@@ -386,9 +370,9 @@ void TellUnreadCsv(TZORData& data, const QString& why, TWarnings& warnings)
 
 // Reads the label and binds its data: the CSV file it names (counted from the label's folder) or,
 // with --data, another CSV file instead (counted from the working folder), read with the label's
-// separator or --separator's. The label's own CSV file is bound here, not by the library's load
-// (TZORFileData::Bind): why it cannot be read is then the tool's to weigh (TellUnreadCsv), where
-// the load would tell it among what the files lack.
+// separator or --separator's. The label's own CSV file is bound after the load (BindFileData),
+// not by it (TZORFileData::Bind): why it cannot be read is then the tool's to weigh
+// (TellUnreadCsv), where the load would tell it among what the files lack.
 void LoadLabel(TZORLabelVCL& label, const QString& fileName, const QCommandLineParser& p,
     std::optional<TDataFile>& dataFile, TWarnings& warnings)
 {
@@ -404,20 +388,20 @@ void LoadLabel(TZORLabelVCL& label, const QString& fileName, const QCommandLineP
     if (!given && separated && data.GetCsvFile().isEmpty())
         throw TUsageError("--separator: the label " + fileName.toStdString()
             + " has no CSV file to read with it (give one with --data)");
-    if (!given && data.GetCsvFile().isEmpty())
+    if (!given && !separated) {
+        if (const QString told = label.BindFileData(); !told.isEmpty())
+            TellUnreadCsv(data, told, warnings);
         return;
+    }
     if (given)
         dataFile.emplace(p.value(QStringLiteral("data")));
     const uint8_t separator
         = separated ? SeparatorCode(p.value(QStringLiteral("separator"))) : data.GetSeparator();
-    QString why;
-    if (data.SetCsvData(given ? dataFile->Path() : data.GetCsvFile(),
-            data.GetCsvFile().isEmpty() || data.GetHeader(), separator, data.GetQuote(), &why))
-        return;
     // Data the call names is the data the run is to read.
-    if (given || separated)
+    QString why;
+    if (!data.SetCsvData(given ? dataFile->Path() : data.GetCsvFile(),
+            data.GetCsvFile().isEmpty() || data.GetHeader(), separator, data.GetQuote(), &why))
         throw EZORError(why);
-    TellUnreadCsv(data, why, warnings);
 }
 
 // True when the data set's records can be read (its file opens).
@@ -448,7 +432,7 @@ void PrepareRun(TZORLabelVCL& label)
         throw EZORError(
             QStringLiteral("%1\nThe CSV file %2 was read with the separator \"%3\" and has the "
                            "fields %4; if it uses another separator, give --separator (; , tab or space)")
-                .arg(Sentence(e.Message()), data.GetCsvFile(), SeparatorName(data.GetSeparator()),
+                .arg(zor::Sentence(e.Message()), data.GetCsvFile(), SeparatorName(data.GetSeparator()),
                     names.join(QStringLiteral(", "))));
     }
 }
@@ -764,7 +748,7 @@ int main(int argc, char** argv)
         Err() << "quindle: " << e.what() << "\n" << Usage << "(see quindle --help)\n";
         return 2;
     } catch (const std::exception& e) {
-        Err() << "quindle: error: " << Sentence(QString::fromUtf8(e.what())) << "\n";
+        Err() << "quindle: error: " << zor::Sentence(QString::fromUtf8(e.what())) << "\n";
         return 1;
     }
 }
