@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -23,6 +24,23 @@ zor::TOpenedFile NotOpened(int fd, zor::TOpenFault fault, const QString& reason 
     ::close(fd);
     return { nullptr, fault, reason };
 }
+
+// The most a file read whole may weigh, by its kind (zor::TWholeFile), and the catalogue's words
+// that refuse a larger one. docs/DESIGN.md ("Failed reads") weighs the real files of each kind.
+struct TWholeBound {
+    int64_t bytes;
+    const char* tooLarge;
+};
+constexpr TWholeBound WholeBounds[] = {
+    { int64_t(1) << 30, "LabelFileTooLarge" }, // TWholeFile::Label
+    { int64_t(1) << 30, "JsonFileTooLarge" }, // TWholeFile::Json: a label file is JSON too
+    { int64_t(16) << 20, "LanguageFileTooLarge" }, // TWholeFile::Language
+    { int64_t(256) << 20, "LibraryFileTooLarge" }, // TWholeFile::Library
+    { int64_t(64) << 20, "DiagramFileTooLarge" }, // TWholeFile::Diagram
+};
+
+// A file whose size does not tell is read in blocks of this many bytes.
+constexpr int64_t ReadBlock = int64_t(1) << 20;
 
 } // namespace
 
@@ -80,15 +98,42 @@ QString zor::OpenedPath(const QFile& file)
     return QFile::decodeName(QByteArray(place, size));
 }
 
-QByteArray zor::ReadRest(QFile& file, const QString& name)
+int64_t zor::MaxFileBytes(TWholeFile kind)
 {
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("FileRead"), name, file.errorString());
-    return bytes;
+    return WholeBounds[size_t(kind)].bytes;
 }
 
-QByteArray zor::ReadFileWhole(const QString& name)
+QByteArray zor::ReadRest(QFile& file, const QString& name, TWholeFile kind)
 {
-    return ReadRest(*OpenFileToRead(name), name);
+    const TWholeBound& bound = WholeBounds[size_t(kind)];
+    const auto tooLarge = [&] {
+        return Error(QString::fromLatin1(bound.tooLarge), name, QString::number(bound.bytes >> 20));
+    };
+    // The descriptor's size refuses a file too large before a byte of it is read.
+    const int64_t told = file.size() - file.pos();
+    if (told > bound.bytes)
+        throw tooLarge();
+    // The size told and a byte more, which finds the end, in one read. Where the size does not
+    // tell (a /proc file says 0 and reads on for ever) or the file grows while it is read, a
+    // block at a time, read into the array's end as it grows, until the bound is passed.
+    QByteArray bytes;
+    for (;;) {
+        const qsizetype at = bytes.size();
+        const int64_t room = std::min(at < told ? told - at + 1 : ReadBlock, bound.bytes + 1 - at);
+        bytes.resize(at + qsizetype(room));
+        const qint64 got = file.read(bytes.data() + at, room);
+        if (got < 0)
+            throw Error(QStringLiteral("FileRead"), name, file.errorString());
+        bytes.resize(at + qsizetype(got));
+        if (bytes.size() > bound.bytes)
+            throw tooLarge();
+        // A file's read gives less than it was asked for only at the file's end.
+        if (got < room)
+            return bytes;
+    }
+}
+
+QByteArray zor::ReadFileWhole(const QString& name, TWholeFile kind)
+{
+    return ReadRest(*OpenFileToRead(name), name, kind);
 }

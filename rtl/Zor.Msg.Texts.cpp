@@ -487,6 +487,12 @@ constexpr TZORMsgText ErrorTexts[] = {
     // device.
     { "FileNotAFile", "\"%1\" is not a file (a folder, a pipe or a device)" },
     { "FileRead", "Cannot read the file \"%1\": %2" },
+    // A file read whole that weighs more than any of its kind (%2 MB, zor::MaxFileBytes).
+    { "LabelFileTooLarge", "\"%1\" is larger than %2 MB, more than a label file can be" },
+    { "JsonFileTooLarge", "\"%1\" is larger than %2 MB, more than a JSON file can be" },
+    { "LanguageFileTooLarge", "\"%1\" is larger than %2 MB, more than a language file can be" },
+    { "LibraryFileTooLarge", "\"%1\" is larger than %2 MB, more than a symbol library can be" },
+    { "DiagramFileTooLarge", "\"%1\" is larger than %2 MB, more than a diagram's text can be" },
     { "FileEmpty", "the file is empty" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },
     { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2." },

@@ -5,6 +5,7 @@
 #include "ErrorOf.h"
 #include "ModelFixture.h"
 #include "kit/Fifo.h"
+#include "kit/Oversize.h"
 #include "kit/TempDir.h"
 #include "rtl/Zor.Csv.h"
 #include "rtl/Zor.GivenFile.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -29,6 +32,18 @@ class GivenFiles : public TempDirTest { };
 QString NotAFile(const QString& path)
 {
     return QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(path);
+}
+
+// The refusal of a file larger than a file of its kind (named by `what`) can be.
+QString TooLarge(const QString& path, zor::TWholeFile kind, const char* what)
+{
+    return QStringLiteral("\"%1\" is larger than %2 MB, more than %3 can be")
+        .arg(path, QString::number(zor::MaxFileBytes(kind) >> 20), QString::fromUtf8(what));
+}
+
+QString LibraryUnread(const QString& path, const QString& why)
+{
+    return QStringLiteral("The symbol library \"%1\" cannot be read: %2").arg(path, why);
 }
 
 } // namespace
@@ -70,7 +85,8 @@ TEST_F(GivenFiles, WhatWasOpenedIsJudged)
             EXPECT_EQ(opened.file->isSequential(), c.sequential);
         }
     }
-    EXPECT_EQ(zor::ReadFileWhole(Path(QStringLiteral("data.csv"))), QByteArray("a,b\n1,2\n"));
+    EXPECT_EQ(zor::ReadFileWhole(Path(QStringLiteral("data.csv")), zor::TWholeFile::Json),
+        QByteArray("a,b\n1,2\n"));
     EXPECT_FALSE(fifo.Waited());
 }
 
@@ -162,3 +178,92 @@ TEST_F(GivenFiles, AnOpenFileIsPlacedWhereItWasOpened)
     EXPECT_EQ(zor::OpenedPath(*opened.file), QFileInfo(Path(QStringLiteral("in/pic.png"))).canonicalFilePath());
     EXPECT_EQ(opened.file->readAll(), "in");
 }
+
+// Every reader that reads a file whole refuses one larger than a file of its kind can be, in the
+// catalogue's words: a sparse file past the bound, and a file without end (its size says 0),
+// whose reads stop at the bound.
+TEST_F(GivenFiles, EveryWholeReaderRefusesAFileLargerThanItsKindCanBe)
+{
+    TTestLabel label;
+    label.SetLibraryFolder(DirPath());
+    const struct {
+        const char* name;
+        zor::TWholeFile kind;
+        const char* file; // in the test's folder
+        std::function<QString(const QString&)> read; // the message of the refusal
+        std::function<QString(const QString&)> says;
+    } readers[] = {
+        { "a JSON file", zor::TWholeFile::Json, "data.json",
+            [](const QString& f) { return ErrorOf([&] { zor::TJsonObject::ParseFromFile(f); }); },
+            [](const QString& f) { return TooLarge(f, zor::TWholeFile::Json, "a JSON file"); } },
+        { "a JSON file into a handle", zor::TWholeFile::Json, "into.json",
+            [](const QString& f) { return ErrorOf([&] { zor::TJsonObject().LoadFromFile(f); }); },
+            [](const QString& f) { return TooLarge(f, zor::TWholeFile::Json, "a JSON file"); } },
+        { "a language file", zor::TWholeFile::Language, "texts.json",
+            [](const QString& f) {
+                QString error;
+                EXPECT_FALSE(TZORMsg::LoadLanguageFile(f, &error));
+                return error;
+            },
+            [](const QString& f) { return TooLarge(f, zor::TWholeFile::Language, "a language file"); } },
+        { "a symbol library", zor::TWholeFile::Library, "all.lyp",
+            [](const QString& f) { return ErrorOf([&] { TZORLibrary().LoadFromFile(f, QString()); }); },
+            [](const QString& f) {
+                return LibraryUnread(f, TooLarge(f, zor::TWholeFile::Library, "a symbol library"));
+            } },
+        { "a symbol library's categories", zor::TWholeFile::Library, "kinds.lyp",
+            [](const QString& f) { return ErrorOf([&] { TZORLibrary::CategoryList(f); }); },
+            [](const QString& f) {
+                return LibraryUnread(f, TooLarge(f, zor::TWholeFile::Library, "a symbol library"));
+            } },
+        { "a symbol library by name", zor::TWholeFile::Library, "valves.lyp",
+            [&](const QString&) {
+                return ErrorOf(
+                    [&] { label.LoadSymbolByName(QStringLiteral("valves"), QStringLiteral("V")); });
+            },
+            [](const QString& f) {
+                return LibraryUnread(f, TooLarge(f, zor::TWholeFile::Library, "a symbol library"));
+            } },
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        const QString file = Path(QString::fromLatin1(r.file));
+        ASSERT_TRUE(WriteSparseFile(file, zor::MaxFileBytes(r.kind) + 1));
+        EXPECT_EQ(r.read(file), r.says(file)) << "sparse";
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(LinkEndlessFile(file));
+        EXPECT_EQ(r.read(file), r.says(file)) << "endless";
+        ASSERT_TRUE(QFile::remove(file));
+    }
+    // The language file refused leaves the built-in texts.
+    EXPECT_EQ(TZORMsg::GetErrorValue(QStringLiteral("FileRead")),
+        QStringLiteral("Cannot read the file \"%1\": %2"));
+}
+
+// A file whose size tells it is too large is refused before a byte of it is read; one whose size
+// does not tell is read no further than a block (1 MiB) past the bound; one of the bound itself
+// is read whole.
+TEST_F(GivenFiles, AWholeReadStopsAtItsBound)
+{
+    constexpr zor::TWholeFile kinds[] = { zor::TWholeFile::Label, zor::TWholeFile::Json,
+        zor::TWholeFile::Language, zor::TWholeFile::Library, zor::TWholeFile::Diagram };
+    const QString sparse = Path(QStringLiteral("sparse"));
+    for (const zor::TWholeFile kind : kinds) {
+        SCOPED_TRACE(zor::MaxFileBytes(kind));
+        ASSERT_TRUE(WriteSparseFile(sparse, zor::MaxFileBytes(kind) + 1));
+        const std::unique_ptr<QFile> large = zor::OpenFileToRead(sparse);
+        EXPECT_FALSE(ErrorOf([&] { zor::ReadRest(*large, sparse, kind); }).isEmpty());
+        EXPECT_EQ(large->pos(), 0);
+    }
+    const zor::TWholeFile language = zor::TWholeFile::Language;
+    const int64_t bound = zor::MaxFileBytes(language);
+    const QString endless = Path(QStringLiteral("endless"));
+    ASSERT_TRUE(LinkEndlessFile(endless));
+    const std::unique_ptr<QFile> endlessFile = zor::OpenFileToRead(endless);
+    EXPECT_FALSE(ErrorOf([&] { zor::ReadRest(*endlessFile, endless, language); }).isEmpty());
+    EXPECT_GT(endlessFile->pos(), bound);
+    EXPECT_LE(endlessFile->pos(), bound + (int64_t(1) << 20));
+    ASSERT_TRUE(WriteSparseFile(sparse, bound));
+    EXPECT_EQ(zor::ReadFileWhole(sparse, language), QByteArray(bound, '\0'));
+}
+
