@@ -3,6 +3,8 @@
 #include "Zor.Msg.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +25,46 @@ zor::TOpenedFile NotOpened(int fd, zor::TOpenFault fault, const QString& reason 
 {
     ::close(fd);
     return { nullptr, fault, reason };
+}
+
+// What a path inside the canonical folder root begins with. The root folder "/" already ends in
+// the separator that every other folder is followed by.
+QString FolderPrefix(const QString& root)
+{
+    return root.endsWith(u'/') ? root : root + u'/';
+}
+
+// True when path names something inside the canonical folder root (not root itself).
+bool Within(const QString& root, const QString& path)
+{
+    const QString prefix = FolderPrefix(root);
+    return path.size() > prefix.size() && path.startsWith(prefix);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The file at `below` (a canonical path relative to the folder root), reached from root through
+// folders alone: a folder of the path swapped for a link since it was resolved is not followed,
+// nor is a last name that has become a link, so what is found lies inside root.
+bool StatBelow(const QString& root, const QString& below, struct stat& st)
+{
+    const QStringList names = below.split(u'/');
+    int folder = ::open(QFile::encodeName(root).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (qsizetype i = 0; folder >= 0 && i + 1 < names.size(); ++i) {
+        const int next = ::openat(
+            folder, QFile::encodeName(names[i]).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
+    }
+    if (folder < 0)
+        return false;
+    const bool found
+        = ::fstatat(folder, QFile::encodeName(names.last()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(folder);
+    return found;
 }
 
 // The most a file read whole may weigh, by its kind (zor::TWholeFile), and the catalogue's words
@@ -96,6 +138,28 @@ QString zor::OpenedPath(const QFile& file)
     if (size <= 0 || size_t(size) >= sizeof place)
         return {};
     return QFile::decodeName(QByteArray(place, size));
+}
+
+zor::TOpenedPlace zor::OpenedPlace(
+    const QFile& file, const QString& named, const QString& root, const QString& opened)
+{
+    if (!opened.isEmpty())
+        return Within(root, opened) ? TOpenedPlace::Inside : TOpenedPlace::Outside;
+    // The system does not tell (no /proc): the place the name leads to now, resolved by walking
+    // its links (realpath needs no /proc), holds the file opened or the name was swapped since.
+    const QString resolved = QFileInfo(named).canonicalFilePath();
+    struct stat open { };
+    struct stat there { };
+    if (resolved.isEmpty() || ::fstat(file.handle(), &open) != 0)
+        return TOpenedPlace::Untold;
+    if (!Within(root, resolved)) {
+        const bool same
+            = ::stat(QFile::encodeName(resolved).constData(), &there) == 0 && SameFile(open, there);
+        return same ? TOpenedPlace::Outside : TOpenedPlace::Untold;
+    }
+    const bool same
+        = StatBelow(root, resolved.mid(FolderPrefix(root).size()), there) && SameFile(open, there);
+    return same ? TOpenedPlace::Inside : TOpenedPlace::Untold;
 }
 
 int64_t zor::MaxFileBytes(TWholeFile kind)

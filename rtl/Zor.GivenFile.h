@@ -50,6 +50,20 @@ QUINDLE_RTL_EXPORT std::unique_ptr<QFile> OpenFileToRead(const QString& name);
 // opened, whatever its name leads to since; empty when the system cannot tell (no /proc).
 QUINDLE_RTL_EXPORT QString OpenedPath(const QFile& file);
 
+// Where an open file lies against a folder.
+enum class TOpenedPlace : uint8_t {
+    Inside, // the file opened lies inside the folder
+    Outside, // the file opened lies out of it
+    Untold, // the system does not tell where it lies, and its name no longer leads to it
+};
+// Where `file`, opened by the absolute name `named`, lies against the canonical folder `root`.
+// `opened` is where the system says the open file lies (OpenedPath), and decides when it is
+// known. When it is not, the file is placed by its name: where the name leads now (links
+// resolved without /proc), reached again from root through folders alone, must be the file
+// opened (its device and inode); another file there (the name swapped since the open) is Untold.
+QUINDLE_RTL_EXPORT TOpenedPlace OpenedPlace(
+    const QFile& file, const QString& named, const QString& root, const QString& opened);
+
 // The kinds of file read whole, each with the most a file of its kind may weigh
 // (docs/DESIGN.md, "Failed reads", says why each bound is where it is).
 enum class TWholeFile : uint8_t {

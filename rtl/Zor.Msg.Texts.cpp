@@ -518,6 +518,11 @@ constexpr TZORMsgText ErrorTexts[] = {
         "\"%1\" is an absolute name, which is not read: name the picture relative to the label's folder "
         "\"%2\"" },
     { "PictureNotFound", "there is no file \"%1\"" },
+    // Where neither the system (no /proc) nor the name (changed since the open) tells whether the
+    // file opened lies inside the folder.
+    { "PictureUntold",
+        "\"%1\" is not read: the system does not tell where the file opened lies, and the name no "
+        "longer leads to it" },
     { "PictureChosen", "The picture chosen cannot be taken: %1." },
     { "PictureTooLarge", "the file \"%1\" is larger than %2 MB" },
     { "PictureUnread", "the file \"%1\" cannot be read: %2" },

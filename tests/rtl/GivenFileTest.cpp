@@ -267,3 +267,60 @@ TEST_F(GivenFiles, AWholeReadStopsAtItsBound)
     EXPECT_EQ(zor::ReadFileWhole(sparse, language), QByteArray(bound, '\0'));
 }
 
+// Where a file opened lies against its folder: by the place the system gives (/proc), and, where
+// it gives none, by the file the name leads to now, which must be the one opened. A name swapped
+// after the open is then refused as untold, never taken as inside, nor told to lie outside.
+TEST_F(GivenFiles, AnOpenFileIsPlacedInItsFolderWithOrWithoutTheSystemsWord)
+{
+    using zor::TOpenedPlace;
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("in"))));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("out"))));
+    const QString root = QFileInfo(Path(QStringLiteral("in"))).canonicalFilePath();
+    const auto in = [&](const char* name) { return root + u'/' + QString::fromLatin1(name); };
+    const QString out = Path(QStringLiteral("out/pic.png"));
+    ASSERT_TRUE(WriteFile(out, "out"));
+    // The name is given to what `make` made at new.png in one step, as a rename over it does.
+    const auto swapIn = [&](const QString& name, const std::function<bool(const QString&)>& make) {
+        const QString made = in("new.png");
+        return make(made)
+            && ::rename(QFile::encodeName(made).constData(), QFile::encodeName(name).constData()) == 0;
+    };
+    const auto file = [](const QString& f) { return WriteFile(f, "in"); };
+    const auto linkOut = [&](const QString& f) { return QFile::link(out, f); };
+    const auto linkIn
+        = [&](const QString& f) { return file(in("kept.png")) && QFile::link(in("kept.png"), f); };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make; // the file before the open
+        std::function<bool(const QString&)> after; // what changes after the open
+        TOpenedPlace untold; // the place without the system's word
+        TOpenedPlace told; // with it
+    } cases[] = {
+        { "a file inside", file, nullptr, TOpenedPlace::Inside, TOpenedPlace::Inside },
+        { "a link to a file inside", linkIn, nullptr, TOpenedPlace::Inside, TOpenedPlace::Inside },
+        { "a link out", linkOut, nullptr, TOpenedPlace::Outside, TOpenedPlace::Outside },
+        { "a file swapped for another of the folder", file, [&](const QString& f) { return swapIn(f, file); },
+            TOpenedPlace::Untold, TOpenedPlace::Inside },
+        { "a file swapped for a link out", file, [&](const QString& f) { return swapIn(f, linkOut); },
+            TOpenedPlace::Untold, TOpenedPlace::Inside },
+        { "a link out swapped for a link inside", linkOut,
+            [&](const QString& f) { return swapIn(f, linkIn); }, TOpenedPlace::Untold,
+            TOpenedPlace::Outside },
+        { "a file removed", file, [](const QString& f) { return QFile::remove(f); }, TOpenedPlace::Untold,
+            TOpenedPlace::Inside },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString named = in("pic.png");
+        ASSERT_TRUE(c.make(named));
+        const zor::TOpenedFile opened = zor::OpenGivenFile(named);
+        ASSERT_EQ(opened.fault, zor::TOpenFault::None);
+        if (c.after) {
+            ASSERT_TRUE(c.after(named));
+        }
+        EXPECT_EQ(zor::OpenedPlace(*opened.file, named, root, QString()), c.untold);
+        EXPECT_EQ(zor::OpenedPlace(*opened.file, named, root, zor::OpenedPath(*opened.file)), c.told);
+        QFile::remove(named);
+        QFile::remove(in("kept.png"));
+    }
+}
