@@ -148,17 +148,17 @@ zor::TOpenedPlace zor::OpenedPlace(
     // The system does not tell (no /proc): the place the name leads to now, resolved by walking
     // its links (realpath needs no /proc), holds the file opened or the name was swapped since.
     const QString resolved = QFileInfo(named).canonicalFilePath();
-    struct stat open { };
+    struct stat held { };
     struct stat there { };
-    if (resolved.isEmpty() || ::fstat(file.handle(), &open) != 0)
+    if (resolved.isEmpty() || ::fstat(file.handle(), &held) != 0)
         return TOpenedPlace::Untold;
     if (!Within(root, resolved)) {
         const bool same
-            = ::stat(QFile::encodeName(resolved).constData(), &there) == 0 && SameFile(open, there);
+            = ::stat(QFile::encodeName(resolved).constData(), &there) == 0 && SameFile(held, there);
         return same ? TOpenedPlace::Outside : TOpenedPlace::Untold;
     }
     const bool same
-        = StatBelow(root, resolved.mid(FolderPrefix(root).size()), there) && SameFile(open, there);
+        = StatBelow(root, resolved.mid(FolderPrefix(root).size()), there) && SameFile(held, there);
     return same ? TOpenedPlace::Inside : TOpenedPlace::Untold;
 }
 
