@@ -126,7 +126,7 @@ void TfJsonData::butLoadClick()
         return;
     QString text;
     try {
-        text = QString::fromUtf8(zor::ReadFileWhole(fileName));
+        text = QString::fromUtf8(zor::ReadFileWhole(fileName, zor::TWholeFile::Json));
     } catch (const EZORError& e) {
         zor::ShowWarning(this, windowTitle(), e.Message());
         return;

@@ -11,6 +11,7 @@
 #include "rtl/Zor.Unknown.h"
 #include "rtl/Zor.Version.h"
 
+#include <QBuffer>
 #include <QFile>
 
 using zor::TBinaryReader;
@@ -30,10 +31,9 @@ std::unique_ptr<QFile> OpenLabelFile(const QString& file, const QString& fileNam
     return zor::OpenedOrRaise(fileName, std::move(opened));
 }
 
-// The JSON document of a label file; text that is not a JSON object is not a label file.
-TJsonObject LabelDocument(QFile& file, const QString& fileName)
+// The JSON document of a label file's text; one that is not a JSON object is not a label file.
+TJsonObject LabelDocument(const QByteArray& text)
 {
-    const QByteArray text = zor::ReadRest(file, fileName);
     try {
         return TJsonObject::Parse(text);
     } catch (const EZORError& e) {
@@ -114,10 +114,15 @@ void TZORLabelVCL::LoadFromFile(const QString& fileName, TZORFileData data)
                 if (data == TZORFileData::Bind)
                     unbound = BindFileData();
             };
-            if (form == TZORExt::Binary)
-                ReadStream(file.get(), bind);
-            else
-                told = ReadJson(LabelDocument(*file, fileName), bind);
+            // Either form is read whole, within the bound of a label file, before it is parsed.
+            QByteArray bytes = zor::ReadRest(*file, fileName, zor::TWholeFile::Label);
+            if (form == TZORExt::Binary) {
+                QBuffer stream(&bytes);
+                stream.open(QIODevice::ReadOnly);
+                ReadStream(&stream, bind);
+            } else {
+                told = ReadJson(LabelDocument(bytes), bind);
+            }
         });
     } catch (const EZORError& e) {
         if (e.Message().contains(fileName))

@@ -169,14 +169,6 @@ QString DecodeImage(QByteArray text, QByteArray& bytes)
     return {};
 }
 
-// True when path names something inside the canonical folder root (not root itself). The root
-// folder "/" already ends in the separator that every other folder is followed by.
-bool Within(const QString& root, const QString& path)
-{
-    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
-    return path.size() > prefix.size() && path.startsWith(prefix);
-}
-
 // The catalogue's words of a name that leads out of the folder, by what the folder is.
 struct TOutsideTexts {
     const char* absolute;
@@ -241,8 +233,16 @@ QString ReadInside(const zor::TPictureFolder& folder, const QString& name, QByte
     zor::TOpenedFile opened = zor::OpenGivenFile(named);
     // Where the file opened lies, not where its name led when looked at: a link put in place
     // between a look and the open would lead out of the folder.
-    if (opened.file && !Within(root, zor::OpenedPath(*opened.file)))
-        return OutsideText(name, root, folder.root);
+    if (opened.file) {
+        switch (zor::OpenedPlace(*opened.file, named, root, zor::OpenedPath(*opened.file))) {
+        case zor::TOpenedPlace::Inside:
+            break;
+        case zor::TOpenedPlace::Outside:
+            return OutsideText(name, root, folder.root);
+        case zor::TOpenedPlace::Untold:
+            return PictureText("PictureUntold").arg(named);
+        }
+    }
     return ReadPicture(named, opened, bytes);
 }
 

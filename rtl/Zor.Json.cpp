@@ -516,7 +516,7 @@ TJsonBaseObject TJsonBaseObject::Parse(const QByteArray& utf8)
 
 TJsonBaseObject TJsonBaseObject::ParseFromFile(const QString& fileName)
 {
-    return Parse(zor::ReadFileWhole(fileName));
+    return Parse(zor::ReadFileWhole(fileName, zor::TWholeFile::Json));
 }
 
 TJsonObject TJsonBaseObject::AsObject() const
@@ -577,7 +577,7 @@ void TJsonBaseObject::FromJSON(const QString& text)
 
 void TJsonBaseObject::LoadFromFile(const QString& fileName)
 {
-    FromUtf8JSON(zor::ReadFileWhole(fileName));
+    FromUtf8JSON(zor::ReadFileWhole(fileName, zor::TWholeFile::Json));
 }
 
 int TJsonBaseObject::Count() const

@@ -41,7 +41,7 @@ template <class Read> TSymbols ReadLibrary(const QString& fileName, Read read)
 
 TSymbols ReadLibraryFile(const QString& fileName)
 {
-    return ReadLibrary(fileName, [&] { return zor::ReadFileWhole(fileName); });
+    return ReadLibrary(fileName, [&] { return zor::ReadFileWhole(fileName, zor::TWholeFile::Library); });
 }
 
 // The symbols of the category (all for an empty one or "*").
@@ -73,8 +73,10 @@ void TZORLibrary::LoadFromFile(const QString& fileName, const QString& category)
 
 void TZORLibrary::LoadFromOpened(zor::TOpenedFile opened, const QString& fileName, const QString& category)
 {
-    const auto read
-        = [&] { return zor::ReadRest(*zor::OpenedOrRaise(fileName, std::move(opened)), fileName); };
+    const auto read = [&] {
+        return zor::ReadRest(
+            *zor::OpenedOrRaise(fileName, std::move(opened)), fileName, zor::TWholeFile::Library);
+    };
     fSymbols = OfCategory(ReadLibrary(fileName, read), category);
 }
 

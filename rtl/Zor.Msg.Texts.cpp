@@ -487,6 +487,12 @@ constexpr TZORMsgText ErrorTexts[] = {
     // device.
     { "FileNotAFile", "\"%1\" is not a file (a folder, a pipe or a device)" },
     { "FileRead", "Cannot read the file \"%1\": %2" },
+    // A file read whole that weighs more than any of its kind (%2 MB, zor::MaxFileBytes).
+    { "LabelFileTooLarge", "\"%1\" is larger than %2 MB, more than a label file can be" },
+    { "JsonFileTooLarge", "\"%1\" is larger than %2 MB, more than a JSON file can be" },
+    { "LanguageFileTooLarge", "\"%1\" is larger than %2 MB, more than a language file can be" },
+    { "LibraryFileTooLarge", "\"%1\" is larger than %2 MB, more than a symbol library can be" },
+    { "DiagramFileTooLarge", "\"%1\" is larger than %2 MB, more than a diagram's text can be" },
     { "FileEmpty", "the file is empty" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },
     { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2." },
@@ -512,6 +518,11 @@ constexpr TZORMsgText ErrorTexts[] = {
         "\"%1\" is an absolute name, which is not read: name the picture relative to the label's folder "
         "\"%2\"" },
     { "PictureNotFound", "there is no file \"%1\"" },
+    // Where neither the system (no /proc) nor the name (changed since the open) tells whether the
+    // file opened lies inside the folder.
+    { "PictureUntold",
+        "\"%1\" is not read: the system does not tell where the file opened lies, and the name no "
+        "longer leads to it" },
     { "PictureChosen", "The picture chosen cannot be taken: %1." },
     { "PictureTooLarge", "the file \"%1\" is larger than %2 MB" },
     { "PictureUnread", "the file \"%1\" cannot be read: %2" },

@@ -62,7 +62,7 @@ TTexts ParseLanguage(const QByteArray& bytes)
 
 TTexts ReadLanguageFile(const QString& path)
 {
-    const QByteArray text = zor::ReadFileWhole(path);
+    const QByteArray text = zor::ReadFileWhole(path, zor::TWholeFile::Language);
     try {
         return ParseLanguage(text);
     } catch (const EZORError& e) {

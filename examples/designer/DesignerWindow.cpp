@@ -566,7 +566,7 @@ bool TDesignerWindow::ImportText(const QString& caption, const QString& filter,
         return false;
     QString text;
     try {
-        text = QString::fromUtf8(zor::ReadFileWhole(fileName));
+        text = QString::fromUtf8(zor::ReadFileWhole(fileName, zor::TWholeFile::Diagram));
     } catch (const EZORError& e) {
         Refuse(e);
         return false;

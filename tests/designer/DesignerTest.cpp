@@ -9,6 +9,7 @@
 #include "kit/Documents.h"
 #include "kit/Fifo.h"
 #include "kit/LabelStreams.h"
+#include "kit/Oversize.h"
 #include "kit/Pixels.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Print.h"
@@ -17,6 +18,7 @@
 #include "rtl/Zor.Act.h"
 #include "rtl/Zor.Data.h"
 #include "rtl/Zor.Edit.h"
+#include "rtl/Zor.GivenFile.h"
 #include "rtl/Zor.Item.h"
 #include "rtl/Zor.Props.h"
 
@@ -992,6 +994,32 @@ TEST_F(Designer, ALabelWhoseCsvFileIsAFifoOpensAtOnceAndSaysWhy)
     QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(30, 5));
     QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(45, 15));
     EXPECT_EQ(Label().GetItemsCount(), 2);
+}
+
+// A label file larger than any label file can be (a sparse file past the bound, a file without
+// end) is refused in a warning that says so: the open label stays, and the window goes on working.
+TEST_F(Designer, ALabelFileLargerThanAnyIsRefusedAndTheWindowWorksOn)
+{
+    const QString sparse = Path(QStringLiteral("sparse.json")), endless = Path(QStringLiteral("endless.eti"));
+    ASSERT_TRUE(zor::test::WriteSparseFile(sparse, zor::MaxFileBytes(zor::TWholeFile::Label) + 1));
+    ASSERT_TRUE(zor::test::LinkEndlessFile(endless));
+    const QString opened = window->FileName();
+    for (const QString& file : { sparse, endless }) {
+        SCOPED_TRACE(file.toStdString());
+        TScriptedDialogs dialogs;
+        dialogs.AnswerFile(file);
+        Choose("actOpen");
+        EXPECT_EQ(dialogs.Messages,
+            QStringList { QStringLiteral("\"%1\" is larger than %2 MB, more than a label file can be")
+                              .arg(file, QString::number(zor::MaxFileBytes(zor::TWholeFile::Label) >> 20)) });
+        EXPECT_EQ(window->FileName(), opened);
+    }
+    // Still at work: a rectangle drawn with the mouse joins the label.
+    const int32_t before = Label().GetItemsCount();
+    ChooseTool(zor::acRectangle);
+    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(30, 5));
+    QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(45, 15));
+    EXPECT_EQ(Label().GetItemsCount(), before + 1);
 }
 
 // Saved into another folder, the label keeps its data: the export runs its 40 records from there,

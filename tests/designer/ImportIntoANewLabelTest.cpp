@@ -6,6 +6,8 @@
 #include "kit/Dialogs.h"
 #include "kit/Fifo.h"
 #include "kit/LabelStreams.h"
+#include "kit/Oversize.h"
+#include "rtl/Zor.GivenFile.h"
 #include "rtl/Zor.Msg.h"
 
 #include <QAction>
@@ -119,6 +121,33 @@ TEST_F(ImportIntoANewLabel, AFifoChosenAsTheDiagramIsRefusedAtOnce)
         ASSERT_TRUE(window->Label().Redo());
     }
     EXPECT_FALSE(fifo.Waited());
+}
+
+// A diagram file larger than a diagram's text can be (a sparse file past the bound, a file
+// without end) is refused in a warning that says so: the open label stays as it was, and nothing
+// more is asked.
+TEST_F(ImportIntoANewLabel, ADiagramFileLargerThanAnyIsRefused)
+{
+    const QString sparse = Path(QStringLiteral("sparse.mmd")), endless = Path(QStringLiteral("endless.mmd"));
+    ASSERT_TRUE(zor::test::WriteSparseFile(sparse, zor::MaxFileBytes(zor::TWholeFile::Diagram) + 1));
+    ASSERT_TRUE(zor::test::LinkEndlessFile(endless));
+    for (const char* command : { "actImportMermaid", "actImportGantt" })
+        for (const QString& file : { sparse, endless }) {
+            SCOPED_TRACE(command + (" " + file.toStdString()));
+            const TOpen before = Now();
+            {
+                TScriptedDialogs dialogs;
+                dialogs.AnswerFile(file);
+                window->Command(QString::fromLatin1(command))->trigger();
+                EXPECT_EQ(dialogs.Messages,
+                    QStringList {
+                        QStringLiteral("\"%1\" is larger than %2 MB, more than a diagram's text can be")
+                            .arg(file, QString::number(zor::MaxFileBytes(zor::TWholeFile::Diagram) >> 20)) });
+                EXPECT_EQ(dialogs.Asked.size(), 2) << dialogs.Asked.join(u", ").toStdString();
+            }
+            ExpectUnchanged(before);
+            ASSERT_TRUE(window->Label().Redo());
+        }
 }
 
 // A diagram that reads is drawn first; a user who then cancels saving the open label keeps it,

@@ -2,8 +2,10 @@
 #include "dialogs/Zor.Mem.h"
 #include "kit/Dialogs.h"
 #include "kit/Fifo.h"
+#include "kit/Oversize.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.h"
+#include "rtl/Zor.GivenFile.h"
 #include "rtl/Zor.LibSymbol.h"
 
 #include <QDialogButtonBox>
@@ -168,6 +170,29 @@ TEST_F(JsonDialogFile, LoadRefusesAFifoAtOnce)
         QStringList {
             QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(fifo.Path()) });
     EXPECT_FALSE(fifo.Waited());
+}
+
+// A file chosen to load that is larger than a JSON file can be is refused with a warning that
+// says so, and the text stays: a sparse file past the bound, and a file without end.
+TEST_F(JsonDialogFile, LoadRefusesAFileLargerThanAJsonFileCanBe)
+{
+    const QString sparse = Path(QStringLiteral("sparse.json")),
+                  endless = Path(QStringLiteral("endless.json"));
+    ASSERT_TRUE(zor::test::WriteSparseFile(sparse, zor::MaxFileBytes(zor::TWholeFile::Json) + 1));
+    ASSERT_TRUE(zor::test::LinkEndlessFile(endless));
+    for (const QString& file : { sparse, endless }) {
+        SCOPED_TRACE(file.toStdString());
+        TScriptedDialogs dialogs;
+        TfJsonData dialog;
+        dialog.IniDialog(QStringLiteral(R"({"kept":1})"));
+        const QString kept = Memo(dialog, "MemJson").toPlainText();
+        dialogs.AnswerFile(file);
+        dialog.findChild<QPushButton*>(QStringLiteral("butLoad"))->click();
+        EXPECT_EQ(Memo(dialog, "MemJson").toPlainText(), kept);
+        EXPECT_EQ(dialogs.Messages,
+            QStringList { QStringLiteral("\"%1\" is larger than %2 MB, more than a JSON file can be")
+                              .arg(file, QString::number(zor::MaxFileBytes(zor::TWholeFile::Json) >> 20)) });
+    }
 }
 
 TEST(MemDialog, APlainTextGetsTheSmallSizeARichTextTheDesignedOne)

@@ -2,11 +2,13 @@
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "kit/Fifo.h"
+#include "kit/Oversize.h"
 #include "kit/TempDir.h"
 #include "label/Zor.Vcl.Shared.Factory.h"
 #include "label/Zor.Vcl.h"
 #include "rtl/ErrorOf.h"
 #include "rtl/Zor.Error.h"
+#include "rtl/Zor.GivenFile.h"
 #include "rtl/Zor.Json.h"
 #include "rtl/Zor.LibSymbol.h"
 #include "rtl/Zor.Stream.h"
@@ -183,6 +185,33 @@ TEST_F(LabelFiles, ALabelFileThatIsNoFileIsRefusedAtOnce)
     }
     EXPECT_FALSE(json.Waited());
     EXPECT_FALSE(eti.Waited());
+}
+
+// A label file larger than any label file can be is refused in both forms, in the catalogue's
+// words, and the label stays as it was: a sparse file past the bound, refused by its size, and a
+// file without end (its size says 0), whose read stops at the bound.
+TEST_F(LabelFiles, ALabelFileLargerThanAnyIsRefused)
+{
+    const QString says = QStringLiteral("\"%1\" is larger than %2 MB, more than a label file can be");
+    const QString bound = QString::number(zor::MaxFileBytes(zor::TWholeFile::Label) >> 20);
+    const auto sparse = [](const QString& path) {
+        return zor::test::WriteSparseFile(path, zor::MaxFileBytes(zor::TWholeFile::Label) + 1);
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+    } files[] = { { "sparse.json", sparse }, { "sparse.eti", sparse },
+        { "endless.json", zor::test::LinkEndlessFile }, { "endless.eti", zor::test::LinkEndlessFile } };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = Path(QString::fromLatin1(f.name));
+        ASSERT_TRUE(f.make(path));
+        TZORLabelVCL label;
+        label.Measure().SetLabelName(QStringLiteral("before"));
+        EXPECT_EQ(zor::test::ErrorOf([&] { label.LoadFromFile(path); }), says.arg(path, bound));
+        EXPECT_EQ(label.Measure().GetLabelName(), QStringLiteral("before"));
+        EXPECT_EQ(label.GetFileName(), QString());
+    }
 }
 
 // A whole number written with a fraction part of zero or an exponent, as a program that computes

@@ -5,6 +5,7 @@
 #include "ErrorOf.h"
 #include "ModelFixture.h"
 #include "kit/Fifo.h"
+#include "kit/Oversize.h"
 #include "kit/TempDir.h"
 #include "rtl/Zor.Csv.h"
 #include "rtl/Zor.GivenFile.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -29,6 +32,18 @@ class GivenFiles : public TempDirTest { };
 QString NotAFile(const QString& path)
 {
     return QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(path);
+}
+
+// The refusal of a file larger than a file of its kind (named by `what`) can be.
+QString TooLarge(const QString& path, zor::TWholeFile kind, const char* what)
+{
+    return QStringLiteral("\"%1\" is larger than %2 MB, more than %3 can be")
+        .arg(path, QString::number(zor::MaxFileBytes(kind) >> 20), QString::fromUtf8(what));
+}
+
+QString LibraryUnread(const QString& path, const QString& why)
+{
+    return QStringLiteral("The symbol library \"%1\" cannot be read: %2").arg(path, why);
 }
 
 } // namespace
@@ -70,7 +85,8 @@ TEST_F(GivenFiles, WhatWasOpenedIsJudged)
             EXPECT_EQ(opened.file->isSequential(), c.sequential);
         }
     }
-    EXPECT_EQ(zor::ReadFileWhole(Path(QStringLiteral("data.csv"))), QByteArray("a,b\n1,2\n"));
+    EXPECT_EQ(zor::ReadFileWhole(Path(QStringLiteral("data.csv")), zor::TWholeFile::Json),
+        QByteArray("a,b\n1,2\n"));
     EXPECT_FALSE(fifo.Waited());
 }
 
@@ -161,4 +177,150 @@ TEST_F(GivenFiles, AnOpenFileIsPlacedWhereItWasOpened)
     ASSERT_TRUE(QFile::link(Path(QStringLiteral("out/pic.png")), link));
     EXPECT_EQ(zor::OpenedPath(*opened.file), QFileInfo(Path(QStringLiteral("in/pic.png"))).canonicalFilePath());
     EXPECT_EQ(opened.file->readAll(), "in");
+}
+
+// Every reader that reads a file whole refuses one larger than a file of its kind can be, in the
+// catalogue's words: a sparse file past the bound, and a file without end (its size says 0),
+// whose reads stop at the bound.
+TEST_F(GivenFiles, EveryWholeReaderRefusesAFileLargerThanItsKindCanBe)
+{
+    TTestLabel label;
+    label.SetLibraryFolder(DirPath());
+    const struct {
+        const char* name;
+        zor::TWholeFile kind;
+        const char* file; // in the test's folder
+        std::function<QString(const QString&)> read; // the message of the refusal
+        std::function<QString(const QString&)> says;
+    } readers[] = {
+        { "a JSON file", zor::TWholeFile::Json, "data.json",
+            [](const QString& f) { return ErrorOf([&] { zor::TJsonObject::ParseFromFile(f); }); },
+            [](const QString& f) { return TooLarge(f, zor::TWholeFile::Json, "a JSON file"); } },
+        { "a JSON file into a handle", zor::TWholeFile::Json, "into.json",
+            [](const QString& f) { return ErrorOf([&] { zor::TJsonObject().LoadFromFile(f); }); },
+            [](const QString& f) { return TooLarge(f, zor::TWholeFile::Json, "a JSON file"); } },
+        { "a language file", zor::TWholeFile::Language, "texts.json",
+            [](const QString& f) {
+                QString error;
+                EXPECT_FALSE(TZORMsg::LoadLanguageFile(f, &error));
+                return error;
+            },
+            [](const QString& f) { return TooLarge(f, zor::TWholeFile::Language, "a language file"); } },
+        { "a symbol library", zor::TWholeFile::Library, "all.lyp",
+            [](const QString& f) { return ErrorOf([&] { TZORLibrary().LoadFromFile(f, QString()); }); },
+            [](const QString& f) {
+                return LibraryUnread(f, TooLarge(f, zor::TWholeFile::Library, "a symbol library"));
+            } },
+        { "a symbol library's categories", zor::TWholeFile::Library, "kinds.lyp",
+            [](const QString& f) { return ErrorOf([&] { TZORLibrary::CategoryList(f); }); },
+            [](const QString& f) {
+                return LibraryUnread(f, TooLarge(f, zor::TWholeFile::Library, "a symbol library"));
+            } },
+        { "a symbol library by name", zor::TWholeFile::Library, "valves.lyp",
+            [&](const QString&) {
+                return ErrorOf(
+                    [&] { label.LoadSymbolByName(QStringLiteral("valves"), QStringLiteral("V")); });
+            },
+            [](const QString& f) {
+                return LibraryUnread(f, TooLarge(f, zor::TWholeFile::Library, "a symbol library"));
+            } },
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        const QString file = Path(QString::fromLatin1(r.file));
+        ASSERT_TRUE(WriteSparseFile(file, zor::MaxFileBytes(r.kind) + 1));
+        EXPECT_EQ(r.read(file), r.says(file)) << "sparse";
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(LinkEndlessFile(file));
+        EXPECT_EQ(r.read(file), r.says(file)) << "endless";
+        ASSERT_TRUE(QFile::remove(file));
+    }
+    // The language file refused leaves the built-in texts.
+    EXPECT_EQ(TZORMsg::GetErrorValue(QStringLiteral("FileRead")),
+        QStringLiteral("Cannot read the file \"%1\": %2"));
+}
+
+// A file whose size tells it is too large is refused before a byte of it is read; one whose size
+// does not tell is read no further than a block (1 MiB) past the bound; one of the bound itself
+// is read whole.
+TEST_F(GivenFiles, AWholeReadStopsAtItsBound)
+{
+    constexpr zor::TWholeFile kinds[] = { zor::TWholeFile::Label, zor::TWholeFile::Json,
+        zor::TWholeFile::Language, zor::TWholeFile::Library, zor::TWholeFile::Diagram };
+    const QString sparse = Path(QStringLiteral("sparse"));
+    for (const zor::TWholeFile kind : kinds) {
+        SCOPED_TRACE(zor::MaxFileBytes(kind));
+        ASSERT_TRUE(WriteSparseFile(sparse, zor::MaxFileBytes(kind) + 1));
+        const std::unique_ptr<QFile> large = zor::OpenFileToRead(sparse);
+        EXPECT_FALSE(ErrorOf([&] { zor::ReadRest(*large, sparse, kind); }).isEmpty());
+        EXPECT_EQ(large->pos(), 0);
+    }
+    const zor::TWholeFile language = zor::TWholeFile::Language;
+    const int64_t bound = zor::MaxFileBytes(language);
+    const QString endless = Path(QStringLiteral("endless"));
+    ASSERT_TRUE(LinkEndlessFile(endless));
+    const std::unique_ptr<QFile> endlessFile = zor::OpenFileToRead(endless);
+    EXPECT_FALSE(ErrorOf([&] { zor::ReadRest(*endlessFile, endless, language); }).isEmpty());
+    EXPECT_GT(endlessFile->pos(), bound);
+    EXPECT_LE(endlessFile->pos(), bound + (int64_t(1) << 20));
+    ASSERT_TRUE(WriteSparseFile(sparse, bound));
+    EXPECT_EQ(zor::ReadFileWhole(sparse, language), QByteArray(bound, '\0'));
+}
+
+// Where a file opened lies against its folder: by the place the system gives (/proc), and, where
+// it gives none, by the file the name leads to now, which must be the one opened. A name swapped
+// after the open is then refused as untold, never taken as inside, nor told to lie outside.
+TEST_F(GivenFiles, AnOpenFileIsPlacedInItsFolderWithOrWithoutTheSystemsWord)
+{
+    using zor::TOpenedPlace;
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("in"))));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("out"))));
+    const QString root = QFileInfo(Path(QStringLiteral("in"))).canonicalFilePath();
+    const auto in = [&](const char* name) { return root + u'/' + QString::fromLatin1(name); };
+    const QString out = Path(QStringLiteral("out/pic.png"));
+    ASSERT_TRUE(WriteFile(out, "out"));
+    // The name is given to what `make` made at new.png in one step, as a rename over it does.
+    const auto swapIn = [&](const QString& name, const std::function<bool(const QString&)>& make) {
+        const QString made = in("new.png");
+        return make(made)
+            && ::rename(QFile::encodeName(made).constData(), QFile::encodeName(name).constData()) == 0;
+    };
+    const auto file = [](const QString& f) { return WriteFile(f, "in"); };
+    const auto linkOut = [&](const QString& f) { return QFile::link(out, f); };
+    const auto linkIn
+        = [&](const QString& f) { return file(in("kept.png")) && QFile::link(in("kept.png"), f); };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make; // the file before the open
+        std::function<bool(const QString&)> after; // what changes after the open
+        TOpenedPlace untold; // the place without the system's word
+        TOpenedPlace told; // with it
+    } cases[] = {
+        { "a file inside", file, nullptr, TOpenedPlace::Inside, TOpenedPlace::Inside },
+        { "a link to a file inside", linkIn, nullptr, TOpenedPlace::Inside, TOpenedPlace::Inside },
+        { "a link out", linkOut, nullptr, TOpenedPlace::Outside, TOpenedPlace::Outside },
+        { "a file swapped for another of the folder", file, [&](const QString& f) { return swapIn(f, file); },
+            TOpenedPlace::Untold, TOpenedPlace::Inside },
+        { "a file swapped for a link out", file, [&](const QString& f) { return swapIn(f, linkOut); },
+            TOpenedPlace::Untold, TOpenedPlace::Inside },
+        { "a link out swapped for a link inside", linkOut,
+            [&](const QString& f) { return swapIn(f, linkIn); }, TOpenedPlace::Untold,
+            TOpenedPlace::Outside },
+        { "a file removed", file, [](const QString& f) { return QFile::remove(f); }, TOpenedPlace::Untold,
+            TOpenedPlace::Inside },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString named = in("pic.png");
+        ASSERT_TRUE(c.make(named));
+        const zor::TOpenedFile opened = zor::OpenGivenFile(named);
+        ASSERT_EQ(opened.fault, zor::TOpenFault::None);
+        if (c.after) {
+            ASSERT_TRUE(c.after(named));
+        }
+        EXPECT_EQ(zor::OpenedPlace(*opened.file, named, root, QString()), c.untold);
+        EXPECT_EQ(zor::OpenedPlace(*opened.file, named, root, zor::OpenedPath(*opened.file)), c.told);
+        QFile::remove(named);
+        QFile::remove(in("kept.png"));
+    }
 }
