@@ -1010,7 +1010,7 @@ TEST_F(Designer, ALabelFileLargerThanAnyIsRefusedAndTheWindowWorksOn)
         dialogs.AnswerFile(file);
         Choose("actOpen");
         EXPECT_EQ(dialogs.Messages,
-            QStringList { QStringLiteral("\"%1\" is larger than %2 MB, more than a label file can be")
+            QStringList { QStringLiteral("\"%1\" is larger than %2 MB, more than a label file can be.")
                               .arg(file, QString::number(zor::MaxFileBytes(zor::TWholeFile::Label) >> 20)) });
         EXPECT_EQ(window->FileName(), opened);
     }

@@ -141,7 +141,7 @@ TEST_F(ImportIntoANewLabel, ADiagramFileLargerThanAnyIsRefused)
                 window->Command(QString::fromLatin1(command))->trigger();
                 EXPECT_EQ(dialogs.Messages,
                     QStringList {
-                        QStringLiteral("\"%1\" is larger than %2 MB, more than a diagram's text can be")
+                        QStringLiteral("\"%1\" is larger than %2 MB, more than a diagram's text can be.")
                             .arg(file, QString::number(zor::MaxFileBytes(zor::TWholeFile::Diagram) >> 20)) });
                 EXPECT_EQ(dialogs.Asked.size(), 2) << dialogs.Asked.join(u", ").toStdString();
             }
