@@ -11,7 +11,6 @@
 #include "rtl/Zor.Unknown.h"
 #include "rtl/Zor.Version.h"
 
-#include <QBuffer>
 #include <QFile>
 
 using zor::TBinaryReader;
@@ -114,14 +113,13 @@ void TZORLabelVCL::LoadFromFile(const QString& fileName, TZORFileData data)
                 if (data == TZORFileData::Bind)
                     unbound = BindFileData();
             };
-            // Either form is read whole, within the bound of a label file, before it is parsed.
-            QByteArray bytes = zor::ReadRest(*file, fileName, zor::TWholeFile::Label);
+            // The binary form is read no further than the size the descriptor tells, the JSON
+            // text whole: each within the bound of a label file.
             if (form == TZORExt::Binary) {
-                QBuffer stream(&bytes);
-                stream.open(QIODevice::ReadOnly);
-                ReadStream(&stream, bind);
+                zor::CheckFileSize(*file, fileName, zor::TWholeFile::Label);
+                ReadStream(file.get(), bind);
             } else {
-                told = ReadJson(LabelDocument(bytes), bind);
+                told = ReadJson(LabelDocument(zor::ReadRest(*file, fileName, zor::TWholeFile::Label)), bind);
             }
         });
     } catch (const EZORError& e) {

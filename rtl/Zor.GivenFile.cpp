@@ -81,6 +81,12 @@ constexpr TWholeBound WholeBounds[] = {
     { int64_t(64) << 20, "DiagramFileTooLarge" }, // TWholeFile::Diagram
 };
 
+EZORError TooLarge(const QString& name, zor::TWholeFile kind)
+{
+    const TWholeBound& bound = WholeBounds[size_t(kind)];
+    return zor::Error(QString::fromLatin1(bound.tooLarge), name, QString::number(bound.bytes >> 20));
+}
+
 // A file whose size does not tell is read in blocks of this many bytes.
 constexpr int64_t ReadBlock = int64_t(1) << 20;
 
@@ -167,16 +173,18 @@ int64_t zor::MaxFileBytes(TWholeFile kind)
     return WholeBounds[size_t(kind)].bytes;
 }
 
+void zor::CheckFileSize(const QFile& file, const QString& name, TWholeFile kind)
+{
+    if (file.size() - file.pos() > WholeBounds[size_t(kind)].bytes)
+        throw TooLarge(name, kind);
+}
+
 QByteArray zor::ReadRest(QFile& file, const QString& name, TWholeFile kind)
 {
     const TWholeBound& bound = WholeBounds[size_t(kind)];
-    const auto tooLarge = [&] {
-        return Error(QString::fromLatin1(bound.tooLarge), name, QString::number(bound.bytes >> 20));
-    };
     // The descriptor's size refuses a file too large before a byte of it is read.
+    CheckFileSize(file, name, kind);
     const int64_t told = file.size() - file.pos();
-    if (told > bound.bytes)
-        throw tooLarge();
     // The size told and a byte more, which finds the end, in one read. Where the size does not
     // tell (a /proc file says 0 and reads on for ever) or the file grows while it is read, a
     // block at a time, read into the array's end as it grows, until the bound is passed.
@@ -190,7 +198,7 @@ QByteArray zor::ReadRest(QFile& file, const QString& name, TWholeFile kind)
             throw Error(QStringLiteral("FileRead"), name, file.errorString());
         bytes.resize(at + qsizetype(got));
         if (bytes.size() > bound.bytes)
-            throw tooLarge();
+            throw TooLarge(name, kind);
         // A file's read gives less than it was asked for only at the file's end.
         if (got < room)
             return bytes;

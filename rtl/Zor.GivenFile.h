@@ -75,6 +75,10 @@ enum class TWholeFile : uint8_t {
 };
 // The most a file of that kind may weigh, bytes.
 QUINDLE_RTL_EXPORT int64_t MaxFileBytes(TWholeFile kind);
+// Raises the refusal of a file too large for its kind ("LabelFileTooLarge" …, naming it `name`)
+// when the descriptor's size of what is left to read passes the kind's bound: before a byte is
+// read. A reader that reads no further than that size (a binary label's) is bound by it.
+QUINDLE_RTL_EXPORT void CheckFileSize(const QFile& file, const QString& name, TWholeFile kind);
 // What is left to read of an open file of that kind, named `name` in the errors. One larger than
 // its kind's bound raises ("LabelFileTooLarge" …): at once, before a byte is read, when the
 // descriptor's size tells; as soon as the reads pass the bound when it does not (a /proc file

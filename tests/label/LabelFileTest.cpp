@@ -187,28 +187,34 @@ TEST_F(LabelFiles, ALabelFileThatIsNoFileIsRefusedAtOnce)
     EXPECT_FALSE(eti.Waited());
 }
 
-// A label file larger than any label file can be is refused in both forms, in the catalogue's
-// words, and the label stays as it was: a sparse file past the bound, refused by its size, and a
-// file without end (its size says 0), whose read stops at the bound.
+// A label file larger than any label file can be is refused in both forms, and the label stays
+// as it was: a sparse file past the bound, refused by its size before a byte is read, and a file
+// without end (its size says 0). Its JSON text is read until the bound is passed; its binary
+// form no further than the size the file tells, which holds no label.
 TEST_F(LabelFiles, ALabelFileLargerThanAnyIsRefused)
 {
-    const QString says = QStringLiteral("\"%1\" is larger than %2 MB, more than a label file can be");
-    const QString bound = QString::number(zor::MaxFileBytes(zor::TWholeFile::Label) >> 20);
+    const QString tooLarge
+        = QStringLiteral("\"%1\" is larger than %2 MB, more than a label file can be")
+              .arg(QStringLiteral("%1"), QString::number(zor::MaxFileBytes(zor::TWholeFile::Label) >> 20));
+    const QString empty = QStringLiteral(
+        "Cannot read the label file \"%1\": Unexpected end of data at offset 0: 4 bytes needed, 0 left");
     const auto sparse = [](const QString& path) {
         return zor::test::WriteSparseFile(path, zor::MaxFileBytes(zor::TWholeFile::Label) + 1);
     };
     const struct {
         const char* name;
         std::function<bool(const QString&)> make;
-    } files[] = { { "sparse.json", sparse }, { "sparse.eti", sparse },
-        { "endless.json", zor::test::LinkEndlessFile }, { "endless.eti", zor::test::LinkEndlessFile } };
+        const QString& says;
+    } files[] = { { "sparse.json", sparse, tooLarge }, { "sparse.eti", sparse, tooLarge },
+        { "endless.json", zor::test::LinkEndlessFile, tooLarge },
+        { "endless.eti", zor::test::LinkEndlessFile, empty } };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         const QString path = Path(QString::fromLatin1(f.name));
         ASSERT_TRUE(f.make(path));
         TZORLabelVCL label;
         label.Measure().SetLabelName(QStringLiteral("before"));
-        EXPECT_EQ(zor::test::ErrorOf([&] { label.LoadFromFile(path); }), says.arg(path, bound));
+        EXPECT_EQ(zor::test::ErrorOf([&] { label.LoadFromFile(path); }), f.says.arg(path));
         EXPECT_EQ(label.Measure().GetLabelName(), QStringLiteral("before"));
         EXPECT_EQ(label.GetFileName(), QString());
     }
