@@ -22,6 +22,8 @@ constexpr TZORItemType Kinds[] = { TZORItemType::Rectangle, TZORItemType::Line, 
 std::unique_ptr<TZORLabelVCL> LabelOf(int64_t count)
 {
     auto label = std::make_unique<TZORLabelVCL>();
+    // One bracket: the views are told, and the elements laid out, once, not once an element.
+    const TZORUpdate update(*label, false);
     for (int64_t i = 0; i < count; ++i) {
         const TZORItemType kind = Kinds[size_t(i) % std::size(Kinds)];
         std::unique_ptr<TZORBaseItem> item = label->NewItem(int32_t(kind), false);
@@ -97,10 +99,10 @@ void LoadJsonListened(benchmark::State& state)
     Load(state, TZORExt::Json, true);
 }
 
-BENCHMARK(SaveBinaryUnchanged)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveJsonUnchanged)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadBinary)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadJson)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadJsonListened)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveBinaryUnchanged)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveJsonUnchanged)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadBinary)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadJson)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadJsonListened)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

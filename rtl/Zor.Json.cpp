@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -125,12 +127,37 @@ public:
     {
         const iterator next = Base::erase(first, last);
         Reindex();
+        fNotes = {};
         return next;
     }
     void clear() noexcept
     {
         Container::clear();
         fIndex.clear();
+        fNotes = {};
+    }
+
+    // Notes the member at place as asked for by a reader of watch (zor::TJsonAsked); true when it
+    // was not noted yet. A reader asks through a const handle: the notes change where the members
+    // do not, and only while a reader of the document is watched, which reads it alone.
+    bool Note(size_type place, uint64_t watch) const
+    {
+        if (fNotes.watch != watch) {
+            fNotes = {};
+            fNotes.watch = watch;
+        }
+        if (fNotes.Has(place))
+            return false;
+        fNotes.Set(place);
+        return true;
+    }
+    // Whether a reader of watch asked for the member at place.
+    bool Noted(size_type place, uint64_t watch) const { return fNotes.watch == watch && fNotes.Has(place); }
+    // Whether a reader of watch asked for any of the members, or for every one.
+    bool AnyNoted(uint64_t watch) const { return fNotes.watch == watch && fNotes.count > 0; }
+    bool AllNoted(uint64_t watch) const
+    {
+        return this->empty() || (fNotes.watch == watch && fNotes.count == this->size());
     }
 
 private:
@@ -176,7 +203,44 @@ private:
             fIndex.try_emplace((*this)[i].first, i);
     }
 
+    // The members a watched reader asked for, by place: the first ones in a word of their own,
+    // as an object's members most often all are, so that noting them allocates nothing. A copy of
+    // the members is another document's, of which nothing was asked.
+    struct TNotes {
+        static constexpr size_type InWord = 64;
+
+        TNotes() = default;
+        TNotes(const TNotes&) noexcept { }
+        TNotes(TNotes&&) noexcept = default;
+        TNotes& operator=(const TNotes&) noexcept { return *this = TNotes(); }
+        TNotes& operator=(TNotes&&) noexcept = default;
+
+        bool Has(size_type place) const
+        {
+            if (place < InWord)
+                return (word >> place) & 1;
+            return place - InWord < rest.size() && rest[place - InWord];
+        }
+        void Set(size_type place)
+        {
+            if (place < InWord) {
+                word |= uint64_t(1) << place;
+            } else {
+                if (place - InWord >= rest.size())
+                    rest.resize(place - InWord + 1);
+                rest[place - InWord] = true;
+            }
+            ++count;
+        }
+
+        uint64_t watch = 0; // the reader's watch they were noted in; none when 0
+        uint64_t word = 0; // the first places
+        std::vector<bool> rest;
+        size_type count = 0; // the places noted
+    };
+
     std::unordered_map<Key, size_type, THash, std::equal_to<>> fIndex;
+    mutable TNotes fNotes;
 };
 
 } // namespace
@@ -191,9 +255,13 @@ using array_t = json::array_t;
 struct zor::TJsonDocument {
     json root;
     uint64_t epoch = 1;
-    // Where the values of the members asked for by name go while a reader is watched
-    // (zor::TJsonAsked); none at other times.
-    std::vector<const void*>* asked = nullptr;
+    // The members the text it was parsed from names, until the document changes: as many as it
+    // holds, or more where a name stands twice in an object (the later value takes the place).
+    std::optional<size_t> textMembers;
+    // While a reader is watched (zor::TJsonAsked), the watch that notes the members it asks for
+    // by name, in their objects, and how many it noted; 0 at other times.
+    uint64_t watch = 0;
+    size_t noted = 0;
 };
 
 // A value on its way into a document. The header names it without nlohmann, so that a program
@@ -221,8 +289,11 @@ EZORError NotValid(const QString& detail)
     return EZORError(TZORMsg::GetErrorValue("JsonNotValid") + QStringLiteral(": ") + detail);
 }
 
-void CheckDepth(const QByteArray& utf8)
+// Refuses a text nested deeper than MaxDepth, and counts the members it names: a name separator
+// (':') outside the strings is one.
+size_t ScanText(const QByteArray& utf8)
 {
+    size_t members = 0;
     int depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -241,15 +312,24 @@ void CheckDepth(const QByteArray& utf8)
                 throw NotValid(TZORMsg::GetErrorValue("JsonDepth").arg(MaxDepth));
         } else if (c == ']' || c == '}') {
             --depth;
+        } else if (c == ':') {
+            ++members;
         }
     }
+    return members;
 }
 
-json ParseJson(const QByteArray& utf8)
+// A text's value, and the members the text names.
+struct TParsed {
+    json root;
+    size_t members = 0;
+};
+
+TParsed ParseJson(const QByteArray& utf8)
 {
-    CheckDepth(utf8);
+    const size_t members = ScanText(utf8);
     try {
-        return json::parse(utf8.cbegin(), utf8.cend());
+        return { json::parse(utf8.cbegin(), utf8.cend()), members };
     } catch (const json::exception& e) {
         // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where and why.
         const QString what = QString::fromUtf8(e.what());
@@ -388,16 +468,15 @@ template <class Items, class Where> auto& Item(Items& items, int index, Where wh
     return *(items.begin() + index);
 }
 
-// The value of the member of that name, or none. A value found is noted as asked for while a
+// The value of the member of that name, or none. A member found is noted as asked for while a
 // reader of the document is watched.
-const json* Ask(const zor::TJsonDocument& doc, const object_t& members, const std::string& key)
+const json* Ask(zor::TJsonDocument& doc, const object_t& members, const std::string& key)
 {
     const auto it = members.find(key);
     if (it == members.end())
         return nullptr;
-    // A reader most often asks whether a member is there and then for its value: noted once.
-    if (doc.asked && (doc.asked->empty() || doc.asked->back() != &it->second))
-        doc.asked->push_back(&it->second);
+    if (doc.watch != 0 && members.Note(size_t(it - members.begin()), doc.watch))
+        ++doc.noted;
     return &it->second;
 }
 
@@ -415,10 +494,11 @@ bool Put(object_t& members, const std::string& key, json&& value)
     return grows;
 }
 
-std::shared_ptr<zor::TJsonDocument> NewDocument(json&& root)
+std::shared_ptr<zor::TJsonDocument> NewDocument(json&& root, std::optional<size_t> textMembers = {})
 {
     auto doc = std::make_shared<zor::TJsonDocument>();
     doc->root = std::move(root);
+    doc->textMembers = textMembers;
     return doc;
 }
 
@@ -471,10 +551,12 @@ void* TJsonBaseObject::Node() const
     return container;
 }
 
-void TJsonBaseObject::Moved() const
+void TJsonBaseObject::Changed(bool moved) const
 {
+    fDoc->textMembers.reset();
     // This handle's own container stays where it is; only what lies below it may have moved.
-    fCacheEpoch = ++fDoc->epoch;
+    if (moved)
+        fCacheEpoch = ++fDoc->epoch;
 }
 
 QString TJsonBaseObject::Label() const
@@ -507,11 +589,11 @@ TJsonBaseObject TJsonBaseObject::Parse(const QString& text)
 
 TJsonBaseObject TJsonBaseObject::Parse(const QByteArray& utf8)
 {
-    json root = ParseJson(utf8);
-    if (!root.is_structured())
+    TParsed parsed = ParseJson(utf8);
+    if (!parsed.root.is_structured())
         throw NotValid(TZORMsg::GetErrorValue("JsonRoot"));
-    const bool isArray = root.is_array();
-    return TJsonBaseObject(NewDocument(std::move(root)), {}, isArray);
+    const bool isArray = parsed.root.is_array();
+    return TJsonBaseObject(NewDocument(std::move(parsed.root), parsed.members), {}, isArray);
 }
 
 TJsonBaseObject TJsonBaseObject::ParseFromFile(const QString& fileName)
@@ -557,7 +639,7 @@ void TJsonBaseObject::SaveToFile(const QString& fileName, bool compact) const
 void TJsonBaseObject::FromUtf8JSON(const QByteArray& utf8)
 {
     void* node = Node();
-    json parsed = ParseJson(utf8);
+    json parsed = ParseJson(utf8).root;
     if (fIsArray) {
         if (!parsed.is_array())
             throw zor::Error("JsonNotArray", Label());
@@ -567,7 +649,7 @@ void TJsonBaseObject::FromUtf8JSON(const QByteArray& utf8)
             throw zor::Error("JsonNotObject", Label());
         As<object_t>(node) = std::move(parsed.get_ref<object_t&>());
     }
-    Moved();
+    Changed(true);
 }
 
 void TJsonBaseObject::FromJSON(const QString& text)
@@ -593,7 +675,7 @@ void TJsonBaseObject::Clear()
         As<array_t>(node).clear();
     else
         As<object_t>(node).clear();
-    Moved();
+    Changed(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -642,7 +724,7 @@ TJsonDataType TJsonObject::Types(const TJsonKey& key) const
 void TJsonObject::Remove(const TJsonKey& key)
 {
     As<object_t>(Node()).erase(key.Utf8());
-    Moved();
+    Changed(true);
 }
 
 template <class T> T TJsonObject::Get(const TJsonKey& key) const
@@ -733,8 +815,7 @@ TJsonArray TJsonObject::A(const TJsonKey& key) const
 
 void TJsonObject::Put(const TJsonKey& key, zor::TJsonValue&& value)
 {
-    if (::Put(As<object_t>(Node()), key.Utf8(), std::move(value.value)))
-        Moved();
+    Changed(::Put(As<object_t>(Node()), key.Utf8(), std::move(value.value)));
 }
 
 void TJsonObject::SetS(const TJsonKey& key, const QString& value)
@@ -875,8 +956,7 @@ void TJsonArray::Put(int index, zor::TJsonValue&& value)
     json& item = Item(As<array_t>(Node()), index, [this] { return Label(); });
     const bool replaced = item.is_structured();
     item = std::move(value.value);
-    if (replaced)
-        Moved();
+    Changed(replaced);
 }
 
 void TJsonArray::SetS(int index, const QString& value)
@@ -909,6 +989,7 @@ void TJsonArray::SetB(int index, bool value)
 void TJsonArray::Append(zor::TJsonValue&& value)
 {
     As<array_t>(Node()).push_back(std::move(value.value));
+    Changed(false);
 }
 
 void TJsonArray::Add(const QString& value)
@@ -963,7 +1044,7 @@ void TJsonArray::Delete(int index)
     array_t& items = As<array_t>(Node());
     Item(items, index, [this] { return Label(); });
     items.erase(items.begin() + index);
-    Moved();
+    Changed(true);
 }
 
 namespace {
@@ -1025,51 +1106,44 @@ std::vector<QString> zor::MissingMembers(
 
 zor::TJsonAsked zor::TJsonAsked::While(const TJsonObject& document, const std::function<void()>& read)
 {
-    TJsonAsked asked;
+    // A number for each watch, so that no note of another is taken for one of this watch.
+    static std::atomic<uint64_t> watches = 0;
     TJsonDocument& doc = *document.fDoc;
-    std::vector<const void*>* const before = std::exchange(doc.asked, &asked.fValues);
-    const auto restore = qScopeGuard([&] { doc.asked = before; });
+    const bool starts = doc.watch == 0;
+    if (starts) {
+        doc.watch = ++watches;
+        doc.noted = 0;
+    }
+    const auto ended = qScopeGuard([&doc, starts] {
+        if (starts)
+            doc.watch = 0;
+    });
     read();
-    std::sort(asked.fValues.begin(), asked.fValues.end(), std::less<const void*>());
-    asked.fValues.erase(std::unique(asked.fValues.begin(), asked.fValues.end()), asked.fValues.end());
+    TJsonAsked asked;
+    asked.fWatch = doc.watch;
+    asked.fNoted = doc.noted;
     return asked;
 }
 
 namespace {
 
-using TNoted = std::vector<const void*>;
+bool OnlyNoted(const object_t& members, uint64_t watch);
 
-bool OnlyNoted(const object_t& members, const TNoted& noted);
-
-bool OnlyNoted(const json& value, const TNoted& noted)
+bool OnlyNoted(const json& value, uint64_t watch)
 {
     if (const auto* members = value.get_ptr<const object_t*>())
-        return OnlyNoted(*members, noted);
+        return OnlyNoted(*members, watch);
     if (const auto* items = value.get_ptr<const array_t*>())
-        return std::all_of(items->begin(), items->end(), [&](const json& item) { return OnlyNoted(item, noted); });
+        return std::all_of(
+            items->begin(), items->end(), [&](const json& item) { return OnlyNoted(item, watch); });
     return true;
 }
 
-bool OnlyNoted(const object_t& members, const TNoted& noted)
+bool OnlyNoted(const object_t& members, uint64_t watch)
 {
-    return std::all_of(members.begin(), members.end(), [&](const auto& member) {
-        return std::binary_search(noted.begin(), noted.end(), static_cast<const void*>(&member.second),
-                   std::less<const void*>())
-            && OnlyNoted(member.second, noted);
+    return members.AllNoted(watch) && std::all_of(members.begin(), members.end(), [&](const auto& member) {
+        return OnlyNoted(member.second, watch);
     });
-}
-
-// The members of the value and of everything it holds.
-size_t MemberCount(const json& value)
-{
-    size_t count = 0;
-    if (const auto* members = value.get_ptr<const object_t*>())
-        for (const auto& member : *members)
-            count += 1 + MemberCount(member.second);
-    else if (const auto* items = value.get_ptr<const array_t*>())
-        for (const json& item : *items)
-            count += MemberCount(item);
-    return count;
 }
 
 } // namespace
@@ -1077,17 +1151,17 @@ size_t MemberCount(const json& value)
 bool zor::TJsonAsked::KnowsAll(const TJsonObject& o) const
 {
     const object_t& members = As<object_t>(o.Node());
-    // The members noted are the document's, each once: as many as it holds are all of them, which
-    // a count tells sooner than a search for each.
-    if (o.fPath.empty() && fValues.size() == MemberCount(o.fDoc->root))
+    // Members noted are each noted once: as many as the document's text named, unchanged since,
+    // are every one of them, which tells it sooner than a look at each. The object is the
+    // document's when this watch noted any of its members.
+    if (o.fDoc->textMembers == fNoted && members.AnyNoted(fWatch))
         return true;
-    return OnlyNoted(members, fValues);
+    return OnlyNoted(members, fWatch);
 }
 
 bool zor::TJsonAsked::Knows(const TJsonObject& o, int index) const
 {
     const object_t& members = As<object_t>(o.Node());
-    const json& value = Item(members, index, [&o] { return o.Label(); }).second;
-    return std::binary_search(
-        fValues.begin(), fValues.end(), static_cast<const void*>(&value), std::less<const void*>());
+    Item(members, index, [&o] { return o.Label(); });
+    return members.Noted(size_t(index), fWatch);
 }

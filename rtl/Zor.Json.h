@@ -116,8 +116,10 @@ protected:
     // The container this handle names (the document's object_t or array_t); throws when the
     // place is gone or holds another kind.
     void* Node() const;
-    // Invalidates what other handles remember after a change that may move or destroy values.
-    void Moved() const;
+    // Tells the document of a change through this handle: what its text told of its members no
+    // longer holds and, where the change may have moved or destroyed values (moved), what other
+    // handles remember is invalidated.
+    void Changed(bool moved) const;
     // The path from the root, to name values in errors ("Items[2].Points").
     QString Label() const;
     QString Label(const TJsonKey& key) const;
@@ -239,9 +241,13 @@ private:
 // there, its type or its value, in the document or anything it holds): the names they know.
 // Asking for a member is how every reader reads one, from a field table or by hand, so what was
 // asked needs no list of names kept beside the readers.
+//
+// The notes are kept in the document's objects, each watch under a number of its own: what a
+// TJsonAsked tells holds until its document is watched again.
 class QUINDLE_RTL_EXPORT TJsonAsked {
 public:
-    // Runs read, noting the members of document asked for until it returns or raises.
+    // Runs read, noting the members of document asked for until it returns or raises. Within a
+    // watch of the same document, read is part of that watch: what either asked, both know.
     static TJsonAsked While(const TJsonObject& document, const std::function<void()>& read);
     // Whether the member at place index (0-based, in document order) of o was asked for; one
     // made empty (TJsonAsked {}) knows none.
@@ -251,7 +257,8 @@ public:
     bool KnowsAll(const TJsonObject& o) const;
 
 private:
-    std::vector<const void*> fValues; // the members' values asked for, sorted
+    uint64_t fWatch = 0; // the number the members asked were noted under; 0 for none
+    size_t fNoted = 0; // how many were noted
 };
 
 // The members `read` holds that `written` lacks and that no reader asked for (`asked`, of the

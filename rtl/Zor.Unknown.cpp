@@ -35,7 +35,11 @@ int32_t WholeMember(const TJsonObject& o, const char* key)
 
 const TZORUnknownItem* Unknown(const TZORBaseLabel& label, int32_t i)
 {
-    return dynamic_cast<const TZORUnknownItem*>(label.GetItem(i));
+    // By the kind's code first: a cast that searches the classes, for each of many elements, cost
+    // a large label's load more than the rest of its messages.
+    const TZORBaseItem* item = label.GetItem(i);
+    return item && item->TypeCode() == TZORItemType::Unknown ? dynamic_cast<const TZORUnknownItem*>(item)
+                                                             : nullptr;
 }
 
 } // namespace
