@@ -1000,7 +1000,7 @@ TEST_F(Designer, ALabelWhoseCsvFileIsAFifoOpensAtOnceAndSaysWhy)
 // end) is refused in a warning that says so: the open label stays, and the window goes on working.
 TEST_F(Designer, ALabelFileLargerThanAnyIsRefusedAndTheWindowWorksOn)
 {
-    const QString sparse = Path(QStringLiteral("sparse.json")), endless = Path(QStringLiteral("endless.eti"));
+    const QString sparse = Path(QStringLiteral("sparse.eti")), endless = Path(QStringLiteral("endless.json"));
     ASSERT_TRUE(zor::test::WriteSparseFile(sparse, zor::MaxFileBytes(zor::TWholeFile::Label) + 1));
     ASSERT_TRUE(zor::test::LinkEndlessFile(endless));
     const QString opened = window->FileName();
