@@ -798,7 +798,10 @@ TEST_F(ExportTool, TheLabelsUnreadCsvFileFailsOnlyARunThatReadsIt)
             continue;
         const TRun print = Run({ QStringLiteral("print"), label, QStringLiteral("-p"), printer });
         EXPECT_EQ(print.exitCode, c.exitCode) << print.err.toStdString();
-        EXPECT_EQ(print.err.toStdString(), c.err.toStdString());
+        // The tool's own lines: a sanitizer's build adds its summary of the print system's
+        // suppressed leaks.
+        const QStringList said = print.err.split(u'\n').filter(QRegularExpression(QStringLiteral("^quindle: ")));
+        EXPECT_EQ(said, c.err.split(u'\n', Qt::SkipEmptyParts));
         EXPECT_EQ(print.out.toStdString(),
             c.labels ? QStringLiteral("printed %1 labels on %2\n")
                            .arg(labels.count(u' ') + 1)
