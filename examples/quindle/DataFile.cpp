@@ -76,6 +76,26 @@ private:
     std::vector<TReplaced> fReplaced;
 };
 
+// While it lives, the signals that end the tool wait: one that comes meanwhile is delivered when it
+// ends. The tool has one thread while it reads its data, so holding them in it holds them.
+class TEndingSignalsHeld {
+public:
+    TEndingSignalsHeld()
+    {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : EndingSignals)
+            sigaddset(&ending, signal);
+        ::pthread_sigmask(SIG_BLOCK, &ending, &fBefore);
+    }
+    ~TEndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &fBefore, nullptr); }
+    TEndingSignalsHeld(const TEndingSignalsHeld&) = delete;
+    TEndingSignalsHeld& operator=(const TEndingSignalsHeld&) = delete;
+
+private:
+    sigset_t fBefore;
+};
+
 // The name that opens the open file anew, through /proc; empty where there is no /proc (a chroot,
 // a sandbox) or the name leads elsewhere.
 QString ReopenName(int fd)
@@ -133,10 +153,12 @@ public:
             ::close(fFd);
         }
         QByteArray name = folder + "/quindle-data-XXXXXX.csv";
+        // A signal that comes between the making of the copy and the arming of its removal waits
+        // for the arming.
+        const TEndingSignalsHeld held;
         fFd = ::mkostemps(name.data(), 4, O_CLOEXEC);
         if (fFd < 0)
             throw Unkept();
-        // A signal that comes before this leaves the copy empty.
         fRemoval.emplace(name);
         fName = name;
         fPath = QFile::decodeName(name);

@@ -800,7 +800,8 @@ TEST_F(ExportTool, TheLabelsUnreadCsvFileFailsOnlyARunThatReadsIt)
         EXPECT_EQ(print.exitCode, c.exitCode) << print.err.toStdString();
         // The tool's own lines: a sanitizer's build adds its summary of the print system's
         // suppressed leaks.
-        const QStringList said = print.err.split(u'\n').filter(QRegularExpression(QStringLiteral("^quindle: ")));
+        const QStringList said
+            = print.err.split(u'\n').filter(QRegularExpression(QStringLiteral("^quindle: ")));
         EXPECT_EQ(said, c.err.split(u'\n', Qt::SkipEmptyParts));
         EXPECT_EQ(print.out.toStdString(),
             c.labels ? QStringLiteral("printed %1 labels on %2\n")
@@ -880,8 +881,10 @@ TEST_F(ExportTool, APipesCopyDoesNotOutliveASignal)
 }
 
 // Where there is no /proc (a chroot, a sandbox; here a mount namespace that hides it), the copy
-// has a name in the temporary folder: each signal that ends the tool removes it first. The data is
-// a FIFO (/dev/stdin leads through /proc), which gives some records, then stays open.
+// has a name in the temporary folder: each signal that ends the tool removes it first, whether it
+// comes while the tool copies or the instant the copy has its name (a preloaded mkostemps raises
+// it). The data is a FIFO (/dev/stdin leads through /proc), which gives some records, then stays
+// open.
 TEST_F(ExportTool, WithoutProcASignalRemovesTheNamedCopy)
 {
     const QString hideProc = QStringLiteral("mount -t tmpfs none /proc && exec \"$0\" \"$@\"");
@@ -899,17 +902,31 @@ TEST_F(ExportTool, WithoutProcASignalRemovesTheNamedCopy)
     const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     const QByteArray names = Names(100);
-    for (const int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE }) {
-        SCOPED_TRACE(::strsignal(signal));
-        QProcess tool;
+    // Run as the command given: the tool, or env preloading into the tool alone.
+    const auto start = [&](QProcess& tool, int signal, const QStringList& command) {
         tool.setProcessEnvironment(environment);
         tool.setChildProcessModifier(DefaultSignal(signal));
         tool.start(QStringLiteral("unshare"),
-            { QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"), hideProc, fTool,
-                QStringLiteral("export"), label, QStringLiteral("-o"), Path(QStringLiteral("names.pdf")),
-                QStringLiteral("--data"), fifo });
+            QStringList { QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"), hideProc }
+                << command
+                << QStringList { QStringLiteral("export"), label, QStringLiteral("-o"),
+                       Path(QStringLiteral("names.pdf")), QStringLiteral("--data"), fifo });
+    };
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE }) {
+        SCOPED_TRACE(::strsignal(signal));
+        QProcess copying;
+        start(copying, signal, { fTool });
         ASSERT_EQ(::write(writer, names.constData(), size_t(names.size())), names.size());
-        EXPECT_TRUE(EndsBySignalWhileCopying(tool, signal, temporary));
+        EXPECT_TRUE(EndsBySignalWhileCopying(copying, signal, temporary));
+        EXPECT_EQ(Entries(temporary).join(u' ').toStdString(), "");
+
+        QProcess named;
+        start(named, signal,
+            { QStringLiteral("env"), QStringLiteral("LD_PRELOAD=" QUINDLE_SIGNAL_AT_NAMING),
+                QStringLiteral("QUINDLE_NAMING_SIGNAL=%1").arg(signal), fTool });
+        EXPECT_TRUE(named.waitForFinished(20000));
+        EXPECT_EQ(named.exitStatus(), QProcess::CrashExit) << named.readAllStandardError().toStdString();
+        EXPECT_EQ(named.exitCode(), signal);
         EXPECT_EQ(Entries(temporary).join(u' ').toStdString(), "");
     }
     ::close(writer);
