@@ -87,6 +87,12 @@ EZORError TooLarge(const QString& name, zor::TWholeFile kind)
     return zor::Error(QString::fromLatin1(bound.tooLarge), name, QString::number(bound.bytes >> 20));
 }
 
+EZORError ReadsOn(const QString& name, int64_t told)
+{
+    return zor::Error(QStringLiteral("FileReadsOn"), name, QString::number(told),
+        QString::number(zor::MaxBytesPastSize >> 20));
+}
+
 // A file whose size does not tell is read in blocks of this many bytes.
 constexpr int64_t ReadBlock = int64_t(1) << 20;
 
@@ -185,13 +191,15 @@ QByteArray zor::ReadRest(QFile& file, const QString& name, TWholeFile kind)
     // The descriptor's size refuses a file too large before a byte of it is read.
     CheckFileSize(file, name, kind);
     const int64_t told = file.size() - file.pos();
+    const int64_t most = std::min(bound.bytes, told + MaxBytesPastSize);
     // The size told and a byte more, which finds the end, in one read. Where the size does not
     // tell (a /proc file says 0 and reads on for ever) or the file grows while it is read, a
-    // block at a time, read into the array's end as it grows, until the bound is passed.
+    // block at a time, read into the array's end as it grows, until the bound is passed or the
+    // reads go too far past the size.
     QByteArray bytes;
     for (;;) {
         const qsizetype at = bytes.size();
-        const int64_t room = std::min(at < told ? told - at + 1 : ReadBlock, bound.bytes + 1 - at);
+        const int64_t room = std::min(at < told ? told - at + 1 : ReadBlock, most + 1 - at);
         bytes.resize(at + qsizetype(room));
         const qint64 got = file.read(bytes.data() + at, room);
         if (got < 0)
@@ -199,6 +207,8 @@ QByteArray zor::ReadRest(QFile& file, const QString& name, TWholeFile kind)
         bytes.resize(at + qsizetype(got));
         if (bytes.size() > bound.bytes)
             throw TooLarge(name, kind);
+        if (bytes.size() > most)
+            throw ReadsOn(name, told);
         // A file's read gives less than it was asked for only at the file's end.
         if (got < room)
             return bytes;

@@ -75,6 +75,10 @@ enum class TWholeFile : uint8_t {
 };
 // The most a file of that kind may weigh, bytes.
 QUINDLE_RTL_EXPORT int64_t MaxFileBytes(TWholeFile kind);
+// The most a file read whole is read past the size its descriptor tells ("FileReadsOn"): a file
+// that holds more than its size says is the system's (/proc and /sys say 0) or grows while it is
+// read, and one without end is refused before it takes more memory than this.
+constexpr int64_t MaxBytesPastSize = int64_t(64) << 20;
 // Raises the refusal of a file too large for its kind ("LabelFileTooLarge" …, naming it `name`)
 // when the descriptor's size of what is left to read passes the kind's bound: before a byte is
 // read. A reader that reads no further than that size (a binary label's) is bound by it.
@@ -82,7 +86,9 @@ QUINDLE_RTL_EXPORT void CheckFileSize(const QFile& file, const QString& name, TW
 // What is left to read of an open file of that kind, named `name` in the errors. One larger than
 // its kind's bound raises ("LabelFileTooLarge" …): at once, before a byte is read, when the
 // descriptor's size tells; as soon as the reads pass the bound when it does not (a /proc file
-// says 0 and reads on without end). A read that fails raises "FileRead".
+// says 0 and reads on without end). One that reads on more than MaxBytesPastSize past its size
+// raises "FileReadsOn" there, where that comes before the bound. A read that fails raises
+// "FileRead".
 QUINDLE_RTL_EXPORT QByteArray ReadRest(QFile& file, const QString& name, TWholeFile kind);
 // The whole of a regular file, opened as OpenFileToRead opens it and read as ReadRest reads it.
 QUINDLE_RTL_EXPORT QByteArray ReadFileWhole(const QString& name, TWholeFile kind);

@@ -493,6 +493,9 @@ constexpr TZORMsgText ErrorTexts[] = {
     { "LanguageFileTooLarge", "\"%1\" is larger than %2 MB, more than a language file can be" },
     { "LibraryFileTooLarge", "\"%1\" is larger than %2 MB, more than a symbol library can be" },
     { "DiagramFileTooLarge", "\"%1\" is larger than %2 MB, more than a diagram's text can be" },
+    // A file read whole that reads on past the size it tells, %2 bytes, by more than %3 MB
+    // (zor::MaxBytesPastSize): a system's file without end, such as /proc/self/pagemap.
+    { "FileReadsOn", "\"%1\" does not end at its size (%2 bytes): it reads on for more than %3 MB" },
     { "FileEmpty", "the file is empty" },
     { "FileWrite", "Cannot save the file \"%1\": %2" },
     { "PictureUndrawn", "The picture of element %1 cannot be drawn: %2." },

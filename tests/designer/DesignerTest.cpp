@@ -1,4 +1,5 @@
 #include "DesignerWindow.h"
+#include "common/EndlessFile.h"
 #include "common/GonePrinter.h"
 #include "common/ProposedFiles.h"
 #include "editor/Zor.Vcl.Editor.h"
@@ -52,6 +53,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using zor::acRectangle;
 using zor::acSelect;
@@ -1004,14 +1006,16 @@ TEST_F(Designer, ALabelFileLargerThanAnyIsRefusedAndTheWindowWorksOn)
     ASSERT_TRUE(zor::test::WriteSparseFile(sparse, zor::MaxFileBytes(zor::TWholeFile::Label) + 1));
     ASSERT_TRUE(zor::test::LinkEndlessFile(endless));
     const QString opened = window->FileName();
-    for (const QString& file : { sparse, endless }) {
+    const QString tooLarge
+        = QStringLiteral("\"%1\" is larger than %2 MB, more than a label file can be")
+              .arg(sparse, QString::number(zor::MaxFileBytes(zor::TWholeFile::Label) >> 20));
+    for (const auto& [file, says] :
+        { std::pair { sparse, tooLarge }, std::pair { endless, zor::test::EndlessFileRefusal(endless) } }) {
         SCOPED_TRACE(file.toStdString());
         TScriptedDialogs dialogs;
         dialogs.AnswerFile(file);
         Choose("actOpen");
-        EXPECT_EQ(dialogs.Messages,
-            QStringList { QStringLiteral("\"%1\" is larger than %2 MB, more than a label file can be.")
-                              .arg(file, QString::number(zor::MaxFileBytes(zor::TWholeFile::Label) >> 20)) });
+        EXPECT_EQ(dialogs.Messages, QStringList { says + u'.' });
         EXPECT_EQ(window->FileName(), opened);
     }
     // Still at work: a rectangle drawn with the mouse joins the label.

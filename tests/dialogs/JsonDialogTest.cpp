@@ -1,3 +1,4 @@
+#include "common/EndlessFile.h"
 #include "dialogs/Zor.Edjson.h"
 #include "dialogs/Zor.Mem.h"
 #include "kit/Dialogs.h"
@@ -13,6 +14,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using zor::DialogService;
 
@@ -180,7 +183,11 @@ TEST_F(JsonDialogFile, LoadRefusesAFileLargerThanAJsonFileCanBe)
                   endless = Path(QStringLiteral("endless.json"));
     ASSERT_TRUE(zor::test::WriteSparseFile(sparse, zor::MaxFileBytes(zor::TWholeFile::Json) + 1));
     ASSERT_TRUE(zor::test::LinkEndlessFile(endless));
-    for (const QString& file : { sparse, endless }) {
+    const QString tooLarge
+        = QStringLiteral("\"%1\" is larger than %2 MB, more than a JSON file can be")
+              .arg(sparse, QString::number(zor::MaxFileBytes(zor::TWholeFile::Json) >> 20));
+    for (const auto& [file, says] :
+        { std::pair { sparse, tooLarge }, std::pair { endless, zor::test::EndlessFileRefusal(endless) } }) {
         SCOPED_TRACE(file.toStdString());
         TScriptedDialogs dialogs;
         TfJsonData dialog;
@@ -189,9 +196,7 @@ TEST_F(JsonDialogFile, LoadRefusesAFileLargerThanAJsonFileCanBe)
         dialogs.AnswerFile(file);
         dialog.findChild<QPushButton*>(QStringLiteral("butLoad"))->click();
         EXPECT_EQ(Memo(dialog, "MemJson").toPlainText(), kept);
-        EXPECT_EQ(dialogs.Messages,
-            QStringList { QStringLiteral("\"%1\" is larger than %2 MB, more than a JSON file can be")
-                              .arg(file, QString::number(zor::MaxFileBytes(zor::TWholeFile::Json) >> 20)) });
+        EXPECT_EQ(dialogs.Messages, QStringList { says });
     }
 }
 

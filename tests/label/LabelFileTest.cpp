@@ -1,3 +1,4 @@
+#include "common/EndlessFile.h"
 #include "common/EveryKind.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
@@ -189,8 +190,8 @@ TEST_F(LabelFiles, ALabelFileThatIsNoFileIsRefusedAtOnce)
 
 // A label file larger than any label file can be is refused in both forms, and the label stays
 // as it was: a sparse file past the bound, refused by its size before a byte is read, and a file
-// without end (its size says 0). Its JSON text is read until the bound is passed; its binary
-// form no further than the size the file tells, which holds no label.
+// without end (its size says 0). Its JSON text is read until it has read on too far past its size;
+// its binary form no further than the size the file tells, which holds no label.
 TEST_F(LabelFiles, ALabelFileLargerThanAnyIsRefused)
 {
     const QString tooLarge
@@ -201,12 +202,13 @@ TEST_F(LabelFiles, ALabelFileLargerThanAnyIsRefused)
     const auto sparse = [](const QString& path) {
         return zor::test::WriteSparseFile(path, zor::MaxFileBytes(zor::TWholeFile::Label) + 1);
     };
+    const QString readsOn = zor::test::EndlessFileRefusal(QStringLiteral("%1"));
     const struct {
         const char* name;
         std::function<bool(const QString&)> make;
         const QString& says;
     } files[] = { { "sparse.json", sparse, tooLarge }, { "sparse.eti", sparse, tooLarge },
-        { "endless.json", zor::test::LinkEndlessFile, tooLarge },
+        { "endless.json", zor::test::LinkEndlessFile, readsOn },
         { "endless.eti", zor::test::LinkEndlessFile, empty } };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);

@@ -4,6 +4,7 @@
 
 #include "ErrorOf.h"
 #include "ModelFixture.h"
+#include "common/EndlessFile.h"
 #include "kit/Fifo.h"
 #include "kit/Oversize.h"
 #include "kit/TempDir.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -175,64 +177,60 @@ TEST_F(GivenFiles, AnOpenFileIsPlacedWhereItWasOpened)
     ASSERT_EQ(opened.fault, zor::TOpenFault::None);
     ASSERT_TRUE(QFile::remove(link));
     ASSERT_TRUE(QFile::link(Path(QStringLiteral("out/pic.png")), link));
-    EXPECT_EQ(zor::OpenedPath(*opened.file), QFileInfo(Path(QStringLiteral("in/pic.png"))).canonicalFilePath());
+    EXPECT_EQ(
+        zor::OpenedPath(*opened.file), QFileInfo(Path(QStringLiteral("in/pic.png"))).canonicalFilePath());
     EXPECT_EQ(opened.file->readAll(), "in");
 }
 
 // Every reader that reads a file whole refuses one larger than a file of its kind can be, in the
 // catalogue's words: a sparse file past the bound, and a file without end (its size says 0),
-// whose reads stop at the bound.
+// whose reads stop at the bound, or sooner at the most a file is read past its size.
 TEST_F(GivenFiles, EveryWholeReaderRefusesAFileLargerThanItsKindCanBe)
 {
     TTestLabel label;
     label.SetLibraryFolder(DirPath());
+    const auto same = [](const QString&, const QString& why) { return why; };
     const struct {
         const char* name;
         zor::TWholeFile kind;
+        const char* what; // a file of its kind
         const char* file; // in the test's folder
         std::function<QString(const QString&)> read; // the message of the refusal
-        std::function<QString(const QString&)> says;
+        std::function<QString(const QString&, const QString&)> says; // of the file, for that reason
     } readers[] = {
-        { "a JSON file", zor::TWholeFile::Json, "data.json",
-            [](const QString& f) { return ErrorOf([&] { zor::TJsonObject::ParseFromFile(f); }); },
-            [](const QString& f) { return TooLarge(f, zor::TWholeFile::Json, "a JSON file"); } },
-        { "a JSON file into a handle", zor::TWholeFile::Json, "into.json",
-            [](const QString& f) { return ErrorOf([&] { zor::TJsonObject().LoadFromFile(f); }); },
-            [](const QString& f) { return TooLarge(f, zor::TWholeFile::Json, "a JSON file"); } },
-        { "a language file", zor::TWholeFile::Language, "texts.json",
+        { "a JSON file", zor::TWholeFile::Json, "a JSON file", "data.json",
+            [](const QString& f) { return ErrorOf([&] { zor::TJsonObject::ParseFromFile(f); }); }, same },
+        { "a JSON file into a handle", zor::TWholeFile::Json, "a JSON file", "into.json",
+            [](const QString& f) { return ErrorOf([&] { zor::TJsonObject().LoadFromFile(f); }); }, same },
+        { "a language file", zor::TWholeFile::Language, "a language file", "texts.json",
             [](const QString& f) {
                 QString error;
                 EXPECT_FALSE(TZORMsg::LoadLanguageFile(f, &error));
                 return error;
             },
-            [](const QString& f) { return TooLarge(f, zor::TWholeFile::Language, "a language file"); } },
-        { "a symbol library", zor::TWholeFile::Library, "all.lyp",
+            same },
+        { "a symbol library", zor::TWholeFile::Library, "a symbol library", "all.lyp",
             [](const QString& f) { return ErrorOf([&] { TZORLibrary().LoadFromFile(f, QString()); }); },
-            [](const QString& f) {
-                return LibraryUnread(f, TooLarge(f, zor::TWholeFile::Library, "a symbol library"));
-            } },
-        { "a symbol library's categories", zor::TWholeFile::Library, "kinds.lyp",
-            [](const QString& f) { return ErrorOf([&] { TZORLibrary::CategoryList(f); }); },
-            [](const QString& f) {
-                return LibraryUnread(f, TooLarge(f, zor::TWholeFile::Library, "a symbol library"));
-            } },
-        { "a symbol library by name", zor::TWholeFile::Library, "valves.lyp",
+            LibraryUnread },
+        { "a symbol library's categories", zor::TWholeFile::Library, "a symbol library", "kinds.lyp",
+            [](const QString& f) { return ErrorOf([&] { TZORLibrary::CategoryList(f); }); }, LibraryUnread },
+        { "a symbol library by name", zor::TWholeFile::Library, "a symbol library", "valves.lyp",
             [&](const QString&) {
                 return ErrorOf(
                     [&] { label.LoadSymbolByName(QStringLiteral("valves"), QStringLiteral("V")); });
             },
-            [](const QString& f) {
-                return LibraryUnread(f, TooLarge(f, zor::TWholeFile::Library, "a symbol library"));
-            } },
+            LibraryUnread },
     };
     for (const auto& r : readers) {
         SCOPED_TRACE(r.name);
         const QString file = Path(QString::fromLatin1(r.file));
+        const QString tooLarge = TooLarge(file, r.kind, r.what);
         ASSERT_TRUE(WriteSparseFile(file, zor::MaxFileBytes(r.kind) + 1));
-        EXPECT_EQ(r.read(file), r.says(file)) << "sparse";
+        EXPECT_EQ(r.read(file), r.says(file, tooLarge)) << "sparse";
         ASSERT_TRUE(QFile::remove(file));
         ASSERT_TRUE(LinkEndlessFile(file));
-        EXPECT_EQ(r.read(file), r.says(file)) << "endless";
+        const bool boundFirst = zor::MaxFileBytes(r.kind) <= zor::MaxBytesPastSize;
+        EXPECT_EQ(r.read(file), r.says(file, boundFirst ? tooLarge : EndlessFileRefusal(file))) << "endless";
         ASSERT_TRUE(QFile::remove(file));
     }
     // The language file refused leaves the built-in texts.
@@ -241,8 +239,8 @@ TEST_F(GivenFiles, EveryWholeReaderRefusesAFileLargerThanItsKindCanBe)
 }
 
 // A file whose size tells it is too large is refused before a byte of it is read; one whose size
-// does not tell is read no further than a block (1 MiB) past the bound; one of the bound itself
-// is read whole.
+// does not tell is read no further than a block (1 MiB) past the bound, or past the most a file is
+// read beyond its size where that comes first; one of the bound itself is read whole.
 TEST_F(GivenFiles, AWholeReadStopsAtItsBound)
 {
     constexpr zor::TWholeFile kinds[] = { zor::TWholeFile::Label, zor::TWholeFile::Json,
@@ -255,14 +253,18 @@ TEST_F(GivenFiles, AWholeReadStopsAtItsBound)
         EXPECT_FALSE(ErrorOf([&] { zor::ReadRest(*large, sparse, kind); }).isEmpty());
         EXPECT_EQ(large->pos(), 0);
     }
-    const zor::TWholeFile language = zor::TWholeFile::Language;
-    const int64_t bound = zor::MaxFileBytes(language);
     const QString endless = Path(QStringLiteral("endless"));
     ASSERT_TRUE(LinkEndlessFile(endless));
-    const std::unique_ptr<QFile> endlessFile = zor::OpenFileToRead(endless);
-    EXPECT_FALSE(ErrorOf([&] { zor::ReadRest(*endlessFile, endless, language); }).isEmpty());
-    EXPECT_GT(endlessFile->pos(), bound);
-    EXPECT_LE(endlessFile->pos(), bound + (int64_t(1) << 20));
+    for (const zor::TWholeFile kind : kinds) {
+        SCOPED_TRACE(zor::MaxFileBytes(kind));
+        const int64_t most = std::min(zor::MaxFileBytes(kind), zor::MaxBytesPastSize);
+        const std::unique_ptr<QFile> endlessFile = zor::OpenFileToRead(endless);
+        EXPECT_FALSE(ErrorOf([&] { zor::ReadRest(*endlessFile, endless, kind); }).isEmpty());
+        EXPECT_GT(endlessFile->pos(), most);
+        EXPECT_LE(endlessFile->pos(), most + (int64_t(1) << 20));
+    }
+    const zor::TWholeFile language = zor::TWholeFile::Language;
+    const int64_t bound = zor::MaxFileBytes(language);
     ASSERT_TRUE(WriteSparseFile(sparse, bound));
     EXPECT_EQ(zor::ReadFileWhole(sparse, language), QByteArray(bound, '\0'));
 }
