@@ -1,7 +1,7 @@
 #include "DesignerWindow.h"
-#include "common/EndlessFile.h"
 #include "common/GonePrinter.h"
 #include "common/ProposedFiles.h"
+#include "common/WholeFileRefusals.h"
 #include "editor/Zor.Vcl.Editor.h"
 #include "elements/text/Zor.Vcl.Image.h"
 #include "inspector/Zor.Inspector.h"
@@ -1006,9 +1006,7 @@ TEST_F(Designer, ALabelFileLargerThanAnyIsRefusedAndTheWindowWorksOn)
     ASSERT_TRUE(zor::test::WriteSparseFile(sparse, zor::MaxFileBytes(zor::TWholeFile::Label) + 1));
     ASSERT_TRUE(zor::test::LinkEndlessFile(endless));
     const QString opened = window->FileName();
-    const QString tooLarge
-        = QStringLiteral("\"%1\" is larger than %2 MB, more than a label file can be")
-              .arg(sparse, QString::number(zor::MaxFileBytes(zor::TWholeFile::Label) >> 20));
+    const QString tooLarge = zor::test::TooLargeRefusal(sparse, zor::TWholeFile::Label, "a label file");
     for (const auto& [file, says] :
         { std::pair { sparse, tooLarge }, std::pair { endless, zor::test::EndlessFileRefusal(endless) } }) {
         SCOPED_TRACE(file.toStdString());

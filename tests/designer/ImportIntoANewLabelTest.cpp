@@ -3,6 +3,7 @@
 // for saving only when the diagram is there to take its place.
 
 #include "WindowOnALabel.h"
+#include "common/WholeFileRefusals.h"
 #include "kit/Dialogs.h"
 #include "kit/Fifo.h"
 #include "kit/LabelStreams.h"
@@ -141,8 +142,8 @@ TEST_F(ImportIntoANewLabel, ADiagramFileLargerThanAnyIsRefused)
                 window->Command(QString::fromLatin1(command))->trigger();
                 EXPECT_EQ(dialogs.Messages,
                     QStringList {
-                        QStringLiteral("\"%1\" is larger than %2 MB, more than a diagram's text can be.")
-                            .arg(file, QString::number(zor::MaxFileBytes(zor::TWholeFile::Diagram) >> 20)) });
+                        zor::test::TooLargeRefusal(file, zor::TWholeFile::Diagram, "a diagram's text")
+                        + u'.' });
                 EXPECT_EQ(dialogs.Asked.size(), 2) << dialogs.Asked.join(u", ").toStdString();
             }
             ExpectUnchanged(before);

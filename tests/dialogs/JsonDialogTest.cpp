@@ -1,4 +1,4 @@
-#include "common/EndlessFile.h"
+#include "common/WholeFileRefusals.h"
 #include "dialogs/Zor.Edjson.h"
 #include "dialogs/Zor.Mem.h"
 #include "kit/Dialogs.h"
@@ -183,9 +183,7 @@ TEST_F(JsonDialogFile, LoadRefusesAFileLargerThanAJsonFileCanBe)
                   endless = Path(QStringLiteral("endless.json"));
     ASSERT_TRUE(zor::test::WriteSparseFile(sparse, zor::MaxFileBytes(zor::TWholeFile::Json) + 1));
     ASSERT_TRUE(zor::test::LinkEndlessFile(endless));
-    const QString tooLarge
-        = QStringLiteral("\"%1\" is larger than %2 MB, more than a JSON file can be")
-              .arg(sparse, QString::number(zor::MaxFileBytes(zor::TWholeFile::Json) >> 20));
+    const QString tooLarge = zor::test::TooLargeRefusal(sparse, zor::TWholeFile::Json, "a JSON file");
     for (const auto& [file, says] :
         { std::pair { sparse, tooLarge }, std::pair { endless, zor::test::EndlessFileRefusal(endless) } }) {
         SCOPED_TRACE(file.toStdString());

@@ -1,5 +1,5 @@
-#include "common/EndlessFile.h"
 #include "common/EveryKind.h"
+#include "common/WholeFileRefusals.h"
 #include "elements/composite/Zor.Vcl.Composite.h"
 #include "elements/lines/Zor.Vcl.Lines.h"
 #include "kit/Fifo.h"
@@ -195,8 +195,7 @@ TEST_F(LabelFiles, ALabelFileThatIsNoFileIsRefusedAtOnce)
 TEST_F(LabelFiles, ALabelFileLargerThanAnyIsRefused)
 {
     const QString tooLarge
-        = QStringLiteral("\"%1\" is larger than %2 MB, more than a label file can be")
-              .arg(QStringLiteral("%1"), QString::number(zor::MaxFileBytes(zor::TWholeFile::Label) >> 20));
+        = zor::test::TooLargeRefusal(QStringLiteral("%1"), zor::TWholeFile::Label, "a label file");
     const QString empty = QStringLiteral(
         "Cannot read the label file \"%1\": Unexpected end of data at offset 0: 4 bytes needed, 0 left");
     const auto sparse = [](const QString& path) {

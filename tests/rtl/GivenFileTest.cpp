@@ -4,7 +4,7 @@
 
 #include "ErrorOf.h"
 #include "ModelFixture.h"
-#include "common/EndlessFile.h"
+#include "common/WholeFileRefusals.h"
 #include "kit/Fifo.h"
 #include "kit/Oversize.h"
 #include "kit/TempDir.h"
@@ -34,13 +34,6 @@ class GivenFiles : public TempDirTest { };
 QString NotAFile(const QString& path)
 {
     return QStringLiteral("\"%1\" is not a file (a folder, a pipe or a device)").arg(path);
-}
-
-// The refusal of a file larger than a file of its kind (named by `what`) can be.
-QString TooLarge(const QString& path, zor::TWholeFile kind, const char* what)
-{
-    return QStringLiteral("\"%1\" is larger than %2 MB, more than %3 can be")
-        .arg(path, QString::number(zor::MaxFileBytes(kind) >> 20), QString::fromUtf8(what));
 }
 
 QString LibraryUnread(const QString& path, const QString& why)
@@ -224,7 +217,7 @@ TEST_F(GivenFiles, EveryWholeReaderRefusesAFileLargerThanItsKindCanBe)
     for (const auto& r : readers) {
         SCOPED_TRACE(r.name);
         const QString file = Path(QString::fromLatin1(r.file));
-        const QString tooLarge = TooLarge(file, r.kind, r.what);
+        const QString tooLarge = TooLargeRefusal(file, r.kind, r.what);
         ASSERT_TRUE(WriteSparseFile(file, zor::MaxFileBytes(r.kind) + 1));
         EXPECT_EQ(r.read(file), r.says(file, tooLarge)) << "sparse";
         ASSERT_TRUE(QFile::remove(file));
